@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CMinutesItem.h"
+#include "DateTime.h"
+
+#include <string>
+
+class CActionItem : public CMinutesItem
+{
+public:
+    explicit CActionItem(CMinutesItem* parent);
+
+    std::string GetTypeTag() const override { return TAG_ACTION_ITEM; }
+    bool Save(CMinutesArchive& archive) const override;
+    bool Load(CMinutesArchive& archive) override;
+    std::unique_ptr<CMinutesItem> Clone() const override;
+    void RemoveChild(CMinutesItem* child) override;
+    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) override;
+    void MoveChildUp(CMinutesItem* child) override;
+    void MoveChildDown(CMinutesItem* child) override;
+
+    std::string m_assignee;
+    DateTime m_due;           // now at construction; time part zero after a load
+    std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none
+    bool m_completed = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CActionItem.h"
+#include "CMinutesItem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An agenda item; a sub-item is an agenda item whose parent is an agenda item.
+class CAgendaItem : public CMinutesItem
+{
+public:
+    explicit CAgendaItem(CMinutesItem* parent);
+    ~CAgendaItem() override;
+
+    std::string GetTypeTag() const override { return TAG_AGENDA_ITEM; }
+    bool Save(CMinutesArchive& archive) const override;
+    bool Load(CMinutesArchive& archive) override;
+    std::unique_ptr<CMinutesItem> Clone() const override;
+    void RemoveChild(CMinutesItem* child) override;
+    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) override;
+    void MoveChildUp(CMinutesItem* child) override;
+    void MoveChildDown(CMinutesItem* child) override;
+
+    // The same copy as Clone without sub-items and action items (used by the roll-over).
+    std::unique_ptr<CAgendaItem> CloneWithoutChildren() const;
+
+    std::string m_speaker;
+    std::int32_t m_reserved = 15;
+    std::string m_description;
+    std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none
+    bool m_pageBreakBefore = false;
+    std::vector<std::unique_ptr<CAgendaItem>> m_subItems;
+    std::vector<std::unique_ptr<CActionItem>> m_actionItems;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CAgendaItem.h"
+#include "CMinutesItem.h"
+#include "DateTime.h"
+#include "IOutlineBuilder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The meeting record, the root of the item tree.
+class CMeeting : public CMinutesItem
+{
+public:
+    CMeeting();
+    ~CMeeting() override;
+
+    std::string GetTypeTag() const override { return TAG_MEETING; }
+    bool Save(CMinutesArchive& archive) const override;
+    bool Load(CMinutesArchive& archive) override;
+    std::unique_ptr<CMinutesItem> Clone() const override { return nullptr; }
+    void RemoveChild(CMinutesItem* child) override;
+    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) override;
+    void MoveChildUp(CMinutesItem* child) override;
+    void MoveChildDown(CMinutesItem* child) override;
+
+    CAgendaItem* GetCurrentAgenda() const { return m_currentAgenda; }
+    CActionItem* GetCurrentAction() const { return m_currentAction; }
+    void SetCurrentAgenda(CAgendaItem* item);
+    void SetCurrentAction(CActionItem* action);
+
+    void AddAgendaItem(CMinutesItem* anchor);
+    void AddSubItem();
+    void AddActionItem();
+
+    void FillTree(IOutlineBuilder& outline) const;
+
+    DateTime m_start;
+    DateTime m_end; // only hour and minute are used
+    std::string m_location;
+    std::vector<std::string> m_attendeeNames;
+    std::vector<std::string> m_attendeeContacts;
+    std::vector<std::int32_t> m_attendeePresent; // 1 present, 0 apologies
+    std::vector<std::unique_ptr<CAgendaItem>> m_agendaItems;
+    CAgendaItem* m_currentAgenda = nullptr; // not owning
+    CActionItem* m_currentAction = nullptr; // not owning
+};
