@@ -15,7 +15,8 @@ public:
     bool Load(CMinutesArchive& archive) override;
     std::unique_ptr<CMinutesItem> Clone() const override;
     void RemoveChild(CMinutesItem* child) override;
-    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) override;
+    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
+                                              CMinutesItem* after) override;
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
 

@@ -20,7 +20,8 @@ public:
     bool Load(CMinutesArchive& archive) override;
     std::unique_ptr<CMinutesItem> Clone() const override;
     void RemoveChild(CMinutesItem* child) override;
-    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) override;
+    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
+                                              CMinutesItem* after) override;
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
 
@@ -34,4 +35,14 @@ public:
     bool m_pageBreakBefore = false;
     std::vector<std::unique_ptr<CAgendaItem>> m_subItems;
     std::vector<std::unique_ptr<CActionItem>> m_actionItems;
+
+private:
+    // The pieces of one record; Save, Load, Clone and the destructor walk the sub-items with an explicit
+    // stack, so no depth of nesting can exhaust the call stack.
+    void SaveFields(CMinutesArchive& archive) const;
+    void SaveActions(CMinutesArchive& archive) const;
+    void LoadFields(CMinutesArchive& archive);
+    void LoadReduced(CMinutesArchive& archive);
+    void LoadActions(CMinutesArchive& archive);
+    void CopyFieldsTo(CAgendaItem& copy) const;
 };

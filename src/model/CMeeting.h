@@ -20,9 +20,19 @@ public:
     std::string GetTypeTag() const override { return TAG_MEETING; }
     bool Save(CMinutesArchive& archive) const override;
     bool Load(CMinutesArchive& archive) override;
+
+    enum class LoadResult
+    {
+        Loaded,
+        Foreign,  // not a meeting file; the meeting is unchanged
+        Corrupted // damaged; the meeting is reset to an empty one dated now
+    };
+    // Load, telling which failure happened (the same messages are shown).
+    LoadResult TryLoad(CMinutesArchive& archive);
     std::unique_ptr<CMinutesItem> Clone() const override { return nullptr; }
     void RemoveChild(CMinutesItem* child) override;
-    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) override;
+    std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
+                                              CMinutesItem* after) override;
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
 
@@ -46,4 +56,7 @@ public:
     std::vector<std::unique_ptr<CAgendaItem>> m_agendaItems;
     CAgendaItem* m_currentAgenda = nullptr; // not owning
     CActionItem* m_currentAction = nullptr; // not owning
+
+private:
+    void Clear();
 };

@@ -29,7 +29,8 @@ public:
     virtual void RemoveChild(CMinutesItem* child) = 0;
     // Puts child into this item, right behind after or first when after is null. Takes ownership;
     // returns the child back when it was not inserted (refused or after not found), else null.
-    virtual std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after) = 0;
+    virtual std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
+                                                      CMinutesItem* after) = 0;
     virtual void MoveChildUp(CMinutesItem* child) = 0;
     virtual void MoveChildDown(CMinutesItem* child) = 0;
 

@@ -1,0 +1,64 @@
+#include "CActionItem.h"
+
+#include "CMinutesArchive.h"
+#include "Clock.h"
+
+CActionItem::CActionItem(CMinutesItem* parent) : CMinutesItem(parent), m_due(Clock::Now())
+{
+    m_expanded = true;
+}
+
+bool CActionItem::Save(CMinutesArchive& archive) const
+{
+    archive.WriteString(m_title);
+    archive.WriteString(m_assignee);
+    archive.WriteWord(m_due.year);
+    archive.WriteWord(m_due.month);
+    archive.WriteWord(m_due.dayOfWeek);
+    archive.WriteWord(m_due.day);
+    archive.WriteLengthAndBytes(m_discussion);
+    archive.WriteLong(m_completed ? 1 : 0);
+    return true;
+}
+
+bool CActionItem::Load(CMinutesArchive& archive)
+{
+    m_title = archive.ReadString();
+    m_assignee = archive.ReadString();
+    m_due.year = archive.ReadWord();
+    m_due.month = archive.ReadWord();
+    m_due.dayOfWeek = archive.ReadWord();
+    m_due.day = archive.ReadWord();
+    m_due.hour = 0;
+    m_due.minute = 0;
+    m_due.second = 0;
+    m_due.millisecond = 0;
+    m_discussion = archive.ReadLengthAndBytes();
+    m_completed = archive.ReadLong() != 0;
+    return true;
+}
+
+std::unique_ptr<CMinutesItem> CActionItem::Clone() const
+{
+    auto copy = std::make_unique<CActionItem>(m_parent);
+    copy->m_title = m_title;
+    copy->m_assignee = m_assignee;
+    copy->m_due = m_due;
+    copy->m_discussion = m_discussion;
+    copy->m_completed = m_completed;
+    return copy;
+}
+
+void CActionItem::RemoveChild(CMinutesItem*) {}
+
+std::unique_ptr<CMinutesItem> CActionItem::InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem*)
+{
+    // An action holds nothing: the child goes into the agenda item, right behind this action.
+    if (m_parent == nullptr)
+        return child;
+    return m_parent->InsertChild(std::move(child), this);
+}
+
+void CActionItem::MoveChildUp(CMinutesItem*) {}
+
+void CActionItem::MoveChildDown(CMinutesItem*) {}

@@ -1,0 +1,223 @@
+#include "CAgendaItem.h"
+
+#include "CMinutesArchive.h"
+#include "ItemList.h"
+
+#include <utility>
+
+CAgendaItem::CAgendaItem(CMinutesItem* parent) : CMinutesItem(parent)
+{
+    m_expanded = true;
+}
+
+CAgendaItem::~CAgendaItem()
+{
+    // Detach every descendant's sub-items before it dies, so each destructor finds an empty list.
+    std::vector<std::unique_ptr<CAgendaItem>> pending = std::move(m_subItems);
+    while (!pending.empty())
+    {
+        std::unique_ptr<CAgendaItem> item = std::move(pending.back());
+        pending.pop_back();
+        for (auto it = item->m_subItems.rbegin(); it != item->m_subItems.rend(); ++it)
+            pending.push_back(std::move(*it));
+        item->m_subItems.clear();
+    }
+}
+
+void CAgendaItem::SaveFields(CMinutesArchive& archive) const
+{
+    archive.WriteString(m_title);
+    archive.WriteString(m_speaker);
+    archive.WriteLong(m_reserved);
+    archive.WriteString(m_description);
+    archive.WriteLong(m_pageBreakBefore ? 1 : 0);
+    archive.WriteLengthAndBytes(m_discussion);
+}
+
+void CAgendaItem::SaveActions(CMinutesArchive& archive) const
+{
+    archive.WriteLong(static_cast<std::int32_t>(m_actionItems.size()));
+    for (const auto& action : m_actionItems)
+        action->Save(archive);
+}
+
+bool CAgendaItem::Save(CMinutesArchive& archive) const
+{
+    struct Frame
+    {
+        const CAgendaItem* item;
+        std::size_t nextSub;
+    };
+    std::vector<Frame> stack;
+    auto begin = [&](const CAgendaItem* item)
+    {
+        item->SaveFields(archive);
+        archive.WriteLong(static_cast<std::int32_t>(item->m_subItems.size()));
+        stack.push_back({item, 0});
+    };
+    begin(this);
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.nextSub < top.item->m_subItems.size())
+        {
+            begin(top.item->m_subItems[top.nextSub++].get());
+            continue;
+        }
+        top.item->SaveActions(archive);
+        stack.pop_back();
+    }
+    return true;
+}
+
+void CAgendaItem::LoadFields(CMinutesArchive& archive)
+{
+    m_title = archive.ReadString();
+    m_speaker = archive.ReadString();
+    m_reserved = archive.ReadLong();
+    m_description = archive.ReadString();
+    m_pageBreakBefore = archive.GetVersion() >= 2 && archive.ReadLong() != 0;
+    m_discussion = archive.ReadLengthAndBytes();
+}
+
+void CAgendaItem::LoadReduced(CMinutesArchive& archive)
+{
+    // Sub-items of files before version 3: title, discussion and action items only.
+    m_title = archive.ReadString();
+    m_discussion = archive.ReadLengthAndBytes();
+    LoadActions(archive);
+}
+
+void CAgendaItem::LoadActions(CMinutesArchive& archive)
+{
+    // Each item is appended before its content is read, so a failure leaves a tree the reset can destroy.
+    for (std::size_t count = archive.ReadCount(); count > 0; --count)
+        m_actionItems.emplace_back(std::make_unique<CActionItem>(this))->Load(archive);
+}
+
+bool CAgendaItem::Load(CMinutesArchive& archive)
+{
+    struct Frame
+    {
+        CAgendaItem* item;
+        std::size_t subsLeft;
+    };
+    std::vector<Frame> stack;
+    auto begin = [&](CAgendaItem* item)
+    {
+        item->LoadFields(archive);
+        stack.push_back({item, archive.ReadCount()});
+    };
+    begin(this);
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        CAgendaItem* item = top.item;
+        if (top.subsLeft > 0)
+        {
+            --top.subsLeft;
+            CAgendaItem* sub = item->m_subItems.emplace_back(std::make_unique<CAgendaItem>(item)).get();
+            if (archive.GetVersion() >= 3)
+                begin(sub);
+            else
+                sub->LoadReduced(archive);
+            continue;
+        }
+        stack.pop_back();
+        item->LoadActions(archive);
+    }
+    return true;
+}
+
+void CAgendaItem::CopyFieldsTo(CAgendaItem& copy) const
+{
+    copy.m_title = m_title;
+    copy.m_speaker = m_speaker;
+    copy.m_reserved = m_reserved;
+    copy.m_description = m_description;
+    copy.m_pageBreakBefore = m_pageBreakBefore;
+    copy.m_discussion = m_discussion;
+}
+
+std::unique_ptr<CAgendaItem> CAgendaItem::CloneWithoutChildren() const
+{
+    auto copy = std::make_unique<CAgendaItem>(m_parent);
+    CopyFieldsTo(*copy);
+    return copy;
+}
+
+std::unique_ptr<CMinutesItem> CAgendaItem::Clone() const
+{
+    std::unique_ptr<CAgendaItem> root = CloneWithoutChildren();
+    std::vector<std::pair<const CAgendaItem*, CAgendaItem*>> pending{{this, root.get()}};
+    while (!pending.empty())
+    {
+        const auto [source, copy] = pending.back();
+        pending.pop_back();
+        for (const auto& sub : source->m_subItems)
+        {
+            auto subCopy = std::make_unique<CAgendaItem>(copy);
+            sub->CopyFieldsTo(*subCopy);
+            pending.emplace_back(sub.get(), subCopy.get());
+            copy->m_subItems.push_back(std::move(subCopy));
+        }
+        for (const auto& action : source->m_actionItems)
+        {
+            std::unique_ptr<CMinutesItem> actionCopy = action->Clone();
+            actionCopy->m_parent = copy;
+            copy->m_actionItems.emplace_back(static_cast<CActionItem*>(actionCopy.release()));
+        }
+    }
+    return root;
+}
+
+void CAgendaItem::RemoveChild(CMinutesItem* child)
+{
+    if (child == nullptr)
+        return;
+    if (child->IsAgendaItem())
+        ItemList::Remove(m_subItems, child);
+    else if (child->IsActionItem())
+        ItemList::Remove(m_actionItems, child);
+}
+
+std::unique_ptr<CMinutesItem> CAgendaItem::InsertChild(std::unique_ptr<CMinutesItem> child,
+                                                       CMinutesItem* after)
+{
+    if (child == nullptr)
+        return nullptr;
+    child->m_parent = this;
+    if (child->IsAgendaItem())
+    {
+        // An action item as anchor puts the sub-item first: sub-items come before actions.
+        const CMinutesItem* anchor = after != nullptr && after->IsActionItem() ? nullptr : after;
+        std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
+        return ItemList::Insert(m_subItems, std::move(item), anchor);
+    }
+    if (child->IsActionItem())
+    {
+        std::unique_ptr<CActionItem> item(static_cast<CActionItem*>(child.release()));
+        return ItemList::Insert(m_actionItems, std::move(item), after);
+    }
+    return child;
+}
+
+void CAgendaItem::MoveChildUp(CMinutesItem* child)
+{
+    if (child == nullptr)
+        return;
+    if (child->IsAgendaItem())
+        ItemList::MoveUp(m_subItems, child);
+    else if (child->IsActionItem())
+        ItemList::MoveUp(m_actionItems, child);
+}
+
+void CAgendaItem::MoveChildDown(CMinutesItem* child)
+{
+    if (child == nullptr)
+        return;
+    if (child->IsAgendaItem())
+        ItemList::MoveDown(m_subItems, child);
+    else if (child->IsActionItem())
+        ItemList::MoveDown(m_actionItems, child);
+}

@@ -1,0 +1,318 @@
+#include "CMeeting.h"
+
+#include "ArchiveError.h"
+#include "CMinutesArchive.h"
+#include "Clock.h"
+#include "ItemList.h"
+#include "MessageBox.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr const char* HEADER = "Pellimore";
+constexpr const char* HEADER_V0 = "Pellimore v1.0";
+constexpr std::int32_t WRITTEN_VERSION = 3;
+constexpr const char* CAPTION_ABORTED = "Operation Aborted";
+
+// A header String as the writer stores it: count with the NUL, then UTF-16LE units (ASCII here).
+std::string EncodedHeader(std::string_view text)
+{
+    std::string bytes;
+    const std::size_t count = text.size() + 1;
+    bytes.push_back(static_cast<char>(count & 0xFF));
+    bytes.push_back(static_cast<char>(count >> 8));
+    for (const char c : text)
+    {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+// False when the first String cannot be a meeting header. A first String that runs past the end of
+// the data is foreign unless the data is the start of a real header (a meeting file cut short).
+bool MayStartWithHeader(CMinutesArchive& archive)
+{
+    const std::string head = archive.PeekBytes(2);
+    if (head.size() < 2)
+        return true;
+    const std::uint64_t count =
+        static_cast<unsigned char>(head[0]) | (static_cast<unsigned char>(head[1]) << 8);
+    if (2 + 2 * count <= archive.Remaining())
+        return true;
+    const std::string available = archive.PeekBytes(2 + 2 * count);
+    for (const char* header : {HEADER, HEADER_V0})
+    {
+        const std::string encoded = EncodedHeader(header);
+        if (encoded.compare(0, available.size(), available) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+CMeeting::CMeeting() : CMinutesItem(nullptr)
+{
+    // The next half hour from now, lasting thirty minutes, on today's date.
+    const DateTime now = Clock::Now();
+    m_start = now;
+    m_end = now;
+    m_start.second = 0;
+    m_start.millisecond = 0;
+    if (now.minute >= 30)
+    {
+        m_start.hour = static_cast<std::uint16_t>(m_start.hour + 1);
+        m_start.minute = 0;
+        m_end.minute = 30;
+    }
+    else
+    {
+        m_start.minute = 30;
+        m_end.minute = 0;
+    }
+    m_end.hour = static_cast<std::uint16_t>(now.hour + 1);
+    if (m_start.hour > 23)
+        m_start.hour = 0;
+    if (m_end.hour > 23)
+        m_end.hour = 0;
+}
+
+CMeeting::~CMeeting() = default;
+
+bool CMeeting::Save(CMinutesArchive& archive) const
+{
+    archive.WriteString(HEADER);
+    archive.WriteLong(WRITTEN_VERSION);
+    archive.WriteString(m_title);
+    archive.WriteWord(m_start.year);
+    archive.WriteWord(m_start.month);
+    archive.WriteWord(m_start.dayOfWeek);
+    archive.WriteWord(m_start.day);
+    archive.WriteWord(m_start.hour);
+    archive.WriteWord(m_start.minute);
+    archive.WriteWord(m_end.hour);
+    archive.WriteWord(m_end.minute);
+    archive.WriteString(m_location);
+    archive.WriteLong(static_cast<std::int32_t>(m_attendeeNames.size()));
+    for (std::size_t i = 0; i < m_attendeeNames.size(); ++i)
+    {
+        archive.WriteString(m_attendeeNames[i]);
+        archive.WriteString(i < m_attendeeContacts.size() ? m_attendeeContacts[i] : std::string());
+        archive.WriteLong(i < m_attendeePresent.size() ? m_attendeePresent[i] : 0);
+    }
+    archive.WriteLong(static_cast<std::int32_t>(m_agendaItems.size()));
+    for (const auto& item : m_agendaItems)
+        item->Save(archive);
+    archive.Flush();
+    return true;
+}
+
+void CMeeting::Clear()
+{
+    m_currentAgenda = nullptr;
+    m_currentAction = nullptr;
+    m_agendaItems.clear();
+    m_attendeeNames.clear();
+    m_attendeeContacts.clear();
+    m_attendeePresent.clear();
+}
+
+bool CMeeting::Load(CMinutesArchive& archive)
+{
+    return TryLoad(archive) == LoadResult::Loaded;
+}
+
+CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
+{
+    try
+    {
+        const std::string header = MayStartWithHeader(archive) ? archive.ReadString() : std::string();
+        int version = 0;
+        if (header == HEADER)
+            version = std::min(std::max(archive.ReadLong(), 0), WRITTEN_VERSION);
+        else if (header != HEADER_V0)
+        {
+            MessageBox::Show("The file being loaded is not a Pellimore File.", CAPTION_ABORTED);
+            return LoadResult::Foreign;
+        }
+        archive.SetVersion(version);
+
+        Clear();
+        m_title = archive.ReadString();
+        m_start.year = archive.ReadWord();
+        m_start.month = archive.ReadWord();
+        m_start.dayOfWeek = archive.ReadWord();
+        m_start.day = archive.ReadWord();
+        m_start.hour = archive.ReadWord();
+        m_start.minute = archive.ReadWord();
+        if (version >= 3)
+        {
+            m_start.second = 0;
+            m_end.second = 0;
+            m_end.hour = archive.ReadWord();
+            m_end.minute = archive.ReadWord();
+        }
+        else
+        {
+            m_start.second = archive.ReadWord();
+            m_end.hour = m_start.hour;
+            m_end.minute = m_start.minute;
+        }
+        m_start.millisecond = 0;
+        m_end.millisecond = 0;
+        m_location = archive.ReadString();
+
+        for (std::size_t count = archive.ReadCount(); count > 0; --count)
+        {
+            m_attendeeNames.push_back(archive.ReadString());
+            m_attendeeContacts.push_back(archive.ReadString());
+            m_attendeePresent.push_back(version >= 1 ? archive.ReadLong() : 0);
+        }
+        for (std::size_t count = archive.ReadCount(); count > 0; --count)
+        {
+            CAgendaItem* item = m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(this)).get();
+            if (m_currentAgenda == nullptr)
+                m_currentAgenda = item;
+            item->Load(archive);
+        }
+        return LoadResult::Loaded;
+    }
+    catch (const ArchiveError&)
+    {
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    archive.Abort();
+    Clear();
+    m_start = Clock::Now();
+    m_end = m_start;
+    m_title.clear();
+    m_location.clear();
+    MessageBox::Show("The file being loaded appears to be corrupted.", CAPTION_ABORTED);
+    return LoadResult::Corrupted;
+}
+
+void CMeeting::RemoveChild(CMinutesItem* child)
+{
+    if (child != nullptr && child->IsAgendaItem())
+        ItemList::Remove(m_agendaItems, child);
+}
+
+std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after)
+{
+    if (child == nullptr)
+        return nullptr;
+    if (child->IsActionItem())
+        MessageBox::Show("Cannot Paste an Action in a Meeting.\nChoose an Agenda Item", "Pellimore");
+    child->m_parent = this;
+    if (!child->IsAgendaItem())
+        return child;
+    std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
+    return ItemList::Insert(m_agendaItems, std::move(item), after);
+}
+
+void CMeeting::MoveChildUp(CMinutesItem* child)
+{
+    ItemList::MoveUp(m_agendaItems, child);
+}
+
+void CMeeting::MoveChildDown(CMinutesItem* child)
+{
+    ItemList::MoveDown(m_agendaItems, child);
+}
+
+void CMeeting::SetCurrentAgenda(CAgendaItem* item)
+{
+    m_currentAction = nullptr;
+    m_currentAgenda = item;
+}
+
+void CMeeting::SetCurrentAction(CActionItem* action)
+{
+    m_currentAction = action;
+    m_currentAgenda = action != nullptr && action->m_parent != nullptr && action->m_parent->IsAgendaItem()
+                          ? static_cast<CAgendaItem*>(action->m_parent)
+                          : nullptr;
+}
+
+void CMeeting::AddAgendaItem(CMinutesItem* anchor)
+{
+    auto created = std::make_unique<CAgendaItem>(this);
+    CAgendaItem* item = created.get();
+    m_currentAgenda = item;
+    CMinutesItem* parent = anchor != nullptr ? anchor->m_parent : nullptr;
+    if (parent != nullptr && !parent->IsMeeting())
+        created.reset(static_cast<CAgendaItem*>(parent->InsertChild(std::move(created), anchor).release()));
+    if (created != nullptr)
+    {
+        // Appended at the end of the agenda (also when the anchor was not where its parent says, so the
+        // new item is never lost while it is the current one).
+        created->m_parent = this;
+        m_agendaItems.push_back(std::move(created));
+    }
+    m_currentAction = nullptr;
+}
+
+void CMeeting::AddSubItem()
+{
+    if (m_currentAgenda == nullptr)
+        AddAgendaItem(this);
+    CAgendaItem* parent = m_currentAgenda;
+    CAgendaItem* item = parent->m_subItems.emplace_back(std::make_unique<CAgendaItem>(parent)).get();
+    m_currentAction = nullptr;
+    m_currentAgenda = item;
+}
+
+void CMeeting::AddActionItem()
+{
+    if (m_currentAgenda == nullptr)
+        AddAgendaItem(this);
+    CAgendaItem* parent = m_currentAgenda;
+    m_currentAction = parent->m_actionItems.emplace_back(std::make_unique<CActionItem>(parent)).get();
+}
+
+void CMeeting::FillTree(IOutlineBuilder& outline) const
+{
+    outline.Clear();
+    const IOutlineBuilder::Node root = outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
+
+    // Depth first with an explicit stack: a node's sub-items, then its actions, then its expansion.
+    struct Frame
+    {
+        const CAgendaItem* item;
+        IOutlineBuilder::Node node;
+        std::size_t nextSub;
+    };
+    std::vector<Frame> stack;
+    for (const auto& top : m_agendaItems)
+    {
+        stack.push_back({top.get(), outline.AddNode(root, top->m_title, 1, top.get()), 0});
+        while (!stack.empty())
+        {
+            Frame& frame = stack.back();
+            if (frame.nextSub < frame.item->m_subItems.size())
+            {
+                CAgendaItem* sub = frame.item->m_subItems[frame.nextSub++].get();
+                const IOutlineBuilder::Node node = outline.AddNode(frame.node, sub->m_title, 2, sub);
+                stack.push_back({sub, node, 0});
+                continue;
+            }
+            for (const auto& action : frame.item->m_actionItems)
+            {
+                const IOutlineBuilder::Node node =
+                    outline.AddNode(frame.node, action->m_title, action->m_completed ? 4 : 3, action.get());
+                outline.SetExpanded(node, false);
+            }
+            outline.SetExpanded(frame.node, frame.item->m_expanded);
+            stack.pop_back();
+        }
+    }
+    outline.SetExpanded(root, true);
+}

@@ -1,0 +1,305 @@
+#include "CMinutesArchive.h"
+
+#include "ArchiveError.h"
+#include "Utf16.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+CMinutesArchive::CMinutesArchive(std::ostream& out) : m_out(&out)
+{
+    m_buffer.resize(BLOCK_SIZE);
+}
+
+CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
+{
+    const std::istream::pos_type start = in.tellg();
+    if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end))
+    {
+        const std::istream::pos_type end = in.tellg();
+        in.seekg(start);
+        if (end != std::istream::pos_type(-1) && in)
+        {
+            m_remaining = static_cast<std::uint64_t>(end - start);
+            m_buffer.resize(BLOCK_SIZE);
+            return;
+        }
+    }
+    in.clear();
+    m_buffer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw ArchiveError("the meeting file could not be read");
+    m_in = nullptr;
+    m_memoryInput = true;
+    m_end = m_buffer.size();
+    m_remaining = m_buffer.size();
+}
+
+CMinutesArchive::~CMinutesArchive()
+{
+    if (m_out && !m_aborted && m_end > 0)
+    {
+        try
+        {
+            WriteBuffer();
+        }
+        catch (const ArchiveError&)
+        {
+            // Reported only through Flush.
+        }
+    }
+}
+
+void CMinutesArchive::CheckOpen() const
+{
+    if (m_aborted)
+        throw ArchiveError("the meeting file was abandoned after an earlier failure");
+}
+
+void CMinutesArchive::WriteBuffer()
+{
+    if (m_end == 0)
+        return;
+    m_out->write(m_buffer.data(), static_cast<std::streamsize>(m_end));
+    m_end = 0;
+    if (!*m_out)
+        throw ArchiveError("the meeting file could not be written");
+}
+
+void CMinutesArchive::EnsureWritable(std::size_t count)
+{
+    CheckOpen();
+    if (m_end + count > m_buffer.size())
+        WriteBuffer();
+}
+
+void CMinutesArchive::WriteWord(std::uint16_t value)
+{
+    EnsureWritable(2);
+    m_buffer[m_end++] = static_cast<char>(value & 0xFF);
+    m_buffer[m_end++] = static_cast<char>(value >> 8);
+}
+
+void CMinutesArchive::WriteLong(std::int32_t value)
+{
+    EnsureWritable(4);
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        m_buffer[m_end++] = static_cast<char>((bits >> shift) & 0xFF);
+}
+
+void CMinutesArchive::WriteByte(std::uint8_t value)
+{
+    EnsureWritable(1);
+    m_buffer[m_end++] = static_cast<char>(value);
+}
+
+void CMinutesArchive::WriteString(std::string_view text)
+{
+    std::u16string units = Utf16::FromUtf8(text);
+    if (units.size() > MAX_STRING_UNITS)
+    {
+        // Cut before a high surrogate whose partner would fall beyond the limit.
+        std::size_t keep = MAX_STRING_UNITS;
+        if (units[keep - 1] >= 0xD800 && units[keep - 1] <= 0xDBFF)
+            --keep;
+        units.resize(keep);
+    }
+    const std::size_t count = units.size() + 1;
+    WriteWord(static_cast<std::uint16_t>(count));
+    EnsureWritable(count * 2);
+    if (count * 2 > m_buffer.size() - m_end)
+        m_buffer.resize(m_end + count * 2);
+    for (const char16_t unit : units)
+    {
+        m_buffer[m_end++] = static_cast<char>(unit & 0xFF);
+        m_buffer[m_end++] = static_cast<char>(unit >> 8);
+    }
+    m_buffer[m_end++] = 0;
+    m_buffer[m_end++] = 0;
+}
+
+void CMinutesArchive::WriteBytes(std::string_view bytes)
+{
+    CheckOpen();
+    if (bytes.size() <= m_buffer.size() - m_end)
+    {
+        std::memcpy(m_buffer.data() + m_end, bytes.data(), bytes.size());
+        m_end += bytes.size();
+        return;
+    }
+    // Fill the block, then pass whole blocks straight to the stream.
+    const std::size_t head = m_buffer.size() - m_end;
+    std::memcpy(m_buffer.data() + m_end, bytes.data(), head);
+    m_end += head;
+    WriteBuffer();
+    bytes.remove_prefix(head);
+    const std::size_t direct = bytes.size() - bytes.size() % m_buffer.size();
+    if (direct > 0)
+    {
+        m_out->write(bytes.data(), static_cast<std::streamsize>(direct));
+        if (!*m_out)
+            throw ArchiveError("the meeting file could not be written");
+        bytes.remove_prefix(direct);
+    }
+    std::memcpy(m_buffer.data(), bytes.data(), bytes.size());
+    m_end = bytes.size();
+}
+
+void CMinutesArchive::WriteLengthAndBytes(std::string_view bytes)
+{
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        throw ArchiveError("a discussion is too long for the meeting file");
+    WriteLong(static_cast<std::int32_t>(bytes.size()));
+    WriteBytes(bytes);
+}
+
+void CMinutesArchive::Flush()
+{
+    CheckOpen();
+    WriteBuffer();
+    m_out->flush();
+    if (!*m_out)
+        throw ArchiveError("the meeting file could not be written");
+}
+
+void CMinutesArchive::Refill(std::size_t count)
+{
+    // Move the unread tail to the front and top the block up from the stream.
+    const std::size_t have = m_end - m_begin;
+    if (m_begin > 0)
+    {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, have);
+        m_begin = 0;
+        m_end = have;
+    }
+    if (m_buffer.size() < count)
+        m_buffer.resize(count);
+    const std::uint64_t unbuffered = m_remaining - have;
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(unbuffered, m_buffer.size() - m_end));
+    m_in->read(m_buffer.data() + m_end, static_cast<std::streamsize>(want));
+    const auto got = static_cast<std::size_t>(m_in->gcount());
+    m_end += got;
+    if (got != want)
+        throw ArchiveError("the meeting file could not be read");
+}
+
+const char* CMinutesArchive::Take(std::size_t count)
+{
+    CheckOpen();
+    if (count > m_remaining)
+        throw ArchiveError("the meeting file ends too early");
+    if (m_end - m_begin < count)
+        Refill(count);
+    const char* data = m_buffer.data() + m_begin;
+    m_begin += count;
+    m_remaining -= count;
+    return data;
+}
+
+std::uint16_t CMinutesArchive::ReadWord()
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Take(2));
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::int32_t CMinutesArchive::ReadLong()
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Take(4));
+    const std::uint32_t bits = std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
+                               (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+    return static_cast<std::int32_t>(bits);
+}
+
+std::uint8_t CMinutesArchive::ReadByte()
+{
+    return static_cast<std::uint8_t>(*Take(1));
+}
+
+std::string CMinutesArchive::ReadString()
+{
+    const std::size_t count = ReadWord();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Take(count * 2));
+    std::u16string units;
+    units.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto unit = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return Utf16::ToUtf8(units);
+}
+
+std::string CMinutesArchive::ReadBytes(std::size_t count)
+{
+    CheckOpen();
+    if (count > m_remaining)
+        throw ArchiveError("the meeting file ends too early");
+    std::string bytes(count, '\0');
+    // Buffered bytes first, then large reads straight into the result.
+    const std::size_t buffered = std::min(count, m_end - m_begin);
+    std::memcpy(bytes.data(), m_buffer.data() + m_begin, buffered);
+    m_begin += buffered;
+    m_remaining -= buffered;
+    std::size_t done = buffered;
+    if (done < count)
+    {
+        const std::size_t rest = count - done;
+        if (rest < m_buffer.size())
+        {
+            std::memcpy(bytes.data() + done, Take(rest), rest);
+        }
+        else
+        {
+            m_in->read(bytes.data() + done, static_cast<std::streamsize>(rest));
+            if (static_cast<std::size_t>(m_in->gcount()) != rest)
+                throw ArchiveError("the meeting file could not be read");
+            m_remaining -= rest;
+        }
+    }
+    return bytes;
+}
+
+std::string CMinutesArchive::PeekBytes(std::size_t count)
+{
+    CheckOpen();
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_remaining));
+    if (m_end - m_begin < count)
+        Refill(count);
+    return std::string(m_buffer.data() + m_begin, count);
+}
+
+std::string CMinutesArchive::ReadLengthAndBytes()
+{
+    const std::int32_t length = ReadLong();
+    if (length < 0 || static_cast<std::uint64_t>(length) > m_remaining)
+        throw ArchiveError("a length in the meeting file is larger than the file");
+    return ReadBytes(static_cast<std::size_t>(length));
+}
+
+std::size_t CMinutesArchive::ReadCount()
+{
+    const std::int32_t count = ReadLong();
+    if (count <= 0)
+        return 0;
+    if (static_cast<std::uint64_t>(count) > m_remaining)
+        throw ArchiveError("a count in the meeting file is larger than the file");
+    return static_cast<std::size_t>(count);
+}
+
+void CMinutesArchive::Abort()
+{
+    m_aborted = true;
+    m_begin = 0;
+    m_end = 0;
+    m_remaining = 0;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The meeting file writer and reader: little-endian Words, Longs and Bytes, and Strings (a Word count,
+// then UTF-16LE units including a terminating NUL). Data passes through a large block buffer, so the
+// stream sees few, big reads and writes. Every failure throws ArchiveError.
+//
+// The reader knows how many bytes remain, so a count or length that cannot fit in them is reported as
+// damage before anything is allocated.
+class CMinutesArchive
+{
+public:
+    // Longest text a String can hold: the 16-bit count includes the terminating NUL.
+    static constexpr std::size_t MAX_STRING_UNITS = 65534;
+
+    // Writes to out, from its current position.
+    explicit CMinutesArchive(std::ostream& out);
+    // Reads in from its current position to its end. A stream that cannot seek (a pipe) is read into
+    // memory first, so its size is known too.
+    explicit CMinutesArchive(std::istream& in);
+    CMinutesArchive(const CMinutesArchive&) = delete;
+    CMinutesArchive& operator=(const CMinutesArchive&) = delete;
+    // Writes what is still buffered, ignoring errors; call Flush to learn of them.
+    ~CMinutesArchive();
+
+    bool IsStoring() const { return m_out != nullptr; }
+    bool IsLoading() const { return m_in != nullptr || m_memoryInput; }
+
+    void WriteWord(std::uint16_t value);
+    void WriteLong(std::int32_t value);
+    void WriteByte(std::uint8_t value);
+    // Invalid UTF-8 becomes U+FFFD; a text longer than MAX_STRING_UNITS is cut at a character boundary.
+    void WriteString(std::string_view text);
+    void WriteBytes(std::string_view bytes);
+    // A Long length followed by the bytes; more than a Long can count throws.
+    void WriteLengthAndBytes(std::string_view bytes);
+    // Passes everything buffered to the stream and flushes it.
+    void Flush();
+
+    std::uint16_t ReadWord();
+    std::int32_t ReadLong();
+    std::uint8_t ReadByte();
+    // The units up to the first NUL (all of them when there is none), as UTF-8.
+    std::string ReadString();
+    std::string ReadBytes(std::size_t count);
+    // A Long length followed by that many bytes; negative or beyond the end is damage.
+    std::string ReadLengthAndBytes();
+    // A Long count of records: negative reads as zero; more records than remaining bytes is damage.
+    std::size_t ReadCount();
+    // Up to count of the next bytes (fewer near the end), without consuming them.
+    std::string PeekBytes(std::size_t count);
+    // Bytes not yet read.
+    std::uint64_t Remaining() const { return m_remaining; }
+
+    // The format version of the file being read (set by the meeting's header).
+    int GetVersion() const { return m_version; }
+    void SetVersion(int version) { m_version = version; }
+
+    // Drops buffered data after a failure; later operations throw.
+    void Abort();
+
+private:
+    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+
+    void EnsureWritable(std::size_t count);
+    void WriteBuffer();
+    const char* Take(std::size_t count);
+    void Refill(std::size_t count);
+    void CheckOpen() const;
+
+    std::ostream* m_out = nullptr;
+    std::istream* m_in = nullptr;
+    bool m_memoryInput = false; // a non-seekable stream, read whole into m_buffer
+    bool m_aborted = false;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0; // reading: first unread byte in m_buffer
+    std::size_t m_end = 0;   // reading: end of valid data; writing: end of buffered data
+    std::uint64_t m_remaining = 0;
+    int m_version = 3;
+};

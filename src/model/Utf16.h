@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Conversion between the program's UTF-8 texts and UTF-16 code units, surrogate pairs included.
+// Neither direction fails: what cannot be converted becomes U+FFFD, so a text is never dropped whole.
+class Utf16
+{
+public:
+    // Each maximal ill-formed subsequence of the input gives one U+FFFD.
+    static std::u16string FromUtf8(std::string_view text);
+    // An unpaired surrogate gives U+FFFD.
+    static std::string ToUtf8(std::u16string_view units);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorvane-convert json MEETING: prints the whole meeting as one JSON object on standard output.
+class JsonCommand
+{
+public:
+    static void Run(const std::vector<std::string>& args);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+class CMeeting;
+
+// The JSON form of a whole meeting: keys in a fixed order, discussions as base64. Both directions walk
+// the item tree with an explicit stack, so deep nesting cannot exhaust the call stack.
+class MeetingJson
+{
+public:
+    // Prints the meeting as one JSON object; version is the format version the file was read as.
+    static void Write(const CMeeting& meeting, int version, std::ostream& out);
+
+    // Builds a meeting from a JSON object; missing keys take the defaults of a new item of their kind.
+    // Throws ConvertError (USAGE) when a value has the wrong type or range.
+    static std::unique_ptr<CMeeting> Read(const nlohmann::ordered_json& json);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorvane-convert met JSON OUT: writes a meeting given as JSON (a file, or - for standard input) as a
+// version-3 meeting file.
+class MetCommand
+{
+public:
+    static void Run(const std::vector<std::string>& args);
+};
