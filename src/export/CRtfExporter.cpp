@@ -1,0 +1,324 @@
+#include "CRtfExporter.h"
+
+#include "AtomicFile.h"
+#include "CMeeting.h"
+#include "ConvertDiscussion.h"
+#include "EscapeRtfText.h"
+#include "MessageBox.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// The stylesheet, the two list definitions and their overrides, and the page footer. Every line ends
+// with CR LF in the file; the text is kept here with LF and converted once.
+constexpr std::string_view TEMPLATE = R"({\stylesheet
+{\widctlpar\adjustright\f7\fs20\cgrid\snext0 Normal;}
+{\s1\f7\fs20\snext1 kvbBody;}
+{\s2\brdrt\brdrs\brdrw10\brsp20\brdrb\brdrs\brdrw10\brsp20\b\fs28\sbasedon1\snext1 kvbTitle;}
+{\s3\f7\fs20\b\sbasedon1\snext1 kvbAtdsTitle;}
+{\s4\f7\fs20\li720\sbasedon1\snext1 kvbAttendees;}
+{\s5\f7\fs20\fi-360\li1080\tx1080\jclisttab{\*\pn\pnlvlbody\ilvl0\ls1\pnrnot0\pndec }\ls1\sbasedon1\snext5 kvbAgList;}
+{\s6\f7\fs24\fi-600\li600\tx600\brdrt\brdrs\brdrw10\brsp20\jclisttab\ls2\outlinelevel0\b\sbasedon1\snext1 kvbAgTitle;}
+{\s7\f7\fs20\b\i\sbasedon1\snext1 kvbAgDescription;}
+{\s9\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl1\outlinelevel1\b\sbasedon1\snext1 kvbSI1Title;}
+{\s10\f7\fs20\b\i\sbasedon1\snext1 kvbSI1Descrip;}
+{\s11\f7\fs20\ilvl2\outlinelevel2\sbasedon1\snext1 kvbActTitle;}
+{\s12\f7\fs20\li850\b\i\sbasedon1\snext1 kvbActDescription;}
+{\s13\f7\fs20\li850\sbasedon1\snext1 kvbActBody;}
+{\s14\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl2\outlinelevel2\b\sbasedon1\snext1 kvbSI2Title;}
+{\s15\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl3\outlinelevel3\b\sbasedon1\snext1 kvbSI3Title;}
+{\s16\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl4\outlinelevel4\b\sbasedon1\snext1 kvbSI4Title;}
+{\s17\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl5\outlinelevel5\b\sbasedon1\snext1 kvbSI5Title;}
+{\s18\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl6\outlinelevel6\b\sbasedon1\snext1 kvbSI6Title;}
+{\s19\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl7\outlinelevel7\b\sbasedon1\snext1 kvbSI7Title;}
+{\s20\f7\fs20\fi-600\li600\tx600\jclisttab\ls2\ilvl8\outlinelevel8\b\sbasedon1\snext1 kvbSI8Title;}
+{\s21\f7\fs20\b\i\sbasedon1\snext1 kvbSI2Descrip;}
+{\s22\f7\fs20\b\i\sbasedon1\snext1 kvbSI3Descrip;}
+{\s23\f7\fs20\b\i\sbasedon1\snext1 kvbSI4Descrip;}
+{\s24\f7\fs20\b\i\sbasedon1\snext1 kvbSI5Descrip;}
+{\s25\f7\fs20\b\i\sbasedon1\snext1 kvbSI6Descrip;}
+{\s26\f7\fs20\b\i\sbasedon1\snext1 kvbSI7Descrip;}
+{\s27\f7\fs20\b\i\sbasedon1\snext1 kvbSI8Descrip;}
+}
+
+{\*\listtable
+{\list\listsimple
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'02\'00.;}
+{\levelnumbers\'01;}
+\s5\jclisttab\tx10
+}
+{\listname ;}
+\listid105348125
+}
+{\list
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'01\'00;}
+{\levelnumbers\'01;}
+\s6\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'03\'00.\'01;}
+{\levelnumbers\'01\'03;}
+\s9\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'05\'00.\'01.\'02;}
+{\levelnumbers\'01\'03\'05;}
+\s14\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'07\'00.\'01.\'02.\'03;}
+{\levelnumbers\'01\'03\'05\'07;}
+\s15\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'09\'00.\'01.\'02.\'03.\'04;}
+{\levelnumbers\'01\'03\'05\'07\'09;}
+\s16\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'0B\'00.\'01.\'02.\'03.\'04.\'05;}
+{\levelnumbers\'01\'03\'05\'07\'09\'0B;}
+\s17\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'0D\'00.\'01.\'02.\'03.\'04.\'05.\'06;}
+{\levelnumbers\'01\'03\'05\'07\'09\'0B\'0D;}
+\s18\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'0F\'00.\'01.\'02.\'03.\'04.\'05.\'06.\'07;}
+{\levelnumbers\'01\'03\'05\'07\'09\'0B\'0D\'0F;}
+\s19\fi-360\li360\jclisttab\tx360
+}
+{\listlevel\levelnfc0\leveljc0\levelfollow0\levelstartat1\levelspace0\levelindent0
+{\leveltext\'11\'00.\'01.\'02.\'03.\'04.\'05.\'06.\'07.\'08;}
+{\levelnumbers\'01\'03\'05\'07\'09\'0B\'0D\'0F\'11;}
+\s20\fi-360\li360\jclisttab\tx360
+}
+{\listname ;}
+\listid514004544
+}
+}
+{\*\listoverridetable
+{\listoverride\listid105348125\listoverridecount0\ls1}
+{\listoverride\listid514004544\listoverridecount0\ls2}
+}
+
+{\footer \pard\tqc\tx4153\tqr\tx8647 \f7\fs18 \tab \tab Page {\field{\*\fldinst { PAGE }}{\fldrslt {2}}}\par }\pard 
+
+)";
+
+const std::string& Template()
+{
+    static const std::string text = []
+    {
+        std::string crlf;
+        crlf.reserve(TEMPLATE.size() + 128);
+        for (const char c : TEMPLATE)
+        {
+            if (c == '\n')
+                crlf.push_back('\r');
+            crlf.push_back(c);
+        }
+        return crlf;
+    }();
+    return text;
+}
+
+constexpr std::size_t DEEPEST_STYLED_LEVEL = 8;
+
+int TitleStyle(std::size_t level)
+{
+    if (level == 0)
+        return 6;
+    if (level == 1)
+        return 9;
+    return 12 + static_cast<int>(std::min(level, DEEPEST_STYLED_LEVEL));
+}
+
+int DescriptionStyle(std::size_t level)
+{
+    if (level == 0)
+        return 7;
+    if (level == 1)
+        return 10;
+    return 19 + static_cast<int>(std::min(level, DEEPEST_STYLED_LEVEL));
+}
+} // namespace
+
+CRtfExporter::CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::string_view fontFace,
+                           int fontCharSet)
+    : m_meeting(meeting), m_usePageMarkers(usePageMarkers), m_fonts(fontFace, fontCharSet)
+{
+    m_body.reserve(50000);
+}
+
+bool CRtfExporter::Convert(const std::string& outputPath)
+{
+    m_body += Template();
+    AppendMeetingHeader();
+    AppendAgendaSummary();
+    int number = 0;
+    for (const auto& item : m_meeting.m_agendaItems)
+    {
+        AppendItemTree(*item, ++number);
+        m_body += " \\par\\par\r\n";
+    }
+    m_body += "}\r\n";
+
+    // The tables go ahead of the body but are complete only once every discussion has been merged.
+    if (!AtomicFile::Write(
+            outputPath, {"{\\rtf1\\deftab720 \r\n", m_fonts.FormatTable(), m_colors.FormatTable(), m_body}))
+    {
+        MessageBox::Show("Failed to write to the output file", "Meeting to RTF Conversion",
+                         MessageBox::Icon::None);
+        return false;
+    }
+    return true;
+}
+
+void CRtfExporter::AppendMeetingHeader()
+{
+    m_body += "\\pard\\par\r\n\\brdrt\\brdrs\\brdrw10\\brsp20\r\n\\brdrb\\brdrs\\brdrw10\\brsp20\r\n{"
+              "\\s2\\b\\f7\\fs28 ";
+    m_body += EscapeRtfText(m_meeting.m_title);
+    m_body += "\\par}\r\n\\pard\r\n\r\n";
+
+    m_body += "{\\s3\\b\\f7\\fs20 Where: \\par}\r\n";
+    m_body += "\\li720{\\s4\\f7\\fs20 " + EscapeRtfText(m_meeting.m_location) + " \\par}\\par\\pard\r\n";
+
+    m_body += "{\\s3\\b\\f7\\fs20 When: \\par}\r\n";
+    m_body += "\\li720{\\s4\\f7\\fs20 " + m_dates.FormatDate(m_meeting.m_start) + "  " +
+              m_dates.FormatTime(m_meeting.m_start) + " to " + m_dates.FormatTime(m_meeting.m_end) +
+              " \\par}\\par\\pard\r\n";
+
+    m_body += "{\\s3\\b\\f7\\fs20 Attendees: \\par}\r\n";
+    m_body += "\\li720{\\s4\\f7\\fs20 ";
+    AppendAttendees(1);
+    m_body += " \\par}\\pard\r\n";
+
+    m_body += "{\\s3\\b\\f7\\fs20 Apologies: \\par}\r\n";
+    m_body += "\\li720{\\s4\\f7\\fs20 ";
+    AppendAttendees(0);
+    m_body += " \\par\\par}\\pard\r\n\r\n";
+}
+
+void CRtfExporter::AppendAttendees(int presence)
+{
+    // The three lists are parallel, walked by the names; an entry missing from a shorter list (a damaged
+    // meeting) counts as an empty contact and as neither present nor absent.
+    const auto& names = m_meeting.m_attendeeNames;
+    const auto& contacts = m_meeting.m_attendeeContacts;
+    const auto& present = m_meeting.m_attendeePresent;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        if (names[i].empty() || i >= present.size() || present[i] != presence)
+            continue;
+        m_body += EscapeRtfText(names[i]);
+        if (i < contacts.size() && !contacts[i].empty())
+            m_body += "  > " + EscapeRtfText(contacts[i]) + " ";
+        m_body += " \\par\r\n";
+    }
+}
+
+void CRtfExporter::AppendAgendaSummary()
+{
+    m_body += "\\par\\par\\pard\r\n\\brdrt\\brdrs\\brdrw10\\brsp20\r\n\\brdrb\\brdrs\\brdrw10\\brsp20\r\n"
+              "{\\s2\\b\\f7\\fs28 Agenda \\par}\r\n\\pard\r\n";
+    int number = 0;
+    for (const auto& item : m_meeting.m_agendaItems)
+    {
+        m_body +=
+            "{\\pntext " + std::to_string(++number) + ".\\tab}{\\fi-360\\li1080\\tx1080\\s5\\ls1\\f7\\fs20 ";
+        m_body += EscapeRtfText(item->m_title);
+        if (!item->m_speaker.empty())
+            m_body += "  (" + EscapeRtfText(item->m_speaker) + ")";
+        m_body += " \\par}\\pard\r\n";
+    }
+    m_body += m_usePageMarkers ? "\\par\\par\\par\r\n{QXVPAGE\\par}\\page\r\n\r\n"
+                               : "\\par\\par\\par\\page\r\n\r\n";
+}
+
+void CRtfExporter::AppendItemTree(const CAgendaItem& topItem, int number)
+{
+    // Walked with an explicit stack, so no depth of nesting can exhaust the call stack. Each frame keeps
+    // the length of its item's number text; a sub-item's number is its parent's followed by its own.
+    struct Frame
+    {
+        const CAgendaItem* item;
+        std::size_t level;
+        std::size_t numberLength;
+        std::size_t nextSubItem;
+    };
+    std::string numberText = std::to_string(number) + ".";
+    AppendItemHead(topItem, 0, numberText);
+    std::vector<Frame> stack{{&topItem, 0, numberText.size(), 0}};
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.nextSubItem < frame.item->m_subItems.size())
+        {
+            const CAgendaItem& subItem = *frame.item->m_subItems[frame.nextSubItem++];
+            const std::size_t level = frame.level + 1;
+            numberText.resize(frame.numberLength);
+            numberText += std::to_string(frame.nextSubItem) + ".";
+            AppendItemHead(subItem, level, numberText);
+            stack.push_back({&subItem, level, numberText.size(), 0});
+            continue;
+        }
+        for (const auto& action : frame.item->m_actionItems)
+            AppendActionBlock(*action, frame.level + 1);
+        stack.pop_back();
+    }
+}
+
+void CRtfExporter::AppendItemHead(const CAgendaItem& item, std::size_t level, const std::string& numberText)
+{
+    if (item.m_pageBreakBefore)
+        m_body += m_usePageMarkers ? "\r\n\r\n{QXVPAGE\\par}\\page\r\n\r\n" : "\r\n\r\n\\page\r\n\r\n";
+
+    const std::string listLevel = std::to_string(std::min(level, DEEPEST_STYLED_LEVEL));
+    m_body += level == 0 ? "\\pard\r\n\\brdrt\\brdrs\\brdrw10\\brsp20\r\n" : "\\pard\r\n\r\n";
+    m_body += "{\\pntext " + numberText + "\\tab}{\\fi-600\\li600\\tx600\\s" +
+              std::to_string(TitleStyle(level)) + "\\ls2\\ilvl" + listLevel + "\\outlinelevel" + listLevel +
+              "\\b\\f7\\fs" + (level == 0 ? "24 " : "20 ");
+    m_body += EscapeRtfText(item.m_title);
+    m_body += " \\par}\\pard\r\n";
+
+    m_body += "{\\pard\\plain\\s" + std::to_string(DescriptionStyle(level)) + "\\b\\i\\f7\\fs20 ";
+    m_body += EscapeRtfText(item.m_description);
+    m_body += " \\par}\r\n";
+
+    AppendDiscussion(item.m_discussion);
+    m_body += "\\par\\par\r\n";
+}
+
+void CRtfExporter::AppendActionBlock(const CActionItem& action, std::size_t actionLevel)
+{
+    m_body += "{\\par\\s11\\ilvl2\\outlinelevel" + std::to_string(actionLevel) + "\\b\\f7\\fs20 ACTION:}\r\n";
+    m_body += "{\\s11\\ilvl2\\outlinelevel2\\f7\\fs20  ";
+    m_body += EscapeRtfText(action.m_assignee);
+    if (action.m_completed)
+        m_body += "  (Completed)";
+    else
+        m_body += "  (Due: " + m_dates.FormatDate(action.m_due) + ")";
+    m_body += "\\par}\\pard\r\n";
+
+    // The group opened by "{\li850" holds the title and the discussion; the last piece closes it.
+    m_body += "{\\li850{\\s12\\b\\i\\f7\\fs20 ";
+    m_body += EscapeRtfText(action.m_title);
+    m_body += " \\par}\r\n";
+    m_inAction = true;
+    AppendDiscussion(action.m_discussion);
+    m_inAction = false;
+    m_body += "\\par\\pard}\r\n";
+}
+
+void CRtfExporter::AppendDiscussion(const std::string& discussion)
+{
+    m_body += ConvertDiscussion(discussion.data(), discussion.size(), m_inAction, m_fonts, m_colors);
+}

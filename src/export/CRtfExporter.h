@@ -1,0 +1,44 @@
+#pragma once
+
+#include "CRtfColorTable.h"
+#include "CRtfDateFormatter.h"
+#include "CRtfFontTable.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class CActionItem;
+class CAgendaItem;
+class CMeeting;
+
+// Turns one meeting into a complete RTF document: stylesheet and list definitions, the meeting header,
+// a numbered agenda summary, then every agenda item, sub-item and action item with its discussion.
+// One object per export.
+class CRtfExporter
+{
+public:
+    // fontFace and fontCharSet are the export font (the settings' RtfFont and RtfFontSet).
+    CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::string_view fontFace, int fontCharSet);
+
+    // Writes the whole file to outputPath, replacing any file there. On failure shows "Failed to write to
+    // the output file" and returns false; any old file is then left as it was.
+    bool Convert(const std::string& outputPath);
+
+private:
+    void AppendMeetingHeader();
+    void AppendAttendees(int presence);
+    void AppendAgendaSummary();
+    void AppendItemTree(const CAgendaItem& topItem, int number);
+    void AppendItemHead(const CAgendaItem& item, std::size_t level, const std::string& numberText);
+    void AppendActionBlock(const CActionItem& action, std::size_t actionLevel);
+    void AppendDiscussion(const std::string& discussion);
+
+    const CMeeting& m_meeting;
+    const bool m_usePageMarkers;
+    bool m_inAction = false;
+    CRtfFontTable m_fonts;
+    CRtfColorTable m_colors;
+    CRtfDateFormatter m_dates;
+    std::string m_body;
+};

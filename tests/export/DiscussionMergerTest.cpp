@@ -1,0 +1,290 @@
+#include "CRtfColorTable.h"
+#include "CRtfFontTable.h"
+#include "ConvertDiscussion.h"
+#include "EscapeRtfText.h"
+#include "RtfBraces.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace
+{
+using namespace std::string_literals;
+
+std::string ReadData(const std::string& name)
+{
+    std::ifstream in(std::string(QUORVANE_TEST_DATA) + "/export/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string INITIAL_FONT_TABLE = "{\\fonttbl\r\n"
+                                       "   {\\f0\\fswiss MS Sans Serif;}\r\n"
+                                       "   {\\f1\\froman\\fcharset2 Symbol;}\r\n"
+                                       "   {\\f2\\fswiss\\fprq2 System;}\r\n"
+                                       "   {\\f3\\fnil\\fcharset1 Tahoma;}\r\n"
+                                       "   {\\f4\\fswiss MS Sans Serif;}\r\n"
+                                       "   {\\f5\\fswiss\\fprq1 Courier New;}\r\n"
+                                       "   {\\f6\\froman\\fprq2 Times New Roman;}\r\n"
+                                       "   {\\f7\\fnil\\fcharset1 Tahoma;}\r\n"
+                                       "}\r\n";
+
+const std::string WORKED_EXAMPLE =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
+    "Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
+    "First \\b point\\b0\\par\r\n}";
+
+class DiscussionMerger : public ::testing::Test
+{
+protected:
+    std::string Merge(std::string_view input, bool inAction = false)
+    {
+        return ConvertDiscussion(input.data(), input.size(), inAction, m_fonts, m_colors);
+    }
+
+    CRtfFontTable m_fonts{"Tahoma", 1};
+    CRtfColorTable m_colors;
+};
+
+TEST(EscapeRtfText, EscapesSpecialsLineBreaksAndNonAscii)
+{
+    const struct
+    {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"Budget review", "Budget review"},
+        {"a{b}c\\d", "a\\{b\\}c\\\\d"},
+        {"one\r\ntwo", "one \r\n\\par\r\ntwo"},
+        {"one\ntwo\tthree", "one\ntwo\tthree"},
+        {"100% %s %d", "100% %s %d"},
+        {"end\r\n", "end \r\n\\par\r\n"},
+        // A CR without its LF still ends the line; the byte after it is text, not lost.
+        {"a\rb", "a \r\n\\par\r\nb"},
+        {"a\r", "a \r\n\\par\r\n"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\\u233? \\u8364?"},
+        {"\xE4\xBC\x9A\xE8\xAD\xB0", "\\u20250?\\u-29840?"},
+        // Beyond the basic plane: a surrogate pair, each unit as a signed 16-bit number.
+        {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
+        {"\xEF\xBF\xBF", "\\u-1?"},
+        // A byte that is not UTF-8 becomes the replacement character instead of a raw high byte.
+        {"a\xFF"
+         "b",
+         "a\\u-3?b"},
+        {""s, ""s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeRtfText(c.text), c.expected) << c.text;
+}
+
+TEST(RtfTables, InitialTablesAreExact)
+{
+    EXPECT_EQ(CRtfFontTable("Tahoma", 1).FormatTable(), INITIAL_FONT_TABLE);
+    EXPECT_EQ(CRtfColorTable().FormatTable(), "{\\colortbl\\red0\\green0\\blue0;}\r\n");
+}
+
+TEST(RtfTables, ExportFontFillsEntriesThreeAndSevenWithFaceEscaped)
+{
+    const std::string table = CRtfFontTable("Odd {Face} \\ \xC3\xA9", 0).FormatTable();
+    const std::string entry = "\\fnil\\fcharset0 Odd \\{Face\\} \\\\ \\u233?;}\r\n";
+    EXPECT_NE(table.find("   {\\f3" + entry), std::string::npos) << table;
+    EXPECT_NE(table.find("   {\\f7" + entry), std::string::npos) << table;
+    EXPECT_TRUE(RtfBraces::IsBalanced(table));
+}
+
+TEST_F(DiscussionMerger, WorkedExampleComesOutByteForByte)
+{
+    EXPECT_EQ(Merge(WORKED_EXAMPLE),
+              "{\\s1\\deftab720\\deflang1033\r\n\\pard\\f3\\fs20 First \\b point\\b0\\par\r\n}");
+    EXPECT_EQ(Merge(WORKED_EXAMPLE, true),
+              "{\\s13\\deftab720\\deflang1033\r\n\\pard\\li850\\f3\\fs20 First \\b point\\b0\\par\r\n}");
+    EXPECT_EQ(m_fonts.MapNumber(0), 3);
+    EXPECT_EQ(m_fonts.MapNumber(1), 1);
+    // Both fonts were already there; nothing was added to either table.
+    EXPECT_EQ(m_fonts.FormatTable(), INITIAL_FONT_TABLE);
+    EXPECT_EQ(m_colors.Entries().size(), 1u);
+}
+
+TEST_F(DiscussionMerger, KeepsTheFixedFormattingAndDropsTheRest)
+{
+    const struct
+    {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        // Short input goes through the merge, not the plain-text conversion.
+        {"abc", "abc"},
+        {"a\r\n", "a\r\n"},
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\viewkind4\\ulnone\\li720\\fi-360\\pnindent0\\sa100\\qj\\cb2"
+         "\\highlight1 x}",
+         "{\\s1\\deftab720 x}"},
+        {"{\\rtf1\\fs20\\b0\\ul\\tab\\lang1033\\li250\\fi-250\\pnindent250\\li2\\plain\\qc\\strike0\\i\\i0 "
+         "x}",
+         "{\\s1\\deftab720\\fs20\\b0\\ul\\tab\\lang1033\\li250\\fi-"
+         "250\\pnindent250\\li2\\plain\\qc\\strike0\\i\\i0 x}"},
+        // Hexadecimal escapes (with the text that runs on from them), bullets and Unicode words survive.
+        {"{\\rtf1 Caf\\'e9s {\\pntext\\f1\\'B7\\tab}\\u8364? \\u-10179?\\u-8704?}",
+         "{\\s1\\deftab720 Caf\\'e9s {\\pntext\\f0\\'B7\\tab}\\u8364? \\u-10179?\\u-8704?}"},
+        // Literal braces and backslashes stay escaped and never open or close a group.
+        {"{\\rtf1 a\\{b\\}c\\\\d}", "{\\s1\\deftab720 a\\{b\\}c\\\\d}"},
+        {"{\\rtf1{\\info{\\title Minutes}{\\author Ann}{\\creatim\\yr2026}}Text\\par}",
+         "{\\s1\\deftab720Text\\par}"},
+        {"{\\pwi\\rtf1 Ink\\par}", "{\\s1\\deftab720 Ink\\par}"},
+        // A font reference the discussion's table did not list becomes \f0.
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\\f0 a\\f5 b\\f99999999999 c}",
+         "{\\s1\\deftab720\\f3 a\\f0 b\\f0 c}"},
+        // White space after a backslash stays as it was; a backslash at the very end is dropped.
+        {"{\\rtf1 a\\\r\nb}", "{\\s1\\deftab720 a\\\r\nb}"},
+        {"ab\\", "ab"},
+    };
+    for (const auto& c : cases)
+    {
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
+        EXPECT_EQ(out, c.expected) << c.input;
+    }
+}
+
+TEST_F(DiscussionMerger, PlainTextBecomesOneEscapedParagraphGroup)
+{
+    EXPECT_EQ(Merge("Line one\r\nLine {two}\r\n\r\n", true),
+              "{\\rtf1{\\f7\\fs20 Line one \r\n\\par\r\nLine \\{two\\} \\par}\r\n}");
+    EXPECT_EQ(Merge("Caf\xC3\xA9 ok"), "{\\rtf1{\\f7\\fs20 Caf\\u233? ok \\par}\r\n}");
+    EXPECT_EQ(Merge("\r\n\r\n\r\n"), "{\\rtf1{\\f7\\fs20  \\par}\r\n}");
+}
+
+TEST_F(DiscussionMerger, NewFaceIsAddedWithItsFamilyAndExtra)
+{
+    EXPECT_EQ(
+        Merge("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fnil Tahoma;}}\\f0 a\\f1 b}"),
+        "{\\s1\\deftab720\\f8 a\\f3 b}");
+    const auto& entries = m_fonts.Entries();
+    ASSERT_EQ(entries.size(), 9u);
+    EXPECT_NE(m_fonts.FormatTable().find("   {\\f8\\fswiss\\fprq2\\fcharset0 Arial;}\r\n}\r\n"),
+              std::string::npos);
+}
+
+TEST_F(DiscussionMerger, SameDiscussionMergedTwiceAddsNothing)
+{
+    const std::string discussion = ReadData("richedit-bullets.rtf");
+    const std::string first = Merge(discussion);
+    const std::string fonts = m_fonts.FormatTable();
+    const std::string colors = m_colors.FormatTable();
+    EXPECT_EQ(Merge(discussion), first);
+    EXPECT_EQ(m_fonts.FormatTable(), fonts);
+    EXPECT_EQ(m_colors.FormatTable(), colors);
+}
+
+TEST_F(DiscussionMerger, ColoursMapEmptyFirstEntryToBlackAndReuseEqualColours)
+{
+    EXPECT_EQ(Merge("{\\rtf1{\\colortbl ;\\red192\\green0\\blue0;\\red0\\green0\\blue255;}\\cf1 a\\cf2 "
+                    "b\\cf0 c\\cf7 d}"),
+              "{\\s1\\deftab720\\cf1 a\\cf2 b\\cf0 c\\cf0 d}");
+    EXPECT_EQ(Merge("{\\rtf1{\\colortbl\\red0\\green0\\blue255;\\red7;\\red192\\green0\\blue0;}\\cf0 a\\cf1 "
+                    "b\\cf2 c}"),
+              "{\\s1\\deftab720\\cf2 a\\cf3 b\\cf1 c}");
+    EXPECT_EQ(m_colors.FormatTable(), "{\\colortbl\\red0\\green0\\blue0;\\red192\\green0\\blue0;"
+                                      "\\red0\\green0\\blue255;\\red7\\green0\\blue0;}"
+                                      "\r\n");
+}
+
+TEST_F(DiscussionMerger, DiscussionWithoutTablesUsesTheLastMaps)
+{
+    Merge("{\\rtf1{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl;\\red1\\green2\\blue3;}}");
+    EXPECT_EQ(Merge("{\\rtf1\\f0 a\\cf1 b}"), "{\\s1\\deftab720\\f8 a\\cf1 b}");
+}
+
+TEST_F(DiscussionMerger, PictureGroupIsKeptByteForByte)
+{
+    const std::string picture =
+        "{\\*\\shppict{\\pict\\pngblip\\picw10\\pich10 \\f3\\cf9\\info 89504e47\r\n0d0a{x}\0\x01}}"s;
+    EXPECT_EQ(Merge("{\\rtf1 a" + picture + "b}"), "{\\s1\\deftab720 a{\\*" + picture.substr(11) + "b}");
+    EXPECT_EQ(Merge("{\\rtf1{\\pict 0102"), "{\\s1\\deftab720{\\pict 0102}}");
+}
+
+TEST_F(DiscussionMerger, BytesAfterANulAreKept)
+{
+    EXPECT_EQ(Merge("{\\rtf1 a\0b}"s), "{\\s1\\deftab720 a\0b}"s);
+}
+
+// Damaged discussions: the fragment is still balanced, every scan stops at the end of the input and a
+// group word after a closed group drops only itself instead of reading backwards.
+TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
+{
+    const struct
+    {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"{\\rtf1 {\\b open", "{\\s1\\deftab720 {\\b open}}"},
+        {"{\\rtf1 x}}} y}", "{\\s1\\deftab720 x} y"},
+        {"}}{", "{}"},
+        {"{\\rtf1{\\b x}\\info y}", "{\\s1\\deftab720{\\b x} y}"},
+        {"{\\rtf1{\\b x}\\pict y}", "{\\s1\\deftab720{\\b x} y}"},
+        {"\\inf", ""},
+        {"{\\rtf1\\b", "{\\s1\\deftab720\\b}"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil Tah", "{\\s1\\deftab720}"},
+        {"{\\rtf1{\\fonttbl{\\f", "{\\s1\\deftab720}"},
+        {"{\\rtf1{\\colortbl\\red1", "{\\s1\\deftab720}"},
+        {"{\\rtf1{\\info{\\title a \\} b}} c}", "{\\s1\\deftab720 c}"},
+        {"{\\rtf1 \\'", "{\\s1\\deftab720 }"},
+        {"{\\rtf1 \\'4}x}", "{\\s1\\deftab720 }x"},
+    };
+    for (const auto& c : cases)
+    {
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
+        EXPECT_EQ(out, c.expected) << c.input;
+        EXPECT_TRUE(RtfBraces::IsBalanced(out)) << c.input;
+        EXPECT_TRUE(RtfBraces::IsBalanced(fonts.FormatTable())) << c.input;
+    }
+}
+
+TEST_F(DiscussionMerger, MergedFaceCannotUnbalanceTheFontTable)
+{
+    Merge("{\\rtf1{\\fonttbl{\\f0\\fnil{\\*\\panose 0203}Odd{}Face\\x;}{\\f1\\fnil \\'82\\'6c Gothic;}}}");
+    const std::string table = m_fonts.FormatTable();
+    EXPECT_TRUE(RtfBraces::IsBalanced(table)) << table;
+    // The face's braces and stray backslash are escaped; a hexadecimal escape is RTF's spelling of a
+    // non-ASCII face and stays.
+    EXPECT_NE(table.find("   {\\f8\\fnil\\*\\panose 0203\\}Odd\\{\\}Face\\\\x;}\r\n"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("   {\\f9\\fnil \\'82\\'6c Gothic;}\r\n"), std::string::npos) << table;
+}
+
+TEST_F(DiscussionMerger, RichEditSampleMergesExactly)
+{
+    const std::string expected =
+        "{\\s1\\deftab720\\deflang1033\r\n"
+        "\r\n"
+        "{\\* Riched20 10.0.19041} \r\n"
+        "\\pard\\f3\\fs20 Ann opened the meeting at \\b 9:30\\b0 .\\par\r\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent250{\\pntxtb\\'B7}}"
+        "\\fi-250\\li250 Budget is \\cf1 over\\cf0  by 5%\\par\r\n"
+        "{\\pntext\\f1\\'B7\\tab}Hiring \\i paused\\i0  until \\ul March\\ul0\\par\r\n"
+        "\\pard\\qc\\cf2 Caf\\'e9 \\u8364? 12\\cf0\\par\r\n"
+        "\\pard\\par\r\n"
+        "}\r\n";
+    EXPECT_EQ(Merge(ReadData("richedit-bullets.rtf")), expected);
+    EXPECT_EQ(m_colors.FormatTable(),
+              "{\\colortbl\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue255;}\r\n");
+}
+
+TEST_F(DiscussionMerger, RealDocumentsGiveBalancedFragmentsAndTables)
+{
+    for (const char* name : {"wordprocessor-formatting.rtf", "converter-minutes.rtf", "richedit-bullets.rtf"})
+    {
+        const std::string out = Merge(ReadData(name));
+        EXPECT_TRUE(RtfBraces::IsBalanced(out)) << name;
+        EXPECT_EQ(out.find("\\fonttbl"), std::string::npos) << name;
+        EXPECT_EQ(out.find("\\colortbl"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(RtfBraces::IsBalanced(m_fonts.FormatTable()));
+}
+} // namespace
