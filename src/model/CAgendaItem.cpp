@@ -12,15 +12,15 @@ CAgendaItem::CAgendaItem(CMinutesItem* parent) : CMinutesItem(parent)
 
 CAgendaItem::~CAgendaItem()
 {
-    // Detach every descendant's sub-items before it dies, so each destructor finds an empty list.
-    std::vector<std::unique_ptr<CAgendaItem>> pending = std::move(m_subItems);
-    while (!pending.empty())
+    // Gather every descendant with its sub-items detached, so no destructor finds a sub-item to recurse
+    // into; they then die front to back.
+    std::vector<std::unique_ptr<CAgendaItem>> all = std::move(m_subItems);
+    for (std::size_t i = 0; i < all.size(); ++i)
     {
-        std::unique_ptr<CAgendaItem> item = std::move(pending.back());
-        pending.pop_back();
-        for (auto it = item->m_subItems.rbegin(); it != item->m_subItems.rend(); ++it)
-            pending.push_back(std::move(*it));
-        item->m_subItems.clear();
+        std::vector<std::unique_ptr<CAgendaItem>>& subs = all[i]->m_subItems;
+        for (auto& sub : subs)
+            all.push_back(std::move(sub));
+        subs.clear();
     }
 }
 

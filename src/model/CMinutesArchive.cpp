@@ -100,27 +100,48 @@ void CMinutesArchive::WriteByte(std::uint8_t value)
 
 void CMinutesArchive::WriteString(std::string_view text)
 {
-    std::u16string units = Utf16::FromUtf8(text);
-    if (units.size() > MAX_STRING_UNITS)
+    // Most texts are ASCII: widen them straight into the buffer.
+    const bool ascii =
+        text.size() <= MAX_STRING_UNITS &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::u16string units;
+    if (!ascii)
     {
-        // Cut before a high surrogate whose partner would fall beyond the limit.
-        std::size_t keep = MAX_STRING_UNITS;
-        if (units[keep - 1] >= 0xD800 && units[keep - 1] <= 0xDBFF)
-            --keep;
-        units.resize(keep);
+        units = Utf16::FromUtf8(text);
+        if (units.size() > MAX_STRING_UNITS)
+        {
+            // Cut before a high surrogate whose partner would fall beyond the limit.
+            std::size_t keep = MAX_STRING_UNITS;
+            if (units[keep - 1] >= 0xD800 && units[keep - 1] <= 0xDBFF)
+                --keep;
+            units.resize(keep);
+        }
     }
-    const std::size_t count = units.size() + 1;
+    const std::size_t count = (ascii ? text.size() : units.size()) + 1;
     WriteWord(static_cast<std::uint16_t>(count));
     EnsureWritable(count * 2);
     if (count * 2 > m_buffer.size() - m_end)
         m_buffer.resize(m_end + count * 2);
-    for (const char16_t unit : units)
+    char* out = m_buffer.data() + m_end;
+    if (ascii)
     {
-        m_buffer[m_end++] = static_cast<char>(unit & 0xFF);
-        m_buffer[m_end++] = static_cast<char>(unit >> 8);
+        for (const char c : text)
+        {
+            *out++ = c;
+            *out++ = 0;
+        }
     }
-    m_buffer[m_end++] = 0;
-    m_buffer[m_end++] = 0;
+    else
+    {
+        for (const char16_t unit : units)
+        {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
+        }
+    }
+    *out++ = 0;
+    *out++ = 0;
+    m_end += count * 2;
 }
 
 void CMinutesArchive::WriteBytes(std::string_view bytes)
@@ -224,16 +245,28 @@ std::uint8_t CMinutesArchive::ReadByte()
 std::string CMinutesArchive::ReadString()
 {
     const std::size_t count = ReadWord();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(Take(count * 2));
-    std::u16string units;
-    units.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    const char* bytes = Take(count * 2);
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; length < count; ++length)
     {
-        const auto unit = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * length]) |
+                                                (static_cast<unsigned char>(bytes[2 * length + 1]) << 8));
         if (unit == 0)
             break;
-        units.push_back(unit);
+        ascii = ascii && unit < 0x80;
     }
+    if (ascii)
+    {
+        std::string text(length, '\0');
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = bytes[2 * i];
+        return text;
+    }
+    std::u16string units(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     return Utf16::ToUtf8(units);
 }
 
@@ -242,27 +275,24 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
     CheckOpen();
     if (count > m_remaining)
         throw ArchiveError("the meeting file ends too early");
-    std::string bytes(count, '\0');
-    // Buffered bytes first, then large reads straight into the result.
-    const std::size_t buffered = std::min(count, m_end - m_begin);
-    std::memcpy(bytes.data(), m_buffer.data() + m_begin, buffered);
-    m_begin += buffered;
-    m_remaining -= buffered;
-    std::size_t done = buffered;
-    if (done < count)
+    if (count <= m_end - m_begin || count < m_buffer.size())
     {
-        const std::size_t rest = count - done;
-        if (rest < m_buffer.size())
-        {
-            std::memcpy(bytes.data() + done, Take(rest), rest);
-        }
-        else
-        {
-            m_in->read(bytes.data() + done, static_cast<std::streamsize>(rest));
-            if (static_cast<std::size_t>(m_in->gcount()) != rest)
-                throw ArchiveError("the meeting file could not be read");
-            m_remaining -= rest;
-        }
+        const char* data = Take(count);
+        return std::string(data, count);
+    }
+    // Large: the buffered bytes, then one read straight into the result.
+    std::string bytes(count, '\0');
+    const std::size_t buffered = m_end - m_begin;
+    std::memcpy(bytes.data(), m_buffer.data() + m_begin, buffered);
+    m_begin = m_end = 0;
+    m_remaining -= buffered;
+    const std::size_t rest = count - buffered;
+    if (rest > 0)
+    {
+        m_in->read(bytes.data() + buffered, static_cast<std::streamsize>(rest));
+        if (static_cast<std::size_t>(m_in->gcount()) != rest)
+            throw ArchiveError("the meeting file could not be read");
+        m_remaining -= rest;
     }
     return bytes;
 }
