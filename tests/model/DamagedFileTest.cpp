@@ -1,0 +1,151 @@
+#include "CMeeting.h"
+#include "ClockOverride.h"
+#include "FileBytes.h"
+#include "MeetingBytes.h"
+#include "MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+const MessageRecorder::Message FOREIGN{"The file being loaded is not a Pellimore File.", "Operation Aborted",
+                                       MessageBox::Icon::Warning};
+const MessageRecorder::Message CORRUPTED{"The file being loaded appears to be corrupted.",
+                                         "Operation Aborted", MessageBox::Icon::Warning};
+
+std::string SmallFile()
+{
+    std::ifstream in(QUORVANE_TEST_DATA "/model/small-v3.met", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A meeting with content, so a reset or an untouched meeting is told apart.
+void Fill(CMeeting& meeting)
+{
+    meeting.m_title = "Before";
+    meeting.m_location = "There";
+    meeting.m_attendeeNames = {"Ann"};
+    meeting.m_attendeeContacts = {"a"};
+    meeting.m_attendeePresent = {1};
+    meeting.AddActionItem();
+}
+
+// Everything up to the first agenda item's discussion length of the small file.
+FileBytes HeadUpToAgendaCount()
+{
+    return FileBytes()
+        .Text(u"Pellimore")
+        .Long(3)
+        .Text(u"Q")
+        .Date(2026, 12, 2, 15)
+        .Word(9)
+        .Word(30)
+        .Word(10)
+        .Word(0)
+        .Text(u"Room")
+        .Long(0);
+}
+} // namespace
+
+class DamagedFile : public ::testing::Test
+{
+protected:
+    void ExpectCorrupted(const std::string& bytes)
+    {
+        messages.Clear();
+        CMeeting meeting;
+        Fill(meeting);
+        EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Corrupted);
+        ASSERT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{CORRUPTED});
+        // An empty meeting dated now, not rounded.
+        EXPECT_EQ(meeting.m_start, now);
+        EXPECT_EQ(meeting.m_end, now);
+        EXPECT_EQ(meeting.m_title, "");
+        EXPECT_EQ(meeting.m_location, "");
+        EXPECT_TRUE(meeting.m_agendaItems.empty());
+        EXPECT_TRUE(meeting.m_attendeeNames.empty());
+        EXPECT_TRUE(meeting.m_attendeeContacts.empty());
+        EXPECT_TRUE(meeting.m_attendeePresent.empty());
+        EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
+        EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
+    }
+
+    const DateTime now = ClockOverride::At(11, 47, 5, 321);
+    ClockOverride clock{now};
+    MessageRecorder messages;
+};
+
+TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
+{
+    const std::string cases[] = {
+        "This is a plain text file.\n",                    // its first String runs past the end
+        FileBytes().Text(u"Hello").Long(3).Str(),          // a well-formed String that is not the header
+        FileBytes().Text(u"Pellimore v2.0").Long(3).Str(), // close, but not the version-0 header
+        std::string("\x0a\x00P\x00x", 5),                  // cut short, and not a header's start
+    };
+    for (const std::string& bytes : cases)
+    {
+        SCOPED_TRACE(bytes);
+        messages.Clear();
+        CMeeting meeting;
+        Fill(meeting);
+        CAgendaItem* current = meeting.GetCurrentAgenda();
+        EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Foreign);
+        EXPECT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{FOREIGN});
+        EXPECT_EQ(meeting.m_title, "Before");
+        EXPECT_EQ(meeting.m_attendeeNames.size(), 1u);
+        EXPECT_EQ(meeting.m_agendaItems.size(), 1u);
+        EXPECT_EQ(meeting.GetCurrentAgenda(), current);
+    }
+}
+
+TEST_F(DamagedFile, EveryTruncationIsCorrupted)
+{
+    const std::string whole = SmallFile();
+    ASSERT_GT(whole.size(), 100u);
+    for (std::size_t size = 0; size < whole.size(); ++size)
+    {
+        SCOPED_TRACE(size);
+        ExpectCorrupted(whole.substr(0, size));
+    }
+}
+
+TEST_F(DamagedFile, LengthsAndCountsBeyondTheEndAreCorrupted)
+{
+    const FileBytes agendaStart =
+        FileBytes(HeadUpToAgendaCount()).Long(1).Text(u"Item").Text(u"").Long(15).Text(u"").Long(0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"huge discussion", FileBytes(agendaStart).Long(0x7FFFFFFF).Str()},
+        {"negative discussion", FileBytes(agendaStart).Long(-1).Bytes("abcd").Str()},
+        {"discussion one byte short", FileBytes(agendaStart).Long(5).Bytes("abcd").Str()},
+        {"huge sub-item count", FileBytes(agendaStart).Discussion("").Long(0x7FFFFFFF).Str()},
+        {"huge action count", FileBytes(agendaStart).Discussion("").Long(0).Long(0x40000000).Str()},
+        {"huge agenda count", FileBytes(HeadUpToAgendaCount()).Long(0x7FFFFFF0).Str()},
+        {"huge attendee count", FileBytes()
+                                    .Text(u"Pellimore")
+                                    .Long(3)
+                                    .Text(u"")
+                                    .Date(1, 1, 1, 1)
+                                    .Word(0)
+                                    .Word(0)
+                                    .Word(0)
+                                    .Word(0)
+                                    .Text(u"")
+                                    .Long(0x7FFFFFFF)
+                                    .Str()},
+        {"string count past the end", FileBytes().Text(u"Pellimore").Long(3).Word(500).Word('a').Str()},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE(name);
+        ExpectCorrupted(bytes);
+    }
+}
+
+TEST_F(DamagedFile, EmptyFileIsCorrupted)
+{
+    ExpectCorrupted("");
+}
