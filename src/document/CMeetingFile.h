@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CAtomicFileWriter.h"
+
+#include <string>
+
+class CMeeting;
+
+// Reading and writing whole meeting files, with the texts the user sees when a file cannot be opened or
+// written.
+class CMeetingFile
+{
+public:
+    enum class ReadResult
+    {
+        CannotOpen, // nothing was read; openFailure holds the message for the user
+        Loaded,
+        Foreign,  // not a meeting file: the meeting is unchanged (the model has told the user)
+        Corrupted // damaged: the meeting is an empty one dated now (the model has told the user)
+    };
+
+    static ReadResult Read(const std::string& path, CMeeting& meeting, std::string& openFailure);
+
+    // Writes the meeting to path atomically; on failure the old file is untouched and reason says why.
+    static bool Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,
+                      std::string& reason, const CAtomicFileWriter::StreamWrapper& wrap = {});
+
+    // The message for a file that cannot be opened for reading.
+    static std::string OpenFailureMessage(const std::string& path, int error);
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "CAtomicFileWriter.h"
+#include "CRecentFileList.h"
+#include "ExportFont.h"
+#include "ICommandTarget.h"
+#include "ItemEditCode.h"
+#include "NewMeetingAnswers.h"
+#include "PickLists.h"
+#include "SlipKind.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMeeting;
+class CMinutesItem;
+class IMainFrame;
+class IMinutesView;
+class IOutlineBuilder;
+class ISettingsStore;
+class ITempFolder;
+class IUserInteraction;
+
+// The program's one document: owns the meeting and the held paste copy, knows the current item, keeps the
+// pick lists and the export font, and carries out the file, editing and new-meeting commands. It speaks
+// to the views through hints, to the main window through IMainFrame and to the user through
+// IUserInteraction; it is created once and reused for every meeting.
+class CVexdalDoc : public ICommandTarget
+{
+public:
+    static constexpr const char* APP_TITLE = "Quorvane";
+    static constexpr const char* UNTITLED = "Untitled";
+    static constexpr const char* AUTO_SAVE_NAME = "VexdalAutoSave.met";
+    static constexpr const char* MEETING_FILTER =
+        "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||";
+    static constexpr const char* RTF_FILTER = "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||";
+
+    // Reads the pick lists, the export font and the recent files from the settings; there is no meeting
+    // until StartNewDocument or OpenMeetingFile.
+    CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder);
+    ~CVexdalDoc() override;
+    CVexdalDoc(const CVexdalDoc&) = delete;
+    CVexdalDoc& operator=(const CVexdalDoc&) = delete;
+
+    // The main window (may be none, as in the command-line tool) and the views that receive the hints.
+    void SetFrame(IMainFrame* frame) { m_frame = frame; }
+    void AddView(IMinutesView* view);
+    void RemoveView(IMinutesView* view);
+    void UpdateAllViews(int hint, CMinutesItem* item = nullptr);
+
+    // ICommandTarget: the file, add, customize and export font commands and the recent files.
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
+
+    // File commands.
+    void StartNewDocument(); // first run: ReopenLastFile; later: the New command
+    void ReopenLastFile();
+    void OnFileNew();
+    void NewMeeting(const NewMeetingAnswers& answers); // the New command after its dialog
+    void RollOver(const std::string& path, bool overrideDetails);
+    void OnFileOpen();
+    bool OpenMeetingFile(const std::string& path); // save prompt, then the file is read
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    bool SaveMeetingFile(const std::string& path);
+    void AutoSave();
+    void OnExportRtf();
+    void OnCustomize();
+    void OnExportFont();
+    // Asks to save changes before the window closes; false keeps it open.
+    bool CanClose();
+
+    // Editing.
+    void SelectItem(CMinutesItem* item, bool activate);
+    void OnAddAgendaItem();
+    void OnAddSubItem();
+    void OnAddActionItem();
+    void EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, bool nest);
+    void NotifyItemChanged(CMinutesItem* item);
+    void FillOverview(IOutlineBuilder& outline) const;
+
+    // State the views read.
+    CMeeting* GetMeeting() const { return m_meeting.get(); }
+    CMinutesItem* GetCurrentItem() const { return m_currentItem; }
+    bool HasHeldItem() const { return m_heldItem != nullptr; }
+    const CMinutesItem* GetHeldItem() const { return m_heldItem.get(); }
+    PickLists GetPickLists() const;
+    const ExportFont& GetExportFont() const { return m_exportFont; }
+    const std::string& GetPathName() const { return m_pathName; }
+    const std::string& GetTitle() const { return m_title; }
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true);
+    const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
+
+    // The rules that turn names into the names offered or written.
+    static std::string FixSaveName(const std::string& path);
+    static std::string ProposedSaveName(const std::string& pathName, const std::string& title);
+    static std::string ProposedExportName(const std::string& pathName, const std::string& title);
+
+    // Wraps every file the document writes (tests make writes fail part-way).
+    void SetStreamWrapper(CAtomicFileWriter::StreamWrapper wrap) { m_streamWrapper = std::move(wrap); }
+
+private:
+    enum class ReadOutcome
+    {
+        Cancelled, // at the save prompt
+        NotOpened,
+        Loaded,
+        NotRead // foreign or damaged
+    };
+
+    bool SaveModified();
+    ReadOutcome OpenFile(const std::string& path);
+    ReadOutcome ReadMeetingFile(const std::string& path);
+    bool ApplyTemplate(const std::string& path);
+    void ExportMeeting(const std::string& path);
+    void SetPathName(const std::string& path, bool addToRecent);
+    void SetUntitled();
+    void ShowSlip(SlipKind kind, bool activate);
+    void ReplaceSlipWithoutItems();
+    void TellUser(const std::string& text);
+    void CutItem(CMinutesItem* item, bool reselect);
+    void CopyItem(const CMinutesItem* item);
+    void PasteItem(CMinutesItem* target, bool nest);
+    void MoveItem(CMinutesItem* item, bool up);
+
+    ISettingsStore& m_settings;
+    IUserInteraction& m_user;
+    ITempFolder& m_tempFolder;
+    IMainFrame* m_frame = nullptr;
+    std::vector<IMinutesView*> m_views;
+    CAtomicFileWriter::StreamWrapper m_streamWrapper;
+
+    bool m_selectLock = false;
+    std::unique_ptr<CMeeting> m_meeting;
+    std::unique_ptr<CMinutesItem> m_heldItem;
+    CMinutesItem* m_currentItem = nullptr; // not owning
+    std::vector<std::string> m_meetingTitles;
+    std::vector<std::string> m_meetingLocations;
+    std::vector<std::string> m_agendaTitles;
+    std::vector<std::string> m_actionTitles;
+    std::vector<std::string> m_stockText;
+    ExportFont m_exportFont;
+
+    std::string m_pathName;
+    std::string m_title = UNTITLED;
+    bool m_modified = false;
+    CRecentFileList m_recentFiles;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "IUserInteraction.h"
+
+// Shows the wait cursor for the lifetime of the object.
+class CWaitCursor
+{
+public:
+    explicit CWaitCursor(IUserInteraction& user) : m_user(user) { m_user.BeginWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    ~CWaitCursor() { m_user.EndWaitCursor(); }
+
+private:
+    IUserInteraction& m_user;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SlipKind.h"
+
+#include <string>
+
+// What the document needs from the main window.
+class IMainFrame
+{
+public:
+    virtual ~IMainFrame() = default;
+
+    // Replaces the slip in the right pane by a new one for the kind; activate makes it the active pane.
+    // The new slip loads its item at the HINT_RELOAD that follows.
+    virtual void ShowSlip(SlipKind kind, bool activate) = 0;
+    // The document's title or modified flag changed (the window caption shows both).
+    virtual void UpdateTitle(const std::string& title, bool modified) = 0;
+    // Asks the main window to close; closing asks the document whether it may (CVexdalDoc::CanClose).
+    virtual void RequestClose() = 0;
+};

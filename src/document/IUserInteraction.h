@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ExportFont.h"
+#include "FileDialogRequest.h"
+#include "MessageBox.h"
+#include "NewMeetingAnswers.h"
+#include "PickLists.h"
+
+#include <optional>
+#include <string>
+
+// Everything the document asks or tells the user. The window layer shows modal dialogs; tests answer
+// from a script and record what was shown.
+class IUserInteraction
+{
+public:
+    enum class Buttons
+    {
+        Ok,
+        YesNo,
+        YesNoCancel
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel
+    };
+
+    virtual ~IUserInteraction() = default;
+
+    virtual Answer ShowMessage(const std::string& text, const std::string& caption, MessageBox::Icon icon,
+                               Buttons buttons) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
+    // The New Meeting dialog opened on initial; its OK runs NewMeetingAnswers::Confirm.
+    virtual std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) = 0;
+    // The Edit Lists dialog; the edited lists on OK.
+    virtual std::optional<PickLists> EditLists(const PickLists& lists) = 0;
+    // The export font dialog; the chosen font on OK.
+    virtual std::optional<ExportFont> ChooseExportFont(const ExportFont& font) = 0;
+    // The wait cursor while a long step runs; calls nest.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+};

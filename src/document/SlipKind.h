@@ -1,0 +1,9 @@
+#pragma once
+
+// Which editing form the right pane shows.
+enum class SlipKind
+{
+    Meeting = 0,
+    Agenda = 1, // agenda items and sub-items
+    Action = 2
+};

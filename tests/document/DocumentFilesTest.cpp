@@ -1,0 +1,563 @@
+#include "DocumentFixture.h"
+
+#include <sys/resource.h>
+
+using Lines = std::vector<std::string>;
+
+// ---- Names --------------------------------------------------------------------------------------------
+
+TEST(DocumentNames, SaveNameIsFixedByAtMostOneRule)
+{
+    const struct
+    {
+        const char* given;
+        const char* written;
+    } cases[] = {
+        {"/m/weekly.", "/m/weekly.met"},
+        {"/m/weekly.mtt.", "/m/weekly.mtt"},
+        {"/m/weekly.ptm.", "/m/weekly.ptm"},
+        {"/m/weekly.met.", "/m/weekly.met"},
+        {"/m/weekly.pmt.", "/m/weekly.pmt"},
+        {"/m/weekly.mtt.met", "/m/weekly.mtt"},
+        {"/m/weekly.ptm.pmt", "/m/weekly.ptm"},
+        {"/m/weekly.met", "/m/weekly.met"},
+        {"/m/weekly", "/m/weekly"},
+        {"/m/weekly.MTT.", "/m/weekly.MTT.met"}, // exact case only
+        {".mtt.met", ".mtt.met"},                // eight characters: too short for the first rule
+        {".met.", ".met.met"},                   // five characters: too short to keep
+        {"x.mtt.met.", "x.mtt.met"},             // the dot rule, not the double extension rule
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVexdalDoc::FixSaveName(c.given), c.written) << c.given;
+}
+
+TEST(DocumentNames, ProposedNamesCutTheirExtensions)
+{
+    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
+    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
+    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
+    EXPECT_EQ(CVexdalDoc::ProposedSaveName("", "Untitled"), "Untitled");
+    EXPECT_EQ(CVexdalDoc::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
+    EXPECT_EQ(CVexdalDoc::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
+}
+
+// ---- First start ----------------------------------------------------------------------------------------
+
+using DocumentFiles = DocumentFixture;
+
+TEST_F(DocumentFiles, FirstStartReopensTheLastFile)
+{
+    enum class Last
+    {
+        Good,
+        Missing,
+        Foreign,
+        Damaged
+    };
+    const struct
+    {
+        Last last;
+        int loadFlag;
+        int isUntitled;
+        bool reopened;       // the meeting "Weekly" is shown
+        const char* title;   // the document's title afterwards
+        bool forgotten;      // LastFile\FileName is the sentinel afterwards
+        const char* message; // shown to the user, if anything
+    } cases[] = {
+        {Last::Good, 0, 0, true, "weekly.met", false, nullptr},
+        {Last::Good, 0, 1, true, "Untitled", false, nullptr},
+        {Last::Good, 1, 0, false, "Untitled", true, nullptr}, // the previous start died reading it
+        {Last::Missing, 0, 0, false, "Untitled", false, nullptr},
+        {Last::Foreign, 0, 0, false, "Untitled", true, "The file being loaded is not a Pellimore File."},
+        {Last::Damaged, 0, 0, false, "Untitled", true, "The file being loaded appears to be corrupted."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        settings = CMemorySettingsStore();
+        user.messages.clear();
+        std::string path = PathOf("weekly.met");
+        std::filesystem::remove(path);
+        if (c.last == Last::Good)
+            WriteMeeting("weekly.met", *SampleMeeting());
+        else if (c.last == Last::Foreign)
+            WriteBytes("weekly.met", "just some text\n");
+        else if (c.last == Last::Damaged)
+            WriteBytes("weekly.met", FileBytes(WriteMeeting("weekly.met", *SampleMeeting())).substr(0, 60));
+        settings.Write(Settings::LAST_FILE_NAME, path);
+        settings.Write(Settings::LAST_FILE_LOAD_FLAG, c.loadFlag);
+        settings.Write(Settings::LAST_FILE_IS_UNTITLED, c.isUntitled);
+
+        CreateDocument();
+        doc->StartNewDocument();
+
+        EXPECT_EQ(doc->GetMeeting()->m_title, c.reopened ? "Weekly" : "");
+        EXPECT_EQ(doc->GetTitle(), c.title);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(settings.Read(Settings::LAST_FILE_LOAD_FLAG), 0);
+        EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), c.forgotten ? "NoLastFileToOpen.rubbish" : path);
+        EXPECT_EQ(doc->GetRecentFiles().Entries(), c.reopened && c.isUntitled == 0 ? Lines{path} : Lines{});
+        ASSERT_EQ(user.messages.size(), c.message != nullptr ? 1u : 0u);
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(user.messages[0].text, c.message);
+        }
+    }
+}
+
+TEST_F(DocumentFiles, FirstStartWithNoSettingsGivesAnEmptyUntitledMeeting)
+{
+    Start();
+    EXPECT_EQ(doc->GetTitle(), "Untitled");
+    EXPECT_TRUE(doc->GetMeeting()->m_agendaItems.empty());
+    EXPECT_EQ(doc->GetMeeting()->m_start.hour, 9);
+    EXPECT_EQ(doc->GetMeeting()->m_start.minute, 30);
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), ""); // the sentinel is only the reader's default
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DocumentFiles, ReopenedUntitledMeetingAsksForANameOnSave)
+{
+    settings.Write(Settings::LAST_FILE_NAME, WriteMeeting("weekly.met", *SampleMeeting()));
+    settings.Write(Settings::LAST_FILE_IS_UNTITLED, 1);
+    Start();
+    user.fileNames.push_back(std::nullopt);
+    EXPECT_FALSE(doc->OnFileSave());
+    ASSERT_EQ(user.fileDialogs.size(), 1u);
+    EXPECT_EQ(user.fileDialogs[0].initialName, "Untitled");
+}
+
+TEST_F(DocumentFiles, StartWithAFileThatCannotBeOpenedGoesOnNamedAfterIt)
+{
+    CreateDocument();
+    const std::string path = PathOf("missing.met");
+    EXPECT_FALSE(doc->OpenMeetingFile(path));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, path + " was not found.");
+    ASSERT_NE(doc->GetMeeting(), nullptr);
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->GetTitle(), "missing.met");
+}
+
+// ---- Open ---------------------------------------------------------------------------------------------
+
+TEST_F(DocumentFiles, OpenReplacesTheMeetingAndTellsTheViews)
+{
+    Start();
+    const std::string path = WriteMeeting("weekly.met", *SampleMeeting());
+    user.fileNames.push_back(path);
+    doc->OnFileOpen();
+
+    EXPECT_EQ(log, (Lines{"commit", "reload -", "open dialog: ", "wait on", "wait off",
+                          "slip 0 active (no meeting)", "reload -"}));
+    const FileDialogRequest expected{
+        FileDialogRequest::Kind::Open,
+        "met",
+        "",
+        "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||",
+        true,
+        false};
+    EXPECT_EQ(user.fileDialogs.at(0), expected);
+    EXPECT_EQ(doc->GetMeeting()->m_title, "Weekly");
+    EXPECT_EQ(doc->GetCurrentItem(), nullptr);
+    EXPECT_EQ(doc->GetMeeting()->GetCurrentAgenda(), nullptr);
+    EXPECT_EQ(doc->GetTitle(), "weekly.met");
+    EXPECT_EQ(window->caption, "weekly.met");
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), path);
+    EXPECT_EQ(doc->GetRecentFiles().Entries(), Lines{path});
+
+    // The next open dialog starts at the file last opened.
+    user.fileNames.push_back(std::nullopt);
+    doc->OnFileOpen();
+    EXPECT_EQ(user.fileDialogs.at(1).initialName, path);
+}
+
+TEST_F(DocumentFiles, OpenOfAModifiedMeetingAsksToSaveFirst)
+{
+    Start();
+    OpenSample();
+    doc->OnAddAgendaItem();
+    const std::string other = WriteMeeting("other.met", CMeeting());
+
+    // Cancel at the prompt: no dialog, nothing changes.
+    user.answers.push_back(IUserInteraction::Answer::Cancel);
+    doc->OnFileOpen();
+    EXPECT_EQ(user.messages.back().text, "Save changes to weekly.met?");
+    EXPECT_EQ(user.messages.back().caption, "Quorvane");
+    EXPECT_TRUE(user.fileDialogs.empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetMeeting()->m_agendaItems.size(), 3u);
+
+    // Yes saves, then opens.
+    user.answers.push_back(IUserInteraction::Answer::Yes);
+    user.fileNames.push_back(other);
+    doc->OnFileOpen();
+    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->m_agendaItems.size(), 3u);
+    EXPECT_EQ(doc->GetTitle(), "other.met");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
+{
+    Start();
+    const std::string path = OpenSample();
+    WriteBytes("notes.txt", "Minutes, typed in a text editor.\n");
+    WriteBytes("cut.met", FileBytes(path).substr(0, 100));
+
+    // Missing: the document keeps its meeting and its name.
+    user.fileNames.push_back(PathOf("gone.met"));
+    doc->OnFileOpen();
+    EXPECT_EQ(user.messages.back().text, PathOf("gone.met") + " was not found.");
+    EXPECT_EQ(user.messages.back().caption, "Quorvane");
+    EXPECT_EQ(doc->GetTitle(), "weekly.met");
+    EXPECT_EQ(doc->GetMeeting()->m_title, "Weekly");
+
+    // Foreign: the meeting stays on screen, named "Untitled"; LastFile\FileName is left alone.
+    CMinutesItem* itemOnScreen = Find("B");
+    doc->SelectItem(itemOnScreen, true);
+    user.fileNames.push_back(PathOf("notes.txt"));
+    doc->OnFileOpen();
+    EXPECT_EQ(user.messages.back().text, "The file being loaded is not a Pellimore File.");
+    EXPECT_EQ(user.messages.back().caption, "Operation Aborted");
+    EXPECT_EQ(doc->GetMeeting()->m_title, "Weekly");
+    EXPECT_EQ(doc->GetCurrentItem(), itemOnScreen);
+    EXPECT_EQ(doc->GetTitle(), "Untitled");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), path);
+
+    // Damaged: an empty meeting, and no view keeps an item of the old one.
+    log.clear();
+    user.fileNames.push_back(PathOf("cut.met"));
+    doc->OnFileOpen();
+    EXPECT_EQ(user.messages.back().text, "The file being loaded appears to be corrupted.");
+    EXPECT_TRUE(doc->GetMeeting()->m_agendaItems.empty());
+    EXPECT_EQ(doc->GetCurrentItem(), nullptr);
+    EXPECT_EQ(log.back(), "reload -");
+    EXPECT_EQ(doc->GetTitle(), "Untitled");
+    EXPECT_EQ(doc->GetRecentFiles().Entries(), Lines{path});
+    doc->UpdateAllViews(HINT_COMMIT); // the slip writes back: into the live meeting
+}
+
+// ---- Save ---------------------------------------------------------------------------------------------
+
+TEST_F(DocumentFiles, SaveAsWritesTheFixedNameAndNamesTheDocument)
+{
+    Start();
+    doc->OnAddAgendaItem();
+    user.fileNames.push_back(PathOf("weekly."));
+    ASSERT_TRUE(doc->OnFileSave()); // untitled: asks for a name
+
+    const FileDialogRequest expected{
+        FileDialogRequest::Kind::Save,
+        "met",
+        "Untitled",
+        "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||",
+        true,
+        true};
+    EXPECT_EQ(user.fileDialogs.at(0), expected);
+    EXPECT_EQ(FolderNames(), (Lines{"private", "weekly.met"}));
+    EXPECT_EQ(doc->GetPathName(), PathOf("weekly.met"));
+    EXPECT_EQ(doc->GetTitle(), "weekly.met");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), PathOf("weekly.met"));
+    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->m_agendaItems.size(), 1u);
+
+    // Save As again proposes the same name without its extension.
+    user.fileNames.push_back(std::nullopt);
+    EXPECT_FALSE(doc->OnFileSaveAs());
+    EXPECT_EQ(user.fileDialogs.at(1).initialName, PathOf("weekly"));
+}
+
+TEST_F(DocumentFiles, SaveCommitsTheSlipFirst)
+{
+    Start();
+    OpenSample();
+    doc->SelectItem(Find("A"), true);
+    log.clear();
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(log, (Lines{"commit", "reload A", "wait on", "commit", "wait off"}));
+}
+
+TEST_F(DocumentFiles, SaveThatCannotCreateTheFileTellsTheUserAndKeepsEverything)
+{
+    Start();
+    const std::string path = OpenSample();
+    doc->OnAddAgendaItem();
+    const std::string target = PathOf("no such folder") + "/weekly.met";
+    user.fileNames.push_back(target);
+    EXPECT_FALSE(doc->OnFileSaveAs());
+
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              "The meeting could not be saved to " + target + ".\nNo such file or directory.");
+    EXPECT_EQ(user.messages[0].caption, "Quorvane");
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadMeeting(path)->m_agendaItems.size(), 2u);
+}
+
+TEST_F(DocumentFiles, SaveIntoAReadOnlyFolderTellsTheUserAndLosesNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    Start();
+    const std::string path = OpenSample();
+    const std::string before = FileBytes(path);
+    doc->OnAddAgendaItem();
+    std::filesystem::permissions(m_scratch.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool saved = doc->OnFileSave();
+    std::filesystem::permissions(m_scratch.Path(), std::filesystem::perms::owner_all);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "The meeting could not be saved to " + path + ".\nPermission denied.");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+namespace
+{
+// Passes the first limit bytes on to the file, then fails every write, like a disk that fills up.
+class FailingBuffer : public std::streambuf
+{
+public:
+    FailingBuffer(std::streambuf& target, std::size_t limit) : m_target(target), m_left(limit) {}
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        const std::streamsize passed = std::min<std::streamsize>(count, static_cast<std::streamsize>(m_left));
+        m_left -= static_cast<std::size_t>(passed);
+        return m_target.sputn(data, passed);
+    }
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        const char c = traits_type::to_char_type(ch);
+        return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+    }
+    int sync() override { return m_target.pubsync(); }
+
+private:
+    std::streambuf& m_target;
+    std::size_t m_left;
+};
+} // namespace
+
+TEST_F(DocumentFiles, SaveKilledHalfWayLeavesTheOldFileAsItWas)
+{
+    Start();
+    const std::string path = OpenSample();
+    const std::string before = FileBytes(path);
+    CAgendaItem* a = static_cast<CAgendaItem*>(Find("A"));
+    a->m_discussion = std::string(200000, 'x'); // more than one block of the archive
+    doc->SetModifiedFlag();
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{70000}})
+    {
+        SCOPED_TRACE(limit);
+        doc->SetStreamWrapper([limit](std::streambuf& file)
+                              { return std::make_unique<FailingBuffer>(file, limit); });
+        user.messages.clear();
+        EXPECT_FALSE(doc->OnFileSave());
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(FolderNames(), (Lines{"private", "weekly.met"})); // no half-written file left beside it
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text.rfind("The meeting could not be saved to " + path + ".\n", 0), 0u);
+        EXPECT_TRUE(doc->IsModified());
+    }
+    doc->SetStreamWrapper({});
+    EXPECT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(static_cast<CAgendaItem&>(*ReadMeeting(path)->m_agendaItems[0]).m_discussion.size(), 200000u);
+}
+
+TEST_F(DocumentFiles, SaveThatExceedsTheFileSizeLimitReportsTheSystemsReason)
+{
+    // A real write error from the kernel part-way through the file.
+    Start();
+    const std::string path = OpenSample();
+    const std::string before = FileBytes(path);
+    static_cast<CAgendaItem*>(Find("A"))->m_discussion = std::string(300000, 'y');
+    doc->SetModifiedFlag();
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = doc->OnFileSave();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "The meeting could not be saved to " + path + ".\nFile too large.");
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(FolderNames(), (Lines{"private", "weekly.met"}));
+}
+
+TEST_F(DocumentFiles, SaveThroughASymbolicLinkReplacesTheFileItNames)
+{
+    Start();
+    const std::string real = OpenSample("real.met");
+    std::filesystem::create_symlink(real, PathOf("link.met"));
+    doc->OnAddAgendaItem();
+    ASSERT_TRUE(doc->SaveMeetingFile(PathOf("link.met")));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.met")));
+    EXPECT_EQ(ReadMeeting(real)->m_agendaItems.size(), 3u);
+}
+
+// ---- Automatic save -----------------------------------------------------------------------------------
+
+TEST_F(DocumentFiles, AutoSaveWritesThePrivateFolderAndChangesNothingElse)
+{
+    Start();
+    const std::string path = OpenSample();
+    doc->OnAddAgendaItem();
+    log.clear();
+    doc->AutoSave();
+
+    EXPECT_EQ(log, (Lines{"wait on", "commit", "wait off"}));
+    EXPECT_EQ(ReadMeeting(PrivateFolder() + "/VexdalAutoSave.met")->m_agendaItems.size(), 3u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(window->caption, "weekly.met*");
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), path);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DocumentFiles, AutoSaveNeverFollowsALinkOrReplacesAnotherUsersFile)
+{
+    Start();
+    OpenSample();
+    const std::string autoSave = PrivateFolder() + "/VexdalAutoSave.met";
+    WriteBytes("precious.txt", "keep me");
+    std::filesystem::create_symlink(PathOf("precious.txt"), autoSave);
+    doc->AutoSave();
+    EXPECT_TRUE(std::filesystem::is_symlink(autoSave));
+    EXPECT_EQ(FileBytes(PathOf("precious.txt")), "keep me");
+    EXPECT_TRUE(user.messages.empty());
+
+    if (geteuid() != 0)
+        return; // only root can give a file away
+    std::filesystem::remove(autoSave);
+    WriteBytes("private/VexdalAutoSave.met", "another user's");
+    ASSERT_EQ(chown(autoSave.c_str(), 65534, 65534), 0);
+    doc->AutoSave();
+    EXPECT_EQ(FileBytes(autoSave), "another user's");
+}
+
+// ---- Recent files, lists, font, export ----------------------------------------------------------------
+
+TEST_F(DocumentFiles, RecentFilesKeepFiveMostRecentFirstInTheSettings)
+{
+    Start();
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 6; ++i)
+        paths.push_back(OpenSample("m" + std::to_string(i) + ".met"));
+    EXPECT_EQ(doc->GetRecentFiles().Entries(), (Lines{paths[5], paths[4], paths[3], paths[2], paths[1]}));
+    EXPECT_EQ(settings.ReadText("Recent File List", "File1", ""), paths[5]);
+    EXPECT_EQ(settings.ReadText("Recent File List", "File5", ""), paths[1]);
+
+    // Reopening from the list moves the entry up; a vanished file is dropped from it.
+    ASSERT_TRUE(doc->ExecuteCommand(RecentFile(3)));
+    EXPECT_EQ(doc->GetTitle(), "m3.met");
+    EXPECT_EQ(doc->GetRecentFiles().Entries().front(), paths[2]);
+    std::filesystem::remove(paths[4]);
+    ASSERT_TRUE(doc->ExecuteCommand(RecentFile(2)));
+    EXPECT_EQ(user.messages.back().text, paths[4] + " was not found.");
+    EXPECT_EQ(doc->GetRecentFiles().Entries(), (Lines{paths[2], paths[5], paths[3], paths[1]}));
+    EXPECT_EQ(settings.ReadText("Recent File List", "File5", "unset"), "");
+
+    // A new document made from the same settings finds the list.
+    CreateDocument();
+    EXPECT_EQ(doc->GetRecentFiles().Entries(), (Lines{paths[2], paths[5], paths[3], paths[1]}));
+}
+
+TEST_F(DocumentFiles, CustomizeStoresTheFiveListsAndCancelChangesNothing)
+{
+    Start();
+    const auto before = settings.Values();
+    user.lists.push_back(std::nullopt);
+    doc->OnCustomize();
+    EXPECT_EQ(settings.Values(), before);
+    EXPECT_EQ(user.editedLists.stockText, (Lines{"said: ", "moved that: ", "seconded: "}));
+
+    PickLists edited = doc->GetPickLists();
+    edited.meetingTitles = {"a", "b", "c"};
+    edited.actionTitles = {};
+    user.lists.push_back(edited);
+    doc->OnCustomize();
+    EXPECT_EQ(doc->GetPickLists(), edited);
+    EXPECT_EQ(settings.Read(Settings::MEETING_TITLES), "a;b;c");
+    EXPECT_EQ(settings.Read(Settings::ACTION_TITLES), "");
+    EXPECT_EQ(settings.Read(Settings::MEETING_LOCATIONS), "Meeting Room;Board Room");
+    EXPECT_EQ(settings.Read(Settings::STOCK_TEXT), "said: ;moved that: ;seconded: ");
+    CreateDocument();
+    EXPECT_EQ(doc->GetPickLists(), edited);
+}
+
+TEST_F(DocumentFiles, ExportFontIsStoredOnOkOnly)
+{
+    Start();
+    const auto before = settings.Values();
+    user.fonts.push_back(std::nullopt);
+    doc->OnExportFont();
+    EXPECT_EQ(settings.Values(), before);
+    EXPECT_EQ(user.chosenFrom.faceName, "Tahoma");
+
+    ExportFont chosen;
+    chosen.faceName = "DejaVu Serif";
+    chosen.charSet = 0;
+    user.fonts.push_back(chosen);
+    doc->OnExportFont();
+    EXPECT_EQ(doc->GetExportFont(), chosen);
+    EXPECT_EQ(settings.Read(Settings::RTF_FONT), "DejaVu Serif");
+    EXPECT_EQ(settings.Read(Settings::RTF_FONT_SET), 0);
+}
+
+TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
+{
+    Start();
+    OpenSample("weekly.mtt");
+    doc->OnAddAgendaItem();
+    user.fileNames.push_back(std::nullopt);
+    doc->OnExportRtf();
+    const FileDialogRequest expected{FileDialogRequest::Kind::Save,
+                                     "rtf",
+                                     PathOf("weekly"),
+                                     "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||",
+                                     false,
+                                     true};
+    EXPECT_EQ(user.fileDialogs.at(0), expected);
+    EXPECT_EQ(FolderNames(), (Lines{"private", "weekly.mtt"}));
+
+    log.clear();
+    user.fileNames.push_back(PathOf("weekly.rtf"));
+    doc->OnExportRtf();
+    EXPECT_EQ(log, (Lines{"save dialog: " + PathOf("weekly"), "commit"}));
+    const std::string rtf = FileBytes(PathOf("weekly.rtf"));
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("Weekly"), std::string::npos);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle(), "weekly.mtt");
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DocumentFiles, ClosingAsksToSaveChanges)
+{
+    Start();
+    EXPECT_TRUE(doc->CanClose()); // nothing changed: no question
+    doc->OnAddAgendaItem();
+    user.answers = {IUserInteraction::Answer::Cancel, IUserInteraction::Answer::No};
+    EXPECT_FALSE(doc->CanClose());
+    EXPECT_TRUE(doc->CanClose());
+    EXPECT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, "Save changes to Untitled?");
+
+    EXPECT_TRUE(doc->ExecuteCommand(CommandId::AppExit));
+    EXPECT_EQ(log.back(), "close");
+    EXPECT_FALSE(doc->QueryCommand(CommandId::EditCut).has_value());
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "../ScratchFolder.h"
+#include "CActionItem.h"
+#include "CAgendaItem.h"
+#include "CMeeting.h"
+#include "CMeetingFile.h"
+#include "CMemorySettingsStore.h"
+#include "CVexdalDoc.h"
+#include "ClockOverride.h"
+#include "FakeUser.h"
+#include "FakeWindow.h"
+#include "ITempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A document as the program creates it, with a scripted user, the window, settings in memory, a private
+// temporary folder inside a scratch folder and the clock standing at Tuesday 15 December 2026, 09:10.
+class DocumentFixture : public ::testing::Test, public ITempFolder
+{
+protected:
+    DocumentFixture() { std::filesystem::create_directory(m_scratch / "private"); }
+
+    // Creates the document (reading the settings as they are now) and runs the first start.
+    void Start()
+    {
+        CreateDocument();
+        doc->StartNewDocument();
+        log.clear();
+    }
+
+    void CreateDocument()
+    {
+        window.reset();
+        doc = std::make_unique<CVexdalDoc>(settings, user, *this);
+        window = std::make_unique<FakeWindow>(log, *doc);
+    }
+
+    static CommandId RecentFile(int index)
+    {
+        return static_cast<CommandId>(static_cast<int>(CommandId::RecentFile1) + index);
+    }
+
+    std::string PathOf(const std::string& name) const { return (m_scratch / name).string(); }
+    std::string PrivateFolder() const { return (m_scratch / "private").string(); }
+
+    // A meeting file made directly through the model.
+    std::string WriteMeeting(const std::string& name, const CMeeting& meeting)
+    {
+        const std::string path = PathOf(name);
+        std::string reason;
+        EXPECT_TRUE(CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow, reason)) << reason;
+        return path;
+    }
+
+    static std::unique_ptr<CMeeting> ReadMeeting(const std::string& path)
+    {
+        auto meeting = std::make_unique<CMeeting>();
+        std::string failure;
+        EXPECT_EQ(CMeetingFile::Read(path, *meeting, failure), CMeetingFile::ReadResult::Loaded) << failure;
+        return meeting;
+    }
+
+    static std::string FileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    void WriteBytes(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    }
+
+    // The names in the scratch folder, hidden ones included (a left-over temporary file would show).
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_scratch.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A meeting "Weekly" with agenda items A (with sub-items A1, A2 and action a1) and B (action b1).
+    static std::unique_ptr<CMeeting> SampleMeeting()
+    {
+        auto meeting = std::make_unique<CMeeting>();
+        meeting->m_title = "Weekly";
+        meeting->m_location = "Board Room";
+        auto& a = *meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get()));
+        a.m_title = "A";
+        a.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&a))->m_title = "A1";
+        a.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&a))->m_title = "A2";
+        a.m_actionItems.emplace_back(std::make_unique<CActionItem>(&a))->m_title = "a1";
+        auto& b = *meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get()));
+        b.m_title = "B";
+        b.m_actionItems.emplace_back(std::make_unique<CActionItem>(&b))->m_title = "b1";
+        return meeting;
+    }
+
+    // Opens the sample meeting as the user would (File > Open) and clears the log.
+    std::string OpenSample(const std::string& name = "weekly.met")
+    {
+        const std::string path = WriteMeeting(name, *SampleMeeting());
+        user.fileNames.push_back(path);
+        doc->OnFileOpen();
+        log.clear();
+        user.fileDialogs.clear();
+        return path;
+    }
+
+    // The item with the given title anywhere in the document's meeting.
+    CMinutesItem* Find(const std::string& title) const
+    {
+        std::vector<CMinutesItem*> pending;
+        for (const auto& item : doc->GetMeeting()->m_agendaItems)
+            pending.push_back(item.get());
+        while (!pending.empty())
+        {
+            CMinutesItem* item = pending.back();
+            pending.pop_back();
+            if (item->m_title == title)
+                return item;
+            if (item->IsAgendaItem())
+            {
+                auto* agenda = static_cast<CAgendaItem*>(item);
+                for (const auto& sub : agenda->m_subItems)
+                    pending.push_back(sub.get());
+                for (const auto& action : agenda->m_actionItems)
+                    pending.push_back(action.get());
+            }
+        }
+        ADD_FAILURE() << "no item " << title;
+        return nullptr;
+    }
+
+    ScratchFolder m_scratch;
+    ClockOverride clock{ClockOverride::At(9, 10)};
+    CMemorySettingsStore settings;
+    std::vector<std::string> log;
+    FakeUser user{log, &settings};
+    std::unique_ptr<CVexdalDoc> doc;
+    std::unique_ptr<FakeWindow> window;
+
+    std::string Path(std::string&) override { return PrivateFolder(); }
+};
