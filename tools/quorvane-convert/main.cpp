@@ -3,6 +3,7 @@
 #include "JsonCommand.h"
 #include "MessageBox.h"
 #include "MetCommand.h"
+#include "RtfCommand.h"
 
 #include <exception>
 #include <iostream>
@@ -22,6 +23,7 @@ struct Subcommand
 const Subcommand SUBCOMMANDS[] = {
     {"json", &JsonCommand::Run, "json MEETING"},
     {"met", &MetCommand::Run, "met JSON OUT"},
+    {"rtf", &RtfCommand::Run, "rtf MEETING OUT.rtf [--page-markers]"},
 };
 
 int Usage()
