@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -9,26 +13,33 @@
 
 extern char** environ;
 
-// Runs a program found on PATH with an argument vector (never through a shell) and collects what it
-// writes to standard output; standard error is discarded.
+// Runs a program found on PATH with an argument vector (never through a shell), its standard input read
+// from a file, and collects what it writes to standard output and standard error.
 class ProgramOutput
 {
 public:
     // -1 when the program could not be started.
     int exitCode = -1;
     std::string output;
+    std::string error;
 
-    static ProgramOutput Run(const std::vector<std::string>& arguments)
+    static ProgramOutput Run(const std::vector<std::string>& arguments,
+                             const std::string& input = "/dev/null")
     {
         ProgramOutput result;
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
             return result;
+        // Standard error goes to a file, so a program writing much to both streams cannot block.
+        std::string errorPath = (std::filesystem::temp_directory_path() / "program-error-XXXXXX").string();
+        const int errorFile = mkstemp(errorPath.data());
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (errorFile >= 0)
+            posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -45,6 +56,13 @@ public:
         int status = 0;
         if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
+        if (errorFile >= 0)
+        {
+            close(errorFile);
+            std::ifstream errors(errorPath, std::ios::binary);
+            result.error.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+            std::remove(errorPath.c_str());
+        }
         return result;
     }
 };

@@ -1,0 +1,181 @@
+#include "ProgramOutput.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace
+{
+const fs::path DATA = fs::path(QUORVANE_TEST_DATA) / "model";
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ProgramOutput Convert(std::vector<std::string> args, const std::string& input = "/dev/null")
+{
+    args.insert(args.begin(), QUORVANE_CONVERT);
+    return ProgramOutput::Run(args, input);
+}
+
+std::size_t FileCount(const fs::path& dir)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+std::vector<fs::path> Fixtures()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(DATA))
+        if (entry.path().extension() == ".met")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+TEST(Convert, JsonThenMetGivesBackEveryFixture)
+{
+    ScratchFolder dir;
+    const std::vector<fs::path> fixtures = Fixtures();
+    ASSERT_GE(fixtures.size(), 5u);
+    for (const fs::path& fixture : fixtures)
+    {
+        SCOPED_TRACE(fixture.filename().string());
+        const ProgramOutput json = Convert({"json", fixture.string()});
+        ASSERT_EQ(json.exitCode, 0) << json.error;
+        WriteFile(dir / "a.json", json.output);
+        ASSERT_EQ(Convert({"met", (dir / "a.json").string(), (dir / "a.met").string()}).exitCode, 0);
+        const std::string original = Slurp(fixture.string());
+        const std::string written = Slurp((dir / "a.met").string());
+        Json parsed = Json::parse(json.output);
+        if (parsed["version"] == 3)
+        {
+            EXPECT_EQ(written, original);
+            continue;
+        }
+        // Older files come back as version 3, which keeps neither the start's seconds nor anything lost.
+        const ProgramOutput again = Convert({"json", (dir / "a.met").string()});
+        parsed["version"] = 3;
+        parsed["start"]["second"] = 0;
+        EXPECT_EQ(Json::parse(again.output), parsed);
+    }
+}
+
+TEST(Convert, PrintsKeysInOrder)
+{
+    const ProgramOutput run = Convert({"json", (DATA / "weekly.met").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.error;
+    std::ifstream expected(DATA / "weekly.json");
+    // ordered_json compares objects key by key in order.
+    EXPECT_EQ(Json::parse(run.output), Json::parse(expected));
+    EXPECT_EQ(run.output.rfind("{\"version\":3,\"title\":\"Weekly Meeting\",\"start\":{\"year\":2026,", 0),
+              0u);
+}
+
+TEST(Convert, MissingKeysTakeTheDefaultsOfNewItems)
+{
+    ScratchFolder dir;
+    WriteFile(dir / "in.json", R"({"agenda":[{"subItems":[{}],"actions":[{}]}],"attendees":[{}]})");
+    ASSERT_EQ(Convert({"met", (dir / "in.json").string(), (dir / "out.met").string()}).exitCode, 0);
+    const Json meeting = Json::parse(Convert({"json", (dir / "out.met").string()}).output);
+    EXPECT_EQ(meeting["title"], "");
+    EXPECT_EQ(meeting["attendees"][0], Json::parse(R"({"name":"","contact":"","present":1})"));
+    const Json& item = meeting["agenda"][0];
+    EXPECT_EQ(item["reserved"], 15);
+    EXPECT_EQ(item["pageBreakBefore"], false);
+    EXPECT_EQ(item["discussion"], "");
+    EXPECT_EQ(item["subItems"][0]["speaker"], "");
+    EXPECT_EQ(item["actions"][0]["completed"], false);
+    EXPECT_EQ(item["actions"][0]["due"]["year"], meeting["start"]["year"]); // today, like the meeting
+    const int minute = meeting["start"]["minute"];
+    EXPECT_TRUE(minute == 0 || minute == 30);
+}
+
+TEST(Convert, ReadsJsonFromStandardInput)
+{
+    ScratchFolder dir;
+    const ProgramOutput run =
+        Convert({"met", "-", (dir / "out.met").string()}, (DATA / "small-v3.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.error;
+    EXPECT_EQ(Slurp((dir / "out.met").string()), Slurp((DATA / "small-v3.met").string()));
+}
+
+TEST(Convert, FailuresGiveTheirExitCodeAndMessage)
+{
+    ScratchFolder dir;
+    const std::string weekly = Slurp((DATA / "weekly.met").string());
+    WriteFile(dir / "cut.met", weekly.substr(0, weekly.size() / 2));
+    WriteFile(dir / "text.met", "Minutes, typed by hand.\n");
+    WriteFile(dir / "bad.json", "{\"title\": ");
+    WriteFile(dir / "type.json", R"({"title": 5})");
+    WriteFile(dir / "range.json", R"({"agenda":[{"reserved": 3000000000}]})");
+    WriteFile(dir / "base64.json", R"({"agenda":[{"discussion": "not base64!"}]})");
+    WriteFile(dir / "list.json", R"([1, 2])");
+    const std::string missing = (dir / "missing.met").string();
+    const std::string out = (dir / "out.met").string();
+
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message; // contained in standard error
+    };
+    const Case cases[] = {
+        {{"json", missing}, 1, missing + "': No such file or directory"},
+        {{"json", dir.Path().string()}, 1, "Is a directory"},
+        {{"met", missing, out}, 1, "No such file or directory"},
+        {{"json", (dir / "text.met").string()}, 2, "The file being loaded is not a Pellimore File.\n"},
+        {{"json", (dir / "cut.met").string()}, 3, "The file being loaded appears to be corrupted.\n"},
+        {{"met", (DATA / "small-v3.json").string(), (dir / "no" / "such" / "x.met").string()}, 4, "x.met"},
+        {{"met", (dir / "bad.json").string(), out}, 5, "Bad JSON"},
+        {{"met", (dir / "type.json").string(), out}, 5, "\"title\""},
+        {{"met", (dir / "range.json").string(), out}, 5, "\"reserved\""},
+        {{"met", (dir / "base64.json").string(), out}, 5, "\"discussion\""},
+        {{"met", (dir / "list.json").string(), out}, 5, "object"},
+        {{}, 5, "usage"},
+        {{"frobnicate"}, 5, "usage"},
+        {{"json"}, 5, "usage"},
+        {{"met", "a"}, 5, "usage"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        const ProgramOutput run = Convert(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+        EXPECT_TRUE(run.output.empty());
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(Convert, ReplacesTheOutputWhole)
+{
+    ScratchFolder dir;
+    const std::string out = (dir / "out.met").string();
+    WriteFile(out, "old content");
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(Convert({"met", (DATA / "small-v3.json").string(), out}).exitCode, 0);
+    EXPECT_EQ(Slurp(out), Slurp((DATA / "small-v3.met").string()));
+    EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FileCount(dir.Path()), 1u); // no temporary file left beside it
+
+    // A failing conversion leaves the old file as it was.
+    WriteFile(dir / "bad.json", "[");
+    EXPECT_EQ(Convert({"met", (dir / "bad.json").string(), out}).exitCode, 5);
+    EXPECT_EQ(Slurp(out), Slurp((DATA / "small-v3.met").string()));
+}
