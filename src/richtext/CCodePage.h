@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// Decodes the bytes of one Windows code page into Unicode. Single-byte pages are decoded through a table
+// built once; double-byte pages (Japanese, Chinese, Korean) go through iconv byte sequence by byte sequence.
+class CCodePage
+{
+public:
+    // 42 is the Symbol font's own encoding; an unknown page is read as 1252.
+    explicit CCodePage(int codePage);
+    ~CCodePage();
+    CCodePage(const CCodePage&) = delete;
+    CCodePage& operator=(const CCodePage&) = delete;
+
+    void Decode(const char* bytes, qsizetype count, QString& out);
+
+    static constexpr int SYMBOL = 42;
+    // The code page that an RTF \fcharset value selects; 0 when the charset leaves it to the document.
+    static int FromCharset(int charset);
+
+private:
+    void* m_iconv = nullptr; // iconv_t of a double-byte page, else null
+    std::array<char16_t, 256> m_table{};
+};

@@ -1,0 +1,186 @@
+#include "CPrintLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace
+{
+// Margins of the printed page in twips.
+constexpr int MARGIN_LEFT = 1334;
+constexpr int MARGIN_TOP = 1334;
+constexpr int MARGIN_RIGHT = 1334;
+constexpr int MARGIN_BOTTOM = 667;
+constexpr double LAYOUT_DPI = 96;
+constexpr double EPSILON = 0.01;
+
+// The document is laid out at a fixed resolution and scaled to the device, so that the layout does not
+// depend on the screen and a long document stays within the layout's coordinate range.
+QPaintDevice& LayoutDevice()
+{
+    static QImage device = []
+    {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(LAYOUT_DPI / 0.0254));
+        image.setDotsPerMeterY(qRound(LAYOUT_DPI / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+struct Span
+{
+    double top;
+    double bottom;
+};
+} // namespace
+
+CPrintLayout::CPrintLayout(QTextDocument& document, const QPagedPaintDevice& device) : m_document(document)
+{
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    const QPageLayout pageLayout = device.pageLayout();
+    const QRect full = pageLayout.fullRectPixels(dpiY);
+    const QRect paintable = pageLayout.paintRectPixels(dpiY);
+    // The paper in the painter's coordinates, whose origin is the corner of the printable area.
+    const QRectF paper = QRectF(full).translated(-paintable.topLeft());
+    m_textRect = paper.adjusted(MARGIN_LEFT * dpiX / 1440.0, MARGIN_TOP * dpiY / 1440.0,
+                                -MARGIN_RIGHT * dpiX / 1440.0, -MARGIN_BOTTOM * dpiY / 1440.0);
+    m_drawingArea = QRectF(0, 0, device.width(), device.height());
+    m_scaleX = dpiX / LAYOUT_DPI;
+    m_scaleY = dpiY / LAYOUT_DPI;
+    m_dotsPerMmX = dpiX / 25.4;
+    m_dotsPerMmY = dpiY / 25.4;
+
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    {
+        if (block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    document.setDocumentMargin(0);
+    document.documentLayout()->setPaintDevice(&LayoutDevice());
+    document.setTextWidth(std::max(1.0, m_textRect.width() / m_scaleX));
+    Paginate();
+}
+
+void CPrintLayout::Paginate()
+{
+    QAbstractTextDocumentLayout* layout = m_document.documentLayout();
+    layout->documentSize(); // lays the whole document out
+    std::vector<Span> lines;
+    std::vector<Span> markers;
+    double end = 0;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
+    {
+        const QTextLayout* textLayout = block.layout();
+        if (!textLayout || textLayout->lineCount() == 0)
+            continue;
+        const double top = layout->blockBoundingRect(block).top();
+        const Span span{top + textLayout->lineAt(0).y(),
+                        top + textLayout->lineAt(textLayout->lineCount() - 1).rect().bottom()};
+        if (block.text() == QLatin1String(PAGE_MARKER))
+        {
+            markers.push_back(span);
+            continue;
+        }
+        for (int i = 0; i < textLayout->lineCount(); ++i)
+        {
+            const QRectF line = textLayout->lineAt(i).rect();
+            lines.push_back(Span{top + line.top(), top + line.bottom()});
+        }
+        end = std::max(end, span.bottom);
+    }
+    end = std::max(end, markers.empty() ? 0.0 : markers.back().bottom);
+    std::sort(markers.begin(), markers.end(), [](const Span& a, const Span& b) { return a.top < b.top; });
+
+    const double pageHeight = std::max(1.0, m_textRect.height() / m_scaleY);
+    double y = 0;
+    size_t marker = 0;
+    for (;;)
+    {
+        const double limit = y + pageHeight;
+        while (marker < markers.size() && markers[marker].top < y - EPSILON)
+            ++marker;
+        double next;
+        if (marker < markers.size() && markers[marker].top <= limit + EPSILON)
+        {
+            // The page ends with the paragraph before the marker, however much room is left.
+            m_pages.emplace_back(y, markers[marker].top);
+            next = markers[marker].bottom;
+            ++marker;
+        }
+        else
+        {
+            // The page ends in front of the first line that does not fit; a line taller than a page is cut.
+            double cut = limit;
+            for (const Span& line : lines)
+            {
+                if (line.top > y + EPSILON && line.top < cut && line.bottom > limit + EPSILON)
+                    cut = line.top;
+            }
+            m_pages.emplace_back(y, cut);
+            next = cut;
+        }
+        if (next >= end - EPSILON)
+            break;
+        y = next;
+    }
+}
+
+void CPrintLayout::PaintPage(QPainter& painter, int page) const
+{
+    if (page < 1 || page > PageCount())
+        return;
+    const auto [top, bottom] = m_pages[page - 1];
+    painter.save();
+    painter.translate(m_textRect.topLeft());
+    painter.scale(m_scaleX, m_scaleY);
+    painter.translate(0, -top);
+    const double width = m_textRect.width() / m_scaleX;
+    // Only the text of this page is drawn; wide tables and pictures may reach into the side margins.
+    const QRectF clip(-width, top, 3 * width, bottom - top);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    m_document.documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    painter.save();
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QString text = QStringLiteral("Page %1").arg(page);
+    const double left = m_drawingArea.right() - metrics.horizontalAdvance(text) - 20 * m_dotsPerMmX;
+    const double textTop = m_drawingArea.bottom() - 2 * metrics.height() - 10 * m_dotsPerMmY;
+    painter.drawText(QPointF(left, textTop + metrics.ascent()), text);
+    painter.restore();
+}
+
+bool CPrintLayout::Print(QPagedPaintDevice& device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = 1; page <= PageCount(); ++page)
+    {
+        if (page > 1 && !device.newPage())
+            return false;
+        PaintPage(painter, page);
+    }
+    return painter.end();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRectF>
+
+#include <utility>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QTextDocument;
+
+// Prints a QTextDocument on the pages of a printer or PDF writer as the minutes are printed: text between
+// fixed margins, a page ending at each page-marker paragraph (which is never drawn) and "Page N" at the
+// foot of every page.
+class CPrintLayout
+{
+public:
+    // The document becomes the printed one: it is laid out for the page width, and its own page breaks give
+    // way to the page markers.
+    CPrintLayout(QTextDocument& document, const QPagedPaintDevice& device);
+
+    int PageCount() const { return int(m_pages.size()); }
+    // Paints page number `page` (from 1) with a painter that is active on the device.
+    void PaintPage(QPainter& painter, int page) const;
+    // Paints every page; false when the device could not be painted on (an output file that cannot be
+    // written, for instance).
+    bool Print(QPagedPaintDevice& device) const;
+
+    static constexpr const char* PAGE_MARKER = "QXVPAGE";
+
+private:
+    void Paginate();
+
+    QTextDocument& m_document;
+    QRectF m_textRect;    // device pixels, in the painter's coordinates
+    QRectF m_drawingArea; // the device's paintable area
+    double m_scaleX = 1;  // device pixels per layout pixel
+    double m_scaleY = 1;
+    double m_dotsPerMmX = 1;
+    double m_dotsPerMmY = 1;
+    std::vector<std::pair<double, double>> m_pages; // the layout's top and bottom of each page's text
+};

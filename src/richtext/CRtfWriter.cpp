@@ -1,0 +1,340 @@
+#include "CRtfWriter.h"
+
+#include "RichTextProperty.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double TWIPS_PER_PIXEL = 15.0;
+const char SYMBOL_FONT[] = "Symbol";
+// Rich-edit bullets: font 1 is the Symbol font, whose B7 is the bullet.
+const char BULLET[] = "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent250{\\pntxtb\\'B7}}";
+
+bool IsBullet(const QTextList* list)
+{
+    if (!list)
+        return false;
+    const QTextListFormat::Style style = list->format().style();
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+bool IsNumbered(const QTextList* list)
+{
+    if (!list)
+        return false;
+    const QTextListFormat::Style style = list->format().style();
+    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
+           style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+           style == QTextListFormat::ListUpperRoman;
+}
+
+bool IsParagraphBreak(QChar c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r';
+}
+} // namespace
+
+QByteArray CRtfWriter::Write(const QTextDocument& document)
+{
+    CRtfWriter writer(document);
+    writer.CollectTables();
+    writer.WriteHeader();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        writer.WriteBlock(block);
+    writer.Raw("}");
+    return writer.m_out;
+}
+
+CRtfWriter::CRtfWriter(const QTextDocument& document) : m_document(document)
+{
+    m_out.reserve(document.characterCount() * 2 + 512);
+}
+
+void CRtfWriter::CollectTables()
+{
+    // Font 0 is the first font of the text, font 1 the Symbol font of the bullets, the others follow in the
+    // order of their first use; colours likewise. So the tables depend on the document alone.
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
+    {
+        if (block.length() == 1)
+        {
+            AddFont(block.charFormat());
+            AddColor(block.charFormat());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                continue;
+            AddFont(format);
+            AddColor(format);
+        }
+    }
+    if (m_fonts.isEmpty())
+        AddFont(QTextCharFormat());
+}
+
+void CRtfWriter::AddFont(const QTextCharFormat& format)
+{
+    const QString family = Family(format);
+    if (m_fontIndex.contains(family))
+        return;
+    if (m_fonts.isEmpty())
+    {
+        m_fonts = QStringList{family, QString::fromLatin1(SYMBOL_FONT)};
+        m_fontIndex.insert(family, 0);
+        m_fontIndex.insert(QString::fromLatin1(SYMBOL_FONT), 1);
+        return;
+    }
+    m_fontIndex.insert(family, int(m_fonts.size()));
+    m_fonts.append(family);
+}
+
+void CRtfWriter::AddColor(const QTextCharFormat& format)
+{
+    if (format.foreground().style() == Qt::NoBrush)
+        return;
+    const unsigned rgb = format.foreground().color().rgb() & 0xFFFFFFu;
+    if (std::find(m_colors.begin(), m_colors.end(), rgb) == m_colors.end())
+        m_colors.push_back(rgb);
+}
+
+QString CRtfWriter::Family(const QTextCharFormat& format) const
+{
+    const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    QString family = families.isEmpty() ? format.stringProperty(QTextFormat::FontFamily) : families.first();
+    if (family.isEmpty())
+        family = m_document.defaultFont().family();
+    // The merger reads a face up to its semicolon; braces and backslashes would break the table.
+    family.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\' || c < u' '; });
+    return family;
+}
+
+void CRtfWriter::WriteHeader()
+{
+    Raw("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl");
+    for (qsizetype i = 0; i < m_fonts.size(); ++i)
+    {
+        Raw("{");
+        Word("\\f", int(i));
+        Word("\\fnil");
+        Word("\\fcharset", m_fonts[i] == QLatin1String(SYMBOL_FONT) ? 2 : 0);
+        Raw(" ");
+        WriteText(m_fonts[i], QTextBlock());
+        Raw(";}");
+    }
+    Raw("}\r\n{\\colortbl ;");
+    for (unsigned rgb : m_colors)
+        Raw(QStringLiteral("\\red%1\\green%2\\blue%3;")
+                .arg(rgb >> 16)
+                .arg((rgb >> 8) & 0xFF)
+                .arg(rgb & 0xFF)
+                .toLatin1());
+    Raw("}\r\n");
+    Word("\\viewkind4");
+    Word("\\uc1");
+}
+
+void CRtfWriter::WriteBlock(const QTextBlock& block)
+{
+    OpenParagraph(block);
+    const QTextList* list = block.textList();
+    QString number = IsNumbered(list) ? list->itemText(block) + QLatin1Char('\t') : QString();
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+    {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat())
+        {
+            for (int i = 0; i < fragment.length(); ++i)
+                WriteImage(format.toImageFormat());
+            continue;
+        }
+        SetProps(Props(format));
+        if (!number.isEmpty())
+            WriteText(std::exchange(number, QString()), block);
+        WriteText(fragment.text(), block);
+    }
+    if (block.length() == 1)
+    {
+        SetProps(Props(block.charFormat()));
+        if (!number.isEmpty())
+            WriteText(number, block);
+    }
+    Word("\\par");
+    Raw("\r\n");
+}
+
+void CRtfWriter::OpenParagraph(const QTextBlock& block)
+{
+    Word("\\pard");
+    if (IsBullet(block.textList()))
+    {
+        Raw(BULLET);
+        Word("\\fi-250");
+        Word("\\li250");
+    }
+    const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (align == Qt::AlignHCenter)
+        Word("\\qc");
+    else if (align == Qt::AlignRight)
+        Word("\\qr");
+}
+
+void CRtfWriter::WriteImage(const QTextImageFormat& format)
+{
+    const QByteArray original = format.property(RichTextProperty::ORIGINAL_GROUP).toByteArray();
+    if (!original.isEmpty())
+    {
+        Raw(original);
+        return;
+    }
+    const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image = resource.value<QImage>();
+    QByteArray png = format.property(RichTextProperty::PNG_DATA).toByteArray();
+    if (image.isNull() && !png.isEmpty())
+        image = QImage::fromData(png, "PNG");
+    if (image.isNull())
+        return;
+    if (png.isEmpty())
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "PNG");
+        writer.write(image);
+    }
+    const double width = format.width() > 0 ? format.width() : image.width();
+    const double height = format.height() > 0 ? format.height() : image.height();
+    Raw("{");
+    Word("\\pict");
+    Word("\\pngblip");
+    Word("\\picw", image.width());
+    Word("\\pich", image.height());
+    Word("\\picwgoal", int(std::lround(width * TWIPS_PER_PIXEL)));
+    Word("\\pichgoal", int(std::lround(height * TWIPS_PER_PIXEL)));
+    Raw(" ");
+    static const char digits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < png.size(); ++i)
+    {
+        if (i > 0 && i % 64 == 0)
+            m_out.append("\r\n");
+        const auto byte = static_cast<unsigned char>(png[i]);
+        m_out.append(digits[byte >> 4]);
+        m_out.append(digits[byte & 15]);
+    }
+    Raw("}");
+}
+
+void CRtfWriter::WriteText(const QString& text, const QTextBlock& block)
+{
+    for (QChar c : text)
+    {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}')
+        {
+            Raw("\\");
+            m_out.append(char(u));
+        }
+        else if (u == '\t')
+            Word("\\tab");
+        else if (IsParagraphBreak(c))
+        {
+            // A line break inside a paragraph is written as a paragraph of the same kind: the merger keeps
+            // no \line.
+            Word("\\par");
+            Raw("\r\n");
+            OpenParagraph(block);
+        }
+        else if (u < 0x20 || u == QChar::ObjectReplacementCharacter)
+            continue;
+        else if (u < 0x7F)
+            Char(char(u));
+        else
+        {
+            Word("\\u", int(static_cast<int16_t>(u)));
+            m_out.append('?');
+            m_needDelimiter = false;
+        }
+    }
+}
+
+CRtfWriter::RunProps CRtfWriter::Props(const QTextCharFormat& format) const
+{
+    RunProps props;
+    props.font = m_fontIndex.value(Family(format));
+    double points = format.fontPointSize();
+    if (points <= 0)
+        points = m_document.defaultFont().pointSizeF();
+    if (points <= 0)
+        points = 12;
+    props.halfPoints = std::clamp(int(std::lround(points * 2)), 2, 3276);
+    if (format.foreground().style() != Qt::NoBrush)
+    {
+        const unsigned rgb = format.foreground().color().rgb() & 0xFFFFFFu;
+        props.color = int(std::find(m_colors.begin(), m_colors.end(), rgb) - m_colors.begin()) + 1;
+    }
+    props.bold = format.fontWeight() > QFont::Medium;
+    props.italic = format.fontItalic();
+    props.underline = format.fontUnderline();
+    props.strike = format.fontStrikeOut();
+    return props;
+}
+
+void CRtfWriter::SetProps(const RunProps& props)
+{
+    if (props.font != m_state.font)
+        Word("\\f", props.font);
+    if (props.halfPoints != m_state.halfPoints)
+        Word("\\fs", props.halfPoints);
+    if (props.color != m_state.color)
+        Word("\\cf", props.color);
+    if (props.bold != m_state.bold)
+        Word(props.bold ? "\\b" : "\\b0");
+    if (props.italic != m_state.italic)
+        Word(props.italic ? "\\i" : "\\i0");
+    if (props.underline != m_state.underline)
+        Word(props.underline ? "\\ul" : "\\ul0");
+    if (props.strike != m_state.strike)
+        Word(props.strike ? "\\strike" : "\\strike0");
+    m_state = props;
+}
+
+void CRtfWriter::Word(const char* word)
+{
+    m_out.append(word);
+    m_needDelimiter = true;
+}
+
+void CRtfWriter::Word(const char* word, int param)
+{
+    m_out.append(word);
+    m_out.append(QByteArray::number(param));
+    m_needDelimiter = true;
+}
+
+void CRtfWriter::Raw(QByteArrayView bytes)
+{
+    m_out.append(bytes);
+    m_needDelimiter = false;
+}
+
+void CRtfWriter::Char(char c)
+{
+    // A control word ends at a blank, which belongs to the word; before a backslash or a brace none is
+    // needed.
+    if (m_needDelimiter)
+        m_out.append(' ');
+    m_out.append(c);
+    m_needDelimiter = false;
+}

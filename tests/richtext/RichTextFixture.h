@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CRtfReader.h"
+#include "CRtfWriter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Rich-text tests need a GUI application (fonts, images); it is made once for the whole program.
+class RichTextFixture : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::instance())
+            return;
+        static int argc = 1;
+        static char name[] = "richtext_tests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+
+    static QByteArray ReadData(const QString& name)
+    {
+        QFile file(QStringLiteral(QUORVANE_TEST_DATA "/richtext/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+
+    static std::unique_ptr<QTextDocument> Read(QByteArrayView rtf)
+    {
+        auto document = std::make_unique<QTextDocument>();
+        CRtfReader::Read(rtf, *document);
+        return document;
+    }
+
+    static std::string Text(const QTextDocument& document) { return document.toPlainText().toStdString(); }
+
+    // The format of the first fragment that holds text.
+    static QTextCharFormat FormatOf(const QTextDocument& document, const QString& text)
+    {
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        {
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+            {
+                if (it.fragment().text().contains(text))
+                    return it.fragment().charFormat();
+            }
+        }
+        ADD_FAILURE() << "no fragment holds " << text.toStdString();
+        return {};
+    }
+
+    static QTextBlock BlockOf(const QTextDocument& document, const QString& text)
+    {
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        {
+            if (block.text().contains(text))
+                return block;
+        }
+        ADD_FAILURE() << "no paragraph holds " << text.toStdString();
+        return {};
+    }
+
+    static QString Family(const QTextCharFormat& format)
+    {
+        const QStringList families = format.fontFamilies().toStringList();
+        return families.isEmpty() ? QString() : families.first();
+    }
+
+    static bool Bold(const QTextCharFormat& format) { return format.fontWeight() >= QFont::Bold; }
+
+    static QTextListFormat::Style ListStyle(const QTextBlock& block)
+    {
+        return block.textList() ? block.textList()->format().style() : QTextListFormat::ListStyleUndefined;
+    }
+};
