@@ -109,10 +109,11 @@ protected:
         return meeting;
     }
 
-    // Opens the sample meeting as the user would (File > Open) and clears the log.
+    // Opens the sample meeting as the user would (File > Open), dropping any changes, and clears the log.
     std::string OpenSample(const std::string& name = "weekly.met")
     {
         const std::string path = WriteMeeting(name, *SampleMeeting());
+        doc->SetModifiedFlag(false);
         user.fileNames.push_back(path);
         doc->OnFileOpen();
         log.clear();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorvane-convert new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]: makes a
+// new meeting with the program's New command, from a template and with the unfinished action items of an
+// earlier meeting, and saves it as the Save command does.
+class NewCommand
+{
+public:
+    static void Run(const std::vector<std::string>& args);
+};
