@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 CMeetingFile::ReadResult CMeetingFile::Read(const std::string& path, CMeeting& meeting,
-                                            std::string& openFailure)
+                                            std::string& openFailure, int* version)
 {
     struct stat info = {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -25,7 +25,10 @@ CMeetingFile::ReadResult CMeetingFile::Read(const std::string& path, CMeeting& m
         return ReadResult::CannotOpen;
     }
     CMinutesArchive archive(in);
-    switch (meeting.TryLoad(archive))
+    const CMeeting::LoadResult loaded = meeting.TryLoad(archive);
+    if (version != nullptr)
+        *version = archive.GetVersion();
+    switch (loaded)
     {
     case CMeeting::LoadResult::Loaded:
         return ReadResult::Loaded;

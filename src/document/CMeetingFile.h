@@ -19,7 +19,9 @@ public:
         Corrupted // damaged: the meeting is an empty one dated now (the model has told the user)
     };
 
-    static ReadResult Read(const std::string& path, CMeeting& meeting, std::string& openFailure);
+    // version, when given, receives the format version the file was read as.
+    static ReadResult Read(const std::string& path, CMeeting& meeting, std::string& openFailure,
+                           int* version = nullptr);
 
     // Writes the meeting to path atomically; on failure the old file is untouched and reason says why.
     static bool Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,

@@ -135,12 +135,12 @@ TEST(Convert, FailuresGiveTheirExitCodeAndMessage)
         std::string message; // contained in standard error
     };
     const Case cases[] = {
-        {{"json", missing}, 1, missing + "': No such file or directory"},
+        {{"json", missing}, 1, missing + " was not found."},
         {{"json", dir.Path().string()}, 1, "Is a directory"},
-        {{"met", missing, out}, 1, "No such file or directory"},
+        {{"met", missing, out}, 1, missing + "': No such file or directory"},
         {{"json", (dir / "text.met").string()}, 2, "The file being loaded is not a Pellimore File.\n"},
         {{"json", (dir / "cut.met").string()}, 3, "The file being loaded appears to be corrupted.\n"},
-        {{"met", (DATA / "small-v3.json").string(), (dir / "no" / "such" / "x.met").string()}, 4, "x.met"},
+        {{"met", (DATA / "small-v3.json").string(), (dir / "no" / "such" / "x.met").string()}, 4, "x.met': "},
         {{"met", (dir / "bad.json").string(), out}, 5, "Bad JSON"},
         {{"met", (dir / "type.json").string(), out}, 5, "\"title\""},
         {{"met", (dir / "range.json").string(), out}, 5, "\"reserved\""},
