@@ -8,6 +8,9 @@ std::size_t RtfBraces::FindGroupEnd(std::string_view text, std::size_t from, std
         const char c = text[i];
         if (c == '\\')
         {
+            // A backslash that ends the text escapes nothing yet; it is left outside the group.
+            if (i + 1 == size)
+                return i;
             ++i;
         }
         else if (c == '{')

@@ -9,8 +9,8 @@ class RtfBraces
 {
 public:
     // Reads from `from` with `depth` groups open and returns the position just past the "}" that closes
-    // the outermost of them, or text.size() when the text ends first; `depth` is then the number of
-    // groups still open (0 when the group closed).
+    // the outermost of them, or the end of the text (before a backslash that ends it) when the text ends
+    // first; `depth` is then the number of groups still open (0 when the group closed).
     static std::size_t FindGroupEnd(std::string_view text, std::size_t from, std::ptrdiff_t& depth);
 
     // True when every "}" closes a group opened before it and every "{" is closed.

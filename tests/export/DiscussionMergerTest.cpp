@@ -233,6 +233,7 @@ TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
         {"{\\rtf1{\\colortbl\\red1", "{\\s1\\deftab720}"},
         {"{\\rtf1{\\info{\\title a \\} b}} c}", "{\\s1\\deftab720 c}"},
         {"{\\rtf1 \\'", "{\\s1\\deftab720 }"},
+        {"{\\rtf1{\\pict 01\\", "{\\s1\\deftab720{\\pict 01}}"},
         {"{\\rtf1 \\'4}x}", "{\\s1\\deftab720 }x"},
     };
     for (const auto& c : cases)

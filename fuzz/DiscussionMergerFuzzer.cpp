@@ -1,0 +1,29 @@
+// Any bytes as a discussion: the merger must not crash, must stay inside its input, must give a
+// brace-balanced fragment and must keep the export's font table balanced.
+#include "CRtfColorTable.h"
+#include "CRtfFontTable.h"
+#include "ConvertDiscussion.h"
+#include "RtfBraces.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const bool inAction = size > 0 && (data[0] & 1) != 0;
+    CRtfFontTable fonts("Tahoma", 1);
+    CRtfColorTable colors;
+    const std::string fragment = ConvertDiscussion(bytes, size, inAction, fonts, colors);
+    if (!RtfBraces::IsBalanced(fragment) || !RtfBraces::IsBalanced(fonts.FormatTable()))
+        std::abort();
+
+    // The same discussion merged again adds nothing to either table.
+    const std::size_t fontCount = fonts.Entries().size();
+    const std::size_t colorCount = colors.Entries().size();
+    const std::string again = ConvertDiscussion(bytes, size, inAction, fonts, colors);
+    if (!RtfBraces::IsBalanced(again) || fonts.Entries().size() != fontCount || colors.Entries().size() != colorCount)
+        std::abort();
+    return 0;
+}
