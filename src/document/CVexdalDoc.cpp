@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -540,40 +541,45 @@ void CVexdalDoc::SelectItem(CMinutesItem* item, bool activate)
 
 void CVexdalDoc::OnAddAgendaItem()
 {
-    if (m_meeting == nullptr)
-        return;
-    SetModifiedFlag();
-    UpdateAllViews(HINT_COMMIT);
-    ShowSlip(SlipKind::Agenda, true);
-    CMinutesItem* anchor = m_currentItem != nullptr ? m_currentItem : m_meeting.get();
-    if (anchor->IsActionItem())
-        anchor = anchor->m_parent;
-    m_meeting->AddAgendaItem(anchor);
-    m_currentItem = m_meeting->GetCurrentAgenda();
-    UpdateAllViews(HINT_RELOAD, m_currentItem);
+    AddItem(SlipKind::Agenda,
+            [this](CMeeting& meeting) -> CMinutesItem*
+            {
+                CMinutesItem* anchor = m_currentItem != nullptr ? m_currentItem : &meeting;
+                if (anchor->IsActionItem())
+                    anchor = anchor->m_parent;
+                meeting.AddAgendaItem(anchor);
+                return meeting.GetCurrentAgenda();
+            });
 }
 
 void CVexdalDoc::OnAddSubItem()
 {
-    if (m_meeting == nullptr)
-        return;
-    SetModifiedFlag();
-    UpdateAllViews(HINT_COMMIT);
-    ShowSlip(SlipKind::Agenda, true);
-    m_meeting->AddSubItem();
-    m_currentItem = m_meeting->GetCurrentAgenda();
-    UpdateAllViews(HINT_RELOAD, m_currentItem);
+    AddItem(SlipKind::Agenda,
+            [](CMeeting& meeting) -> CMinutesItem*
+            {
+                meeting.AddSubItem();
+                return meeting.GetCurrentAgenda();
+            });
 }
 
 void CVexdalDoc::OnAddActionItem()
+{
+    AddItem(SlipKind::Action,
+            [](CMeeting& meeting) -> CMinutesItem*
+            {
+                meeting.AddActionItem();
+                return meeting.GetCurrentAction();
+            });
+}
+
+void CVexdalDoc::AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeting& meeting)>& add)
 {
     if (m_meeting == nullptr)
         return;
     SetModifiedFlag();
     UpdateAllViews(HINT_COMMIT);
-    ShowSlip(SlipKind::Action, true);
-    m_meeting->AddActionItem();
-    m_currentItem = m_meeting->GetCurrentAction();
+    ShowSlip(kind, true);
+    m_currentItem = add(*m_meeting);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
 }
 

@@ -9,6 +9,7 @@
 #include "PickLists.h"
 #include "SlipKind.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ private:
     void ShowSlip(SlipKind kind, bool activate);
     void ReplaceSlipWithoutItems();
     void TellUser(const std::string& text);
+    // The add commands: the new item (made by add) becomes current, shown in a slip of the kind.
+    void AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeting& meeting)>& add);
     void CutItem(CMinutesItem* item, bool reselect);
     void CopyItem(const CMinutesItem* item);
     void PasteItem(CMinutesItem* target, bool nest);
