@@ -3,6 +3,7 @@
 #include "JsonCommand.h"
 #include "MessageBox.h"
 #include "MetCommand.h"
+#include "NewCommand.h"
 #include "RtfCommand.h"
 
 #include <exception>
@@ -24,6 +25,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"json", &JsonCommand::Run, "json MEETING"},
     {"met", &MetCommand::Run, "met JSON OUT"},
     {"rtf", &RtfCommand::Run, "rtf MEETING OUT.rtf [--page-markers]"},
+    {"new", &NewCommand::Run, "new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]"},
 };
 
 int Usage()
