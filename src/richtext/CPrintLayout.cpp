@@ -144,6 +144,13 @@ void CPrintLayout::PaintPage(QPainter& painter, int page) const
     if (page < 1 || page > PageCount())
         return;
     const auto [top, bottom] = m_pages[page - 1];
+    if (bottom - top > 1) // a page between two markers holds no text, and an empty clip would draw it all
+        PaintText(painter, top, bottom);
+    PaintFooter(painter, page);
+}
+
+void CPrintLayout::PaintText(QPainter& painter, double top, double bottom) const
+{
     painter.save();
     painter.translate(m_textRect.topLeft());
     painter.scale(m_scaleX, m_scaleY);
@@ -153,11 +160,15 @@ void CPrintLayout::PaintPage(QPainter& painter, int page) const
     const QRectF clip(-width, top, 3 * width, bottom - top);
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // Lines that only touch the page's edges belong to the neighbouring pages.
+    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, Qt::black);
     m_document.documentLayout()->draw(&painter, context);
     painter.restore();
+}
 
+void CPrintLayout::PaintFooter(QPainter& painter, int page) const
+{
     painter.save();
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8);

@@ -30,6 +30,8 @@ public:
 
 private:
     void Paginate();
+    void PaintText(QPainter& painter, double top, double bottom) const;
+    void PaintFooter(QPainter& painter, int page) const;
 
     QTextDocument& m_document;
     QRectF m_textRect;    // device pixels, in the painter's coordinates

@@ -1,0 +1,179 @@
+#include "RichTextFixture.h"
+
+#include "CMeeting.h"
+#include "CPrintLayout.h"
+#include "CRtfExporter.h"
+#include "export/ExportFixture.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace
+{
+// A4 in points, and the page's margins and footer offsets in points.
+constexpr double PAGE_WIDTH = 595.276;
+constexpr double PAGE_HEIGHT = 841.89;
+constexpr double SIDE_MARGIN = 1334 / 20.0;
+constexpr double MM = 72 / 25.4;
+
+class PrintLayoutTest : public RichTextFixture
+{
+public:
+    struct Word
+    {
+        QString text;
+        int page;
+        double xMin, yMin, xMax, yMax;
+    };
+
+    // Prints the document to a PDF file and reads back every word with its page and place.
+    std::vector<Word> Print(QTextDocument& document, int& pageCount)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("minutes.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            const CPrintLayout layout(document, writer);
+            pageCount = layout.PageCount();
+            EXPECT_TRUE(layout.Print(writer));
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        std::vector<Word> words;
+        int page = 0;
+        static const QRegularExpression tag(QStringLiteral(
+            R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        for (auto it = tag.globalMatch(html); it.hasNext();)
+        {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(0) == QLatin1String("<page "))
+                ++page;
+            else
+                words.push_back({match.captured(5), page, match.captured(1).toDouble(),
+                                 match.captured(2).toDouble(), match.captured(3).toDouble(),
+                                 match.captured(4).toDouble()});
+        }
+        EXPECT_EQ(page, pageCount) << "pages in the PDF";
+        return words;
+    }
+
+    static std::vector<QString> PageTexts(const std::vector<Word>& words, int pageCount)
+    {
+        std::vector<QString> pages(pageCount);
+        for (const Word& word : words)
+            pages[word.page - 1] += word.text + QLatin1Char(' ');
+        return pages;
+    }
+
+    // Each page ends with its footer, "Page N", 20 mm in from the right edge and above the bottom edge.
+    static void ExpectFooters(const std::vector<Word>& words, int pageCount)
+    {
+        for (int page = 1; page <= pageCount; ++page)
+        {
+            const auto number = std::find_if(
+                words.begin(), words.end(),
+                [page](const Word& word) { return word.page == page && word.text == QString::number(page); });
+            ASSERT_NE(number, words.end()) << "page " << page;
+            EXPECT_EQ((number - 1)->text, "Page");
+            EXPECT_NEAR(number->xMax, PAGE_WIDTH - 20 * MM, 3);
+            EXPECT_GT(number->yMin, PAGE_HEIGHT - 20 * MM);
+            EXPECT_LT(number->yMax, PAGE_HEIGHT - 10 * MM);
+        }
+    }
+
+    std::unique_ptr<QTextDocument> Minutes(const CMeeting& meeting)
+    {
+        const std::string path = m_folder.filePath(QStringLiteral("minutes.rtf")).toStdString();
+        EXPECT_TRUE(CRtfExporter(meeting, true, "Tahoma", 1).Convert(path));
+        return Read(QByteArray::fromStdString(ExportFixture::ReadFile(path)));
+    }
+
+    QTemporaryDir m_folder;
+};
+
+struct MeetingCase
+{
+    const char* name;
+    std::vector<bool> pageBreakBefore; // one top-level agenda item each
+    std::vector<const char*> pages;    // a word that each page shows ("" for a page with only its footer)
+};
+
+class PrintMeetingTest : public PrintLayoutTest, public ::testing::WithParamInterface<MeetingCase>
+{
+};
+
+TEST_P(PrintMeetingTest, PagesEndAtThePageMarkers)
+{
+    CMeeting meeting;
+    meeting.m_title = "Weekly";
+    meeting.m_location = "Board Room";
+    int number = 0;
+    for (bool pageBreak : GetParam().pageBreakBefore)
+    {
+        CAgendaItem& item = ExportFixture::AddAgendaItem(meeting, "Topic" + std::to_string(++number));
+        item.m_pageBreakBefore = pageBreak;
+        item.m_discussion =
+            "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Talk" + std::to_string(number) + "\\par}";
+    }
+    const auto document = Minutes(meeting);
+    int pageCount = 0;
+    const std::vector<Word> words = Print(*document, pageCount);
+    ASSERT_EQ(pageCount, int(GetParam().pages.size()));
+    const std::vector<QString> pages = PageTexts(words, pageCount);
+    for (int page = 0; page < pageCount; ++page)
+    {
+        const QString expected = QString::fromLatin1(GetParam().pages[page]);
+        if (expected.isEmpty())
+            EXPECT_EQ(pages[page], QStringLiteral("Page %1 ").arg(page + 1));
+        else
+            EXPECT_TRUE(pages[page].contains(expected)) << pages[page].toStdString();
+        EXPECT_FALSE(pages[page].contains(QLatin1String("QXVPAGE")));
+    }
+    ExpectFooters(words, pageCount);
+}
+
+const MeetingCase MEETING_CASES[] = {
+    {"NoAgendaItems", {}, {"Agenda"}},
+    {"HeaderAndSummaryThenTheItems", {false, false}, {"Agenda", "Talk2"}},
+    {"PageBreakBeforeAnItem", {false, true, false}, {"Agenda", "Talk1", "Talk3"}},
+    {"TwoBreaksInARowGiveAnEmptyPage", {true}, {"Agenda", "", "Talk1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintMeetingTest, ::testing::ValuesIn(MEETING_CASES),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PrintLayoutTest, LongTextWrapsBetweenTheMarginsAndFlowsOverPages)
+{
+    QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 ";
+    for (int i = 1; i <= 120; ++i)
+        rtf += "Line" + QByteArray::number(i) +
+               " holds words enough to wrap across the whole width of the "
+               "page between its margins.\\par ";
+    rtf += "}";
+    const auto document = Read(rtf);
+    int pageCount = 0;
+    const std::vector<Word> words = Print(*document, pageCount);
+    EXPECT_GE(pageCount, 4);
+    int lines = 0;
+    for (const Word& word : words)
+    {
+        if (word.text.startsWith(QLatin1String("Line")))
+        {
+            EXPECT_EQ(word.text, QStringLiteral("Line%1").arg(++lines)) << "a line printed twice or lost";
+        }
+        if (word.text == QLatin1String("Page") || word.text.toInt() == word.page)
+            continue;
+        EXPECT_GT(word.xMin, SIDE_MARGIN - 1);
+        EXPECT_LT(word.xMax, PAGE_WIDTH - SIDE_MARGIN + 1);
+        EXPECT_GT(word.yMin, SIDE_MARGIN - 1);
+        EXPECT_LT(word.yMax, PAGE_HEIGHT - 667 / 20.0 + 1);
+    }
+    EXPECT_EQ(lines, 120);
+    ExpectFooters(words, pageCount);
+}
+} // namespace
