@@ -1,0 +1,161 @@
+#include "CActionItem.h"
+#include "CAgendaItem.h"
+#include "CMeeting.h"
+#include "CMeetingFile.h"
+#include "CMemorySettingsStore.h"
+#include "CVexdalDoc.h"
+#include "ITempFolder.h"
+#include "ProgramOutput.h"
+#include "ScratchFolder.h"
+#include "document/FakeUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+class ConvertNew : public ::testing::Test, public ITempFolder
+{
+protected:
+    ConvertNew()
+    {
+        // Were the tool to touch the user's settings, they would show up here.
+        setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+
+        CMeeting board;
+        board.m_title = "Board";
+        board.m_start.hour = 14;
+        board.m_start.minute = 0;
+        board.m_end.hour = 15;
+        board.m_end.minute = 30;
+        board.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&board))->m_title = "Welcome";
+        Write("board.mtt", board);
+
+        CMeeting earlier;
+        earlier.m_title = "Steering";
+        earlier.m_location = "Hall";
+        earlier.m_attendeeNames = {"Bo"};
+        earlier.m_attendeeContacts = {"bo@x"};
+        earlier.m_attendeePresent = {1};
+        auto& plans = *earlier.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&earlier));
+        plans.m_title = "Plans";
+        auto& budget = *plans.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&plans));
+        budget.m_title = "Budget";
+        budget.m_actionItems.emplace_back(std::make_unique<CActionItem>(&budget))->m_title = "Call the bank";
+        plans.m_actionItems.emplace_back(std::make_unique<CActionItem>(&plans))->m_completed = true;
+        Write("steering.met", earlier);
+    }
+
+    std::string File(const std::string& name) const { return (m_folder / name).string(); }
+
+    void Write(const std::string& name, const CMeeting& meeting)
+    {
+        std::string reason;
+        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow, reason));
+    }
+
+    static ProgramOutput Convert(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {QUORVANE_CONVERT, "new"});
+        return ProgramOutput::Run(args);
+    }
+
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The File > New command of the program with the same answers, saved with Save As.
+    std::string MenuCommand(const NewMeetingAnswers& answers, const std::string& out)
+    {
+        std::vector<std::string> log;
+        CMemorySettingsStore settings;
+        FakeUser user(log, &settings);
+        CVexdalDoc doc(settings, user, *this);
+        doc.StartNewDocument(); // the first start
+        user.newMeetings.push_back(answers);
+        doc.StartNewDocument(); // File > New
+        user.fileNames.push_back(out);
+        EXPECT_TRUE(doc.OnFileSave());
+        return Bytes(out);
+    }
+
+    std::string Path(std::string&) override { return m_folder.Path().string(); }
+
+    ScratchFolder m_folder;
+};
+} // namespace
+
+TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
+{
+    NewMeetingAnswers answers;
+    answers.templatePath = File("board.mtt");
+    answers.rollOverPath = File("steering.met");
+    answers.useTemplate = true;
+    answers.useRollOver = true;
+
+    for (const bool keepDetails : {false, true})
+    {
+        SCOPED_TRACE(keepDetails);
+        answers.overrideTemplate = !keepDetails;
+        std::vector<std::string> args = {File("tool.met"), "--template", answers.templatePath, "--roll-over",
+                                         answers.rollOverPath};
+        if (keepDetails)
+            args.push_back("--keep-template-details");
+        const ProgramOutput run = Convert(args);
+        ASSERT_EQ(run.exitCode, 0) << run.error;
+        EXPECT_EQ(Bytes(File("tool.met")), MenuCommand(answers, File("menu.met")));
+
+        CMeeting made;
+        std::string failure;
+        ASSERT_EQ(CMeetingFile::Read(File("tool.met"), made, failure), CMeetingFile::ReadResult::Loaded);
+        EXPECT_EQ(made.m_title, keepDetails ? "Board" : "Steering");
+        EXPECT_EQ(made.m_agendaItems.at(0)->m_title, "Last Meetings Minutes");
+        EXPECT_EQ(made.m_agendaItems.at(0)->m_subItems.at(0)->m_subItems.at(0)->m_actionItems.at(0)->m_title,
+                  "Call the bank");
+        EXPECT_EQ(made.m_agendaItems.at(1)->m_title, "Welcome");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "config")); // the user's settings were left alone
+}
+
+TEST_F(ConvertNew, OutputNameIsFixedAsSaveFixesIt)
+{
+    ASSERT_EQ(Convert({File("weekly.")}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(File("weekly.met")));
+    ASSERT_EQ(Convert({File("plan.mtt.met")}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(File("plan.mtt")));
+}
+
+TEST_F(ConvertNew, FailuresGiveTheToolsExitCodesAndWriteNothing)
+{
+    std::ofstream(File("notes.txt")) << "plain text";
+    const std::string cut = Bytes(File("steering.met")).substr(0, 40);
+    std::ofstream(File("cut.met"), std::ios::binary) << cut;
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{}, 5, "usage"},
+        {{File("out.met"), "--bogus"}, 5, "Unknown option '--bogus'"},
+        {{File("out.met"), "--template"}, 5, "needs a file"},
+        {{File("out.met"), File("other.met")}, 5, "usage"},
+        {{File("out.met"), "--template", File("gone.mtt")}, 1, "was not found"},
+        {{File("out.met"), "--roll-over", File("notes.txt")}, 2, "not a Pellimore File"},
+        {{File("out.met"), "--template", File("cut.met")}, 3, "appears to be corrupted"},
+        {{File("no folder/out.met")}, 4, "The meeting could not be saved to"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const ProgramOutput run = Convert(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+        EXPECT_FALSE(std::filesystem::exists(File("out.met")));
+    }
+}
