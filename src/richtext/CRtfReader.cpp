@@ -32,6 +32,8 @@ enum class CRtfReader::Keyword : int
     Object,
     Result,
     Pn,
+    PnText,
+    Tx,
     Font,
     Fcharset,
     Fs,
@@ -198,7 +200,6 @@ const std::unordered_map<std::string_view, CRtfReader::WordInfo>& CRtfReader::Wo
                                       "headerr",
                                       "headerf",
                                       "fldinst",
-                                      "pntext",
                                       "listtext",
                                       "nonshppict",
                                       "shpinst",
@@ -305,6 +306,8 @@ const std::unordered_map<std::string_view, CRtfReader::WordInfo>& CRtfReader::Wo
         add("object", K::Object);
         add("result", K::Result);
         add("pn", K::Pn);
+        add("pntext", K::PnText);
+        add("tx", K::Tx);
         add("f", K::Font);
         add("fcharset", K::Fcharset);
         add("fs", K::Fs);
@@ -822,6 +825,28 @@ void CRtfReader::OnWord(std::string_view word, bool hasParam, int param)
         if (keyword == Keyword::Bin)
             SkipBinary(param);
         return;
+    case Destination::NumberText:
+        switch (keyword)
+        {
+        case Keyword::Tab:
+        case Keyword::U:
+        case Keyword::Character:
+        case Keyword::Uc:
+        case Keyword::Font:
+        case Keyword::Fs:
+        case Keyword::Plain:
+        case Keyword::Bold:
+        case Keyword::Italic:
+        case Keyword::Underline:
+        case Keyword::UnderlineNone:
+        case Keyword::Strike:
+        case Keyword::Color:
+            OnTextWord(keyword, hasParam, param, found == Words().end() ? 0 : found->second.character);
+            break;
+        default:
+            break;
+        }
+        return;
     case Destination::Text:
         OnTextWord(keyword, hasParam, param, found == Words().end() ? 0 : found->second.character);
         return;
@@ -855,6 +880,12 @@ bool CRtfReader::OnDestination(Keyword keyword)
             return false;
         state.destination = Destination::Numbering;
         m_stack[m_stack.size() - 2].para.numbered = true;
+        return true;
+    case Keyword::PnText:
+        if (state.destination != Destination::Text)
+            return false;
+        state.destination = Destination::NumberText;
+        m_numberText.clear();
         return true;
     case Keyword::Pict:
         if (state.destination != Destination::Text && state.destination != Destination::ObjectResult)
@@ -1009,6 +1040,9 @@ void CRtfReader::OnTextWord(Keyword keyword, bool hasParam, int param, char16_t 
     case Keyword::Sa:
         para.spaceAfter = param;
         break;
+    case Keyword::Tx:
+        para.tabs.push_back(param / TWIPS_PER_PIXEL);
+        break;
     case Keyword::Ls:
         para.listOverride = param;
         break;
@@ -1095,7 +1129,7 @@ void CRtfReader::OnText()
     {
         FlushBytes();
         if (destination != Destination::Text && destination != Destination::FontTable &&
-            destination != Destination::ColorTable)
+            destination != Destination::ColorTable && destination != Destination::NumberText)
             return;
         if (destination == Destination::Text && CurrentCodePage() == CCodePage::SYMBOL)
         {
@@ -1157,9 +1191,10 @@ void CRtfReader::ReadHex()
 
 void CRtfReader::AppendByte(char byte)
 {
-    if (Top().destination != Destination::Text && Top().destination != Destination::FontTable)
-        return;
-    m_bytes.append(byte);
+    const Destination destination = Top().destination;
+    if (destination == Destination::Text || destination == Destination::FontTable ||
+        destination == Destination::NumberText)
+        m_bytes.append(byte);
 }
 
 void CRtfReader::FlushBytes()
@@ -1188,6 +1223,11 @@ void CRtfReader::AppendText(QStringView text)
             m_runProps = state.chars;
         }
         m_run.append(text);
+        return;
+    case Destination::NumberText:
+        if (m_numberText.isEmpty())
+            m_numberTextProps = state.chars;
+        m_numberText.append(text);
         return;
     case Destination::FontTable:
         for (QChar c : text)
@@ -1301,9 +1341,22 @@ void CRtfReader::FinishBlock()
 {
     const GroupState& state = Top();
     const ParaProps& para = state.para;
+    // A rich-edit reader shows \pntext only where the paragraph has no \pn; the export numbers its agenda
+    // items that way (its \ls lists are for word processors), so the text is then the number and no list.
+    const bool numberAsText = !m_numberText.isEmpty() && !para.numbered;
+    if (numberAsText)
+        QTextCursor(m_cursor.block()).insertText(m_numberText, CharFormat(m_numberTextProps));
+    m_numberText.clear();
     QTextBlockFormat format;
     format.setAlignment(para.align);
-    if (para.listOverride == 0 && !para.numbered)
+    if (!para.tabs.empty())
+    {
+        QList<QTextOption::Tab> tabs;
+        for (double tab : para.tabs)
+            tabs.append(QTextOption::Tab(tab, QTextOption::LeftTab));
+        format.setTabPositions(tabs);
+    }
+    if (numberAsText || (para.listOverride == 0 && !para.numbered))
     {
         // A list item's indent is the list's own.
         format.setLeftMargin(para.leftIndent / TWIPS_PER_PIXEL);
@@ -1322,8 +1375,10 @@ void CRtfReader::FinishBlock()
         m_cursor.setBlockCharFormat(CharFormat(state.chars));
     // The list is joined after the block format is set: setting it would take the block out of the list,
     // and a list left without blocks is deleted.
-    if (QTextList* list = ListFor(para))
+    if (QTextList* list = numberAsText ? nullptr : ListFor(para))
         list->add(m_cursor.block());
+    else if (numberAsText)
+        m_numberingContinues = false;
     if (para.ruleAbove)
     {
         // A rule above a paragraph is drawn as the rule below the one before it.

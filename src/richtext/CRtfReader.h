@@ -37,7 +37,8 @@ private:
         ColorTable,
         ListTable,
         ListOverrideTable,
-        Numbering, // \pn: the paragraph's bullet or number
+        Numbering,  // \pn: the paragraph's bullet or number
+        NumberText, // \pntext: the number as text, shown when the paragraph has no \pn of its own
         Picture,
         Object,
         ObjectResult,
@@ -75,6 +76,7 @@ private:
         bool ruleBelow = false;
         int borderSide = 0; // the side the next border style word applies to: 1 top, 2 bottom, 3 other
         bool inTable = false;
+        std::vector<double> tabs; // pixels
     };
     struct GroupState
     {
@@ -190,6 +192,8 @@ private:
     QTextListFormat::Style m_numberingStyle = QTextListFormat::ListDisc;
     bool m_numberingContinues = false;
 
+    QString m_numberText;
+    CharProps m_numberTextProps;
     QString m_run;
     CharProps m_runProps;
     CharProps m_cachedProps;

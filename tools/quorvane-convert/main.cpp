@@ -4,7 +4,9 @@
 #include "MessageBox.h"
 #include "MetCommand.h"
 #include "NewCommand.h"
+#include "PdfCommand.h"
 #include "RtfCommand.h"
+#include "TextCommand.h"
 
 #include <exception>
 #include <iostream>
@@ -26,6 +28,8 @@ const Subcommand SUBCOMMANDS[] = {
     {"met", &MetCommand::Run, "met JSON OUT"},
     {"rtf", &RtfCommand::Run, "rtf MEETING OUT.rtf [--page-markers]"},
     {"new", &NewCommand::Run, "new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]"},
+    {"text", &TextCommand::Run, "text FILE.rtf"},
+    {"pdf", &PdfCommand::Run, "pdf MEETING OUT.pdf"},
 };
 
 int Usage()

@@ -1,0 +1,77 @@
+#include "ProgramOutput.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+class ConvertPdf : public ::testing::Test
+{
+protected:
+    ConvertPdf()
+    {
+        setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+        setenv("LC_ALL", "C", 1);
+        // The tool needs no display and chooses its platform itself.
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+
+    static ProgramOutput Convert(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {QUORVANE_CONVERT};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return ProgramOutput::Run(argv);
+    }
+
+    static std::string Data(const std::string& name) { return std::string(QUORVANE_TEST_DATA) + "/" + name; }
+
+    ScratchFolder m_folder;
+};
+
+TEST_F(ConvertPdf, TextShowsWhatTheEditorShows)
+{
+    const ProgramOutput result = Convert({"text", Data("richtext/richedit-bullets.rtf")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output,
+              "Ann opened the meeting at 9:30.\nBudget is over by 5%\nHiring paused until March\n"
+              "Caf\u00e9 \u20ac 12\n\n");
+    EXPECT_EQ(Convert({"text", (m_folder / "missing.rtf").string()}).exitCode, 1);
+    EXPECT_EQ(Convert({"text"}).exitCode, 5);
+}
+
+TEST_F(ConvertPdf, PrintsTheMinutesOnTheirPages)
+{
+    const std::string pdf = (m_folder / "weekly.pdf").string();
+    ASSERT_EQ(Convert({"pdf", Data("model/weekly.met"), pdf}).exitCode, 0);
+    const ProgramOutput text = ProgramOutput::Run({"pdftotext", pdf, "-"});
+    ASSERT_EQ(text.exitCode, 0);
+    std::vector<std::string> pages;
+    std::stringstream in(text.output);
+    for (std::string page; std::getline(in, page, '\f');)
+        pages.push_back(page);
+    // The header and agenda, the first item, then the item with Page Break Before and the last one.
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("Agenda"), std::string::npos);
+    EXPECT_NE(pages[1].find("1.1. Travel"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[2].find("Christmas party"), std::string::npos);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+    {
+        EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos);
+        EXPECT_EQ(pages[i].find("QXVPAGE"), std::string::npos);
+    }
+}
+
+TEST_F(ConvertPdf, ReportsWhatItCannotDo)
+{
+    EXPECT_EQ(Convert({"pdf", (m_folder / "missing.met").string(), (m_folder / "out.pdf").string()}).exitCode,
+              1);
+    EXPECT_EQ(Convert({"pdf", Data("model/weekly.met"), (m_folder / "no" / "folder.pdf").string()}).exitCode,
+              4);
+    EXPECT_EQ(Convert({"pdf", Data("model/weekly.met")}).exitCode, 5);
+}
+} // namespace

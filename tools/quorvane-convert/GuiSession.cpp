@@ -1,0 +1,12 @@
+#include "GuiSession.h"
+
+#include <QGuiApplication>
+
+GuiSession::GuiSession()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
+}
+
+GuiSession::~GuiSession() = default;

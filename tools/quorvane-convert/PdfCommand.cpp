@@ -1,0 +1,77 @@
+#include "PdfCommand.h"
+
+#include "AtomicFile.h"
+#include "CMeeting.h"
+#include "CPrintLayout.h"
+#include "CPrivateTempFolder.h"
+#include "CQSettingsStore.h"
+#include "CRtfExporter.h"
+#include "CRtfReader.h"
+#include "ConvertError.h"
+#include "ExportFont.h"
+#include "GuiSession.h"
+#include "MeetingFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <unistd.h>
+
+namespace
+{
+// The export with page markers, through a unique "mgr" file in the private temporary folder that is gone
+// again before printing starts.
+QByteArray ExportForPrinting(const CMeeting& meeting)
+{
+    std::string error;
+    CPrivateTempFolder folder;
+    const std::string folderPath = folder.Path(error);
+    if (folderPath.empty())
+        throw ConvertError(ConvertError::CANNOT_WRITE, "No private temporary folder: " + error);
+    std::string path = folderPath + "/mgrXXXXXX";
+    const int descriptor = mkstemp(path.data());
+    if (descriptor < 0)
+        throw ConvertError(ConvertError::CANNOT_WRITE,
+                           "Cannot make a temporary file in '" + folderPath + "'");
+    close(descriptor);
+    const CQSettingsStore settings;
+    const ExportFont font = ExportFont::Read(settings);
+    // A failed export has shown its message; what the file holds is printed all the same.
+    CRtfExporter(meeting, true, font.faceName, font.charSet).Convert(path);
+    QFile file(QString::fromStdString(path));
+    QByteArray rtf;
+    if (file.open(QIODevice::ReadOnly))
+        rtf = file.readAll();
+    file.remove();
+    return rtf;
+}
+} // namespace
+
+void PdfCommand::Run(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw ConvertError(ConvertError::USAGE, "usage: quorvane-convert pdf MEETING OUT.pdf");
+    const MeetingFile::Loaded loaded = MeetingFile::Read(args[0]);
+    const QByteArray rtf = ExportForPrinting(*loaded.meeting);
+
+    const GuiSession session;
+    QTextDocument document;
+    CRtfReader::Read(rtf, document);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(QString::fromStdString(loaded.meeting->m_title));
+        const CPrintLayout layout(document, writer);
+        if (!layout.Print(writer))
+            throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot print the minutes to '" + args[1] + "'");
+    }
+    if (!AtomicFile::Write(args[1],
+                           {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}))
+        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + args[1] + "'");
+}

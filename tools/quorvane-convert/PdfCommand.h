@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorvane-convert pdf MEETING OUT.pdf: the minutes printed to PDF as the program's Print command prints
+// them: exported with page markers, read into a document, laid out on A4 pages and painted.
+class PdfCommand
+{
+public:
+    static void Run(const std::vector<std::string>& args);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorvane-convert text FILE.rtf: the plain text the discussion editor sees in an RTF (or plain text)
+// file, on standard output.
+class TextCommand
+{
+public:
+    static void Run(const std::vector<std::string>& args);
+};
