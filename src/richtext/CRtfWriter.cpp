@@ -238,6 +238,9 @@ void CRtfWriter::WriteImage(const QTextImageFormat& format)
 
 void CRtfWriter::WriteText(const QString& text, const QTextBlock& block)
 {
+    // Letters written as bytes in a Symbol font are read as Greek; a text in a font named "Symbol" meant them
+    // as they are.
+    const bool symbolFont = m_state.font >= 0 && m_fonts[m_state.font] == QLatin1String(SYMBOL_FONT);
     for (QChar c : text)
     {
         const char16_t u = c.unicode();
@@ -258,7 +261,7 @@ void CRtfWriter::WriteText(const QString& text, const QTextBlock& block)
         }
         else if (u < 0x20 || u == QChar::ObjectReplacementCharacter)
             continue;
-        else if (u < 0x7F)
+        else if (u < 0x7F && !(symbolFont && c.isLetter()))
             Char(char(u));
         else
         {
