@@ -3,7 +3,9 @@
 #include "CMinutesArchive.h"
 #include "Clock.h"
 
-CActionItem::CActionItem(CMinutesItem* parent) : CMinutesItem(parent), m_due(Clock::Now())
+CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, Clock::Now()) {}
+
+CActionItem::CActionItem(CMinutesItem* parent, const DateTime& due) : CMinutesItem(parent), m_due(due)
 {
     m_expanded = true;
 }

@@ -9,6 +9,8 @@ class CActionItem : public CMinutesItem
 {
 public:
     explicit CActionItem(CMinutesItem* parent);
+    // With a given due date instead of now (loading sets it anyway, without asking the clock).
+    CActionItem(CMinutesItem* parent, const DateTime& due);
 
     std::string GetTypeTag() const override { return TAG_ACTION_ITEM; }
     bool Save(CMinutesArchive& archive) const override;

@@ -5,6 +5,18 @@
 
 #include <utility>
 
+namespace
+{
+// The fewest bytes a record can take: every String at least its count, every number its size.
+constexpr std::size_t MIN_ACTION_RECORD = 2 + 2 + 4 * 2 + 4 + 4;
+constexpr std::size_t MIN_REDUCED_SUB_ITEM_RECORD = 2 + 4 + 4;
+} // namespace
+
+std::size_t CAgendaItem::MinRecordBytes(int version)
+{
+    return 2 + 2 + 4 + 2 + (version >= 2 ? 4 : 0) + 4 + 4 + 4;
+}
+
 CAgendaItem::CAgendaItem(CMinutesItem* parent) : CMinutesItem(parent)
 {
     m_expanded = true;
@@ -91,8 +103,10 @@ void CAgendaItem::LoadReduced(CMinutesArchive& archive)
 void CAgendaItem::LoadActions(CMinutesArchive& archive)
 {
     // Each item is appended before its content is read, so a failure leaves a tree the reset can destroy.
-    for (std::size_t count = archive.ReadCount(); count > 0; --count)
-        m_actionItems.emplace_back(std::make_unique<CActionItem>(this))->Load(archive);
+    std::size_t count = archive.ReadCount(MIN_ACTION_RECORD);
+    m_actionItems.reserve(m_actionItems.size() + count);
+    for (; count > 0; --count)
+        m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
 
 bool CAgendaItem::Load(CMinutesArchive& archive)
@@ -103,10 +117,14 @@ bool CAgendaItem::Load(CMinutesArchive& archive)
         std::size_t subsLeft;
     };
     std::vector<Frame> stack;
+    const std::size_t minSubItem =
+        archive.GetVersion() >= 3 ? MinRecordBytes(3) : MIN_REDUCED_SUB_ITEM_RECORD;
     auto begin = [&](CAgendaItem* item)
     {
         item->LoadFields(archive);
-        stack.push_back({item, archive.ReadCount()});
+        const std::size_t count = archive.ReadCount(minSubItem);
+        item->m_subItems.reserve(count);
+        stack.push_back({item, count});
     };
     begin(this);
     while (!stack.empty())

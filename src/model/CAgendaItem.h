@@ -25,6 +25,9 @@ public:
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
 
+    // The fewest bytes an agenda item record of this format version can take.
+    static std::size_t MinRecordBytes(int version);
+
     // The same copy as Clone without sub-items and action items (used by the roll-over).
     std::unique_ptr<CAgendaItem> CloneWithoutChildren() const;
 

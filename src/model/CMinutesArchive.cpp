@@ -8,11 +8,12 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 
 CMinutesArchive::CMinutesArchive(std::ostream& out) : m_out(&out)
 {
-    m_buffer.resize(BLOCK_SIZE);
+    Reserve(BLOCK_SIZE);
 }
 
 CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
@@ -25,18 +26,32 @@ CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
         if (end != std::istream::pos_type(-1) && in)
         {
             m_remaining = static_cast<std::uint64_t>(end - start);
-            m_buffer.resize(BLOCK_SIZE);
+            // A small file needs no more room than it has bytes.
+            Reserve(static_cast<std::size_t>(
+                std::min<std::uint64_t>(BLOCK_SIZE, std::max<std::uint64_t>(m_remaining, 1))));
             return;
         }
     }
     in.clear();
-    m_buffer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string all(std::istreambuf_iterator<char>(in), {});
     if (in.bad())
         throw ArchiveError("the meeting file could not be read");
     m_in = nullptr;
     m_memoryInput = true;
-    m_end = m_buffer.size();
-    m_remaining = m_buffer.size();
+    Reserve(std::max<std::size_t>(all.size(), 1));
+    std::memcpy(m_buffer.get(), all.data(), all.size());
+    m_end = all.size();
+    m_remaining = all.size();
+}
+
+void CMinutesArchive::Reserve(std::size_t capacity)
+{
+    // Not value-initialised: a large block costs nothing until it is used.
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    if (m_end > 0)
+        std::memcpy(larger.get(), m_buffer.get(), m_end);
+    m_buffer = std::move(larger);
+    m_capacity = capacity;
 }
 
 CMinutesArchive::~CMinutesArchive()
@@ -64,7 +79,7 @@ void CMinutesArchive::WriteBuffer()
 {
     if (m_end == 0)
         return;
-    m_out->write(m_buffer.data(), static_cast<std::streamsize>(m_end));
+    m_out->write(m_buffer.get(), static_cast<std::streamsize>(m_end));
     m_end = 0;
     if (!*m_out)
         throw ArchiveError("the meeting file could not be written");
@@ -73,7 +88,7 @@ void CMinutesArchive::WriteBuffer()
 void CMinutesArchive::EnsureWritable(std::size_t count)
 {
     CheckOpen();
-    if (m_end + count > m_buffer.size())
+    if (m_end + count > m_capacity)
         WriteBuffer();
 }
 
@@ -120,9 +135,9 @@ void CMinutesArchive::WriteString(std::string_view text)
     const std::size_t count = (ascii ? text.size() : units.size()) + 1;
     WriteWord(static_cast<std::uint16_t>(count));
     EnsureWritable(count * 2);
-    if (count * 2 > m_buffer.size() - m_end)
-        m_buffer.resize(m_end + count * 2);
-    char* out = m_buffer.data() + m_end;
+    if (count * 2 > m_capacity - m_end)
+        Reserve(m_end + count * 2);
+    char* out = m_buffer.get() + m_end;
     if (ascii)
     {
         for (const char c : text)
@@ -147,19 +162,19 @@ void CMinutesArchive::WriteString(std::string_view text)
 void CMinutesArchive::WriteBytes(std::string_view bytes)
 {
     CheckOpen();
-    if (bytes.size() <= m_buffer.size() - m_end)
+    if (bytes.size() <= m_capacity - m_end)
     {
-        std::memcpy(m_buffer.data() + m_end, bytes.data(), bytes.size());
+        std::memcpy(m_buffer.get() + m_end, bytes.data(), bytes.size());
         m_end += bytes.size();
         return;
     }
     // Fill the block, then pass whole blocks straight to the stream.
-    const std::size_t head = m_buffer.size() - m_end;
-    std::memcpy(m_buffer.data() + m_end, bytes.data(), head);
+    const std::size_t head = m_capacity - m_end;
+    std::memcpy(m_buffer.get() + m_end, bytes.data(), head);
     m_end += head;
     WriteBuffer();
     bytes.remove_prefix(head);
-    const std::size_t direct = bytes.size() - bytes.size() % m_buffer.size();
+    const std::size_t direct = bytes.size() - bytes.size() % m_capacity;
     if (direct > 0)
     {
         m_out->write(bytes.data(), static_cast<std::streamsize>(direct));
@@ -167,7 +182,7 @@ void CMinutesArchive::WriteBytes(std::string_view bytes)
             throw ArchiveError("the meeting file could not be written");
         bytes.remove_prefix(direct);
     }
-    std::memcpy(m_buffer.data(), bytes.data(), bytes.size());
+    std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
     m_end = bytes.size();
 }
 
@@ -194,16 +209,16 @@ void CMinutesArchive::Refill(std::size_t count)
     const std::size_t have = m_end - m_begin;
     if (m_begin > 0)
     {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, have);
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, have);
         m_begin = 0;
         m_end = have;
     }
-    if (m_buffer.size() < count)
-        m_buffer.resize(count);
+    if (m_capacity < count)
+        Reserve(count);
     const std::uint64_t unbuffered = m_remaining - have;
     const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(unbuffered, m_buffer.size() - m_end));
-    m_in->read(m_buffer.data() + m_end, static_cast<std::streamsize>(want));
+        static_cast<std::size_t>(std::min<std::uint64_t>(unbuffered, m_capacity - m_end));
+    m_in->read(m_buffer.get() + m_end, static_cast<std::streamsize>(want));
     const auto got = static_cast<std::size_t>(m_in->gcount());
     m_end += got;
     if (got != want)
@@ -217,7 +232,7 @@ const char* CMinutesArchive::Take(std::size_t count)
         throw ArchiveError("the meeting file ends too early");
     if (m_end - m_begin < count)
         Refill(count);
-    const char* data = m_buffer.data() + m_begin;
+    const char* data = m_buffer.get() + m_begin;
     m_begin += count;
     m_remaining -= count;
     return data;
@@ -275,7 +290,7 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
     CheckOpen();
     if (count > m_remaining)
         throw ArchiveError("the meeting file ends too early");
-    if (count <= m_end - m_begin || count < m_buffer.size())
+    if (count <= m_end - m_begin || count < m_capacity)
     {
         const char* data = Take(count);
         return std::string(data, count);
@@ -283,7 +298,7 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
     // Large: the buffered bytes, then one read straight into the result.
     std::string bytes(count, '\0');
     const std::size_t buffered = m_end - m_begin;
-    std::memcpy(bytes.data(), m_buffer.data() + m_begin, buffered);
+    std::memcpy(bytes.data(), m_buffer.get() + m_begin, buffered);
     m_begin = m_end = 0;
     m_remaining -= buffered;
     const std::size_t rest = count - buffered;
@@ -303,7 +318,7 @@ std::string CMinutesArchive::PeekBytes(std::size_t count)
     count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_remaining));
     if (m_end - m_begin < count)
         Refill(count);
-    return std::string(m_buffer.data() + m_begin, count);
+    return std::string(m_buffer.get() + m_begin, count);
 }
 
 std::string CMinutesArchive::ReadLengthAndBytes()
@@ -314,12 +329,12 @@ std::string CMinutesArchive::ReadLengthAndBytes()
     return ReadBytes(static_cast<std::size_t>(length));
 }
 
-std::size_t CMinutesArchive::ReadCount()
+std::size_t CMinutesArchive::ReadCount(std::size_t minRecordBytes)
 {
     const std::int32_t count = ReadLong();
     if (count <= 0)
         return 0;
-    if (static_cast<std::uint64_t>(count) > m_remaining)
+    if (static_cast<std::uint64_t>(count) * std::max<std::size_t>(minRecordBytes, 1) > m_remaining)
         throw ArchiveError("a count in the meeting file is larger than the file");
     return static_cast<std::size_t>(count);
 }
@@ -330,6 +345,6 @@ void CMinutesArchive::Abort()
     m_begin = 0;
     m_end = 0;
     m_remaining = 0;
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
+    m_buffer.reset();
+    m_capacity = 0;
 }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The meeting file writer and reader: little-endian Words, Longs and Bytes, and Strings (a Word count,
 // then UTF-16LE units including a terminating NUL). Data passes through a large block buffer, so the
@@ -50,8 +50,9 @@ public:
     std::string ReadBytes(std::size_t count);
     // A Long length followed by that many bytes; negative or beyond the end is damage.
     std::string ReadLengthAndBytes();
-    // A Long count of records: negative reads as zero; more records than remaining bytes is damage.
-    std::size_t ReadCount();
+    // A Long count of records that take at least minRecordBytes each: negative reads as zero; more
+    // records than the remaining bytes can hold is damage. So a caller may reserve room for the count.
+    std::size_t ReadCount(std::size_t minRecordBytes);
     // Up to count of the next bytes (fewer near the end), without consuming them.
     std::string PeekBytes(std::size_t count);
     // Bytes not yet read.
@@ -65,8 +66,10 @@ public:
     void Abort();
 
 private:
-    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+    // Large blocks keep the stream calls few; the block is not cleared, so unused room costs nothing.
+    static constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
 
+    void Reserve(std::size_t capacity);
     void EnsureWritable(std::size_t count);
     void WriteBuffer();
     const char* Take(std::size_t count);
@@ -77,7 +80,8 @@ private:
     std::istream* m_in = nullptr;
     bool m_memoryInput = false; // a non-seekable stream, read whole into m_buffer
     bool m_aborted = false;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
     std::size_t m_begin = 0; // reading: first unread byte in m_buffer
     std::size_t m_end = 0;   // reading: end of valid data; writing: end of buffered data
     std::uint64_t m_remaining = 0;
