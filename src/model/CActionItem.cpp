@@ -14,10 +14,7 @@ bool CActionItem::Save(CMinutesArchive& archive) const
 {
     archive.WriteString(m_title);
     archive.WriteString(m_assignee);
-    archive.WriteWord(m_due.year);
-    archive.WriteWord(m_due.month);
-    archive.WriteWord(m_due.dayOfWeek);
-    archive.WriteWord(m_due.day);
+    archive.WriteDate(m_due);
     archive.WriteLengthAndBytes(m_discussion);
     archive.WriteLong(m_completed ? 1 : 0);
     return true;
@@ -27,10 +24,7 @@ bool CActionItem::Load(CMinutesArchive& archive)
 {
     m_title = archive.ReadString();
     m_assignee = archive.ReadString();
-    m_due.year = archive.ReadWord();
-    m_due.month = archive.ReadWord();
-    m_due.dayOfWeek = archive.ReadWord();
-    m_due.day = archive.ReadWord();
+    archive.ReadDate(m_due);
     m_due.hour = 0;
     m_due.minute = 0;
     m_due.second = 0;

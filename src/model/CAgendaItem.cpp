@@ -191,12 +191,7 @@ std::unique_ptr<CMinutesItem> CAgendaItem::Clone() const
 
 void CAgendaItem::RemoveChild(CMinutesItem* child)
 {
-    if (child == nullptr)
-        return;
-    if (child->IsAgendaItem())
-        ItemList::Remove(m_subItems, child);
-    else if (child->IsActionItem())
-        ItemList::Remove(m_actionItems, child);
+    ForListOf(child, [child](auto& list) { ItemList::Remove(list, child); });
 }
 
 std::unique_ptr<CMinutesItem> CAgendaItem::InsertChild(std::unique_ptr<CMinutesItem> child,
@@ -222,20 +217,10 @@ std::unique_ptr<CMinutesItem> CAgendaItem::InsertChild(std::unique_ptr<CMinutesI
 
 void CAgendaItem::MoveChildUp(CMinutesItem* child)
 {
-    if (child == nullptr)
-        return;
-    if (child->IsAgendaItem())
-        ItemList::MoveUp(m_subItems, child);
-    else if (child->IsActionItem())
-        ItemList::MoveUp(m_actionItems, child);
+    ForListOf(child, [child](auto& list) { ItemList::MoveUp(list, child); });
 }
 
 void CAgendaItem::MoveChildDown(CMinutesItem* child)
 {
-    if (child == nullptr)
-        return;
-    if (child->IsAgendaItem())
-        ItemList::MoveDown(m_subItems, child);
-    else if (child->IsActionItem())
-        ItemList::MoveDown(m_actionItems, child);
+    ForListOf(child, [child](auto& list) { ItemList::MoveDown(list, child); });
 }

@@ -48,4 +48,15 @@ private:
     void LoadReduced(CMinutesArchive& archive);
     void LoadActions(CMinutesArchive& archive);
     void CopyFieldsTo(CAgendaItem& copy) const;
+
+    // Calls action with the list that holds items of child's kind; nothing for null.
+    template <class Action> void ForListOf(const CMinutesItem* child, Action action)
+    {
+        if (child == nullptr)
+            return;
+        if (child->IsAgendaItem())
+            action(m_subItems);
+        else if (child->IsActionItem())
+            action(m_actionItems);
+    }
 };

@@ -90,10 +90,7 @@ bool CMeeting::Save(CMinutesArchive& archive) const
     archive.WriteString(HEADER);
     archive.WriteLong(WRITTEN_VERSION);
     archive.WriteString(m_title);
-    archive.WriteWord(m_start.year);
-    archive.WriteWord(m_start.month);
-    archive.WriteWord(m_start.dayOfWeek);
-    archive.WriteWord(m_start.day);
+    archive.WriteDate(m_start);
     archive.WriteWord(m_start.hour);
     archive.WriteWord(m_start.minute);
     archive.WriteWord(m_end.hour);
@@ -145,10 +142,7 @@ CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
 
         Clear();
         m_title = archive.ReadString();
-        m_start.year = archive.ReadWord();
-        m_start.month = archive.ReadWord();
-        m_start.dayOfWeek = archive.ReadWord();
-        m_start.day = archive.ReadWord();
+        archive.ReadDate(m_start);
         m_start.hour = archive.ReadWord();
         m_start.minute = archive.ReadWord();
         if (version >= 3)

@@ -113,6 +113,14 @@ void CMinutesArchive::WriteByte(std::uint8_t value)
     m_buffer[m_end++] = static_cast<char>(value);
 }
 
+void CMinutesArchive::WriteDate(const DateTime& date)
+{
+    WriteWord(date.year);
+    WriteWord(date.month);
+    WriteWord(date.dayOfWeek);
+    WriteWord(date.day);
+}
+
 void CMinutesArchive::WriteString(std::string_view text)
 {
     // Most texts are ASCII: widen them straight into the buffer.
@@ -255,6 +263,14 @@ std::int32_t CMinutesArchive::ReadLong()
 std::uint8_t CMinutesArchive::ReadByte()
 {
     return static_cast<std::uint8_t>(*Take(1));
+}
+
+void CMinutesArchive::ReadDate(DateTime& date)
+{
+    date.year = ReadWord();
+    date.month = ReadWord();
+    date.dayOfWeek = ReadWord();
+    date.day = ReadWord();
 }
 
 std::string CMinutesArchive::ReadString()

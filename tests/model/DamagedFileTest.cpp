@@ -33,20 +33,10 @@ void Fill(CMeeting& meeting)
     meeting.AddActionItem();
 }
 
-// Everything up to the first agenda item's discussion length of the small file.
+// The small file up to its attendee count, with no attendees.
 FileBytes HeadUpToAgendaCount()
 {
-    return FileBytes()
-        .Text(u"Pellimore")
-        .Long(3)
-        .Text(u"Q")
-        .Date(2026, 12, 2, 15)
-        .Word(9)
-        .Word(30)
-        .Word(10)
-        .Word(0)
-        .Text(u"Room")
-        .Long(0);
+    return FileBytes::SmallMeetingHead().Long(0);
 }
 } // namespace
 

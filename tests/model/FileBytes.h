@@ -55,6 +55,15 @@ public:
 
     const std::string& Str() const { return m_bytes; }
 
+    // The small version-3 fixture (small-v3.met) up to and including its location.
+    static FileBytes SmallMeetingHead()
+    {
+        FileBytes bytes;
+        bytes.Text(u"Pellimore").Long(3).Text(u"Q").Date(2026, 12, 2, 15).Word(9).Word(30).Word(10).Word(0);
+        bytes.Text(u"Room");
+        return bytes;
+    }
+
 private:
     std::string m_bytes;
 };
