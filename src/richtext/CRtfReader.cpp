@@ -160,6 +160,12 @@ QImage Placeholder()
     return image;
 }
 
+// Control characters other than the tab, and the object character of a picture that is not there.
+bool IsNotText(QChar c)
+{
+    return (c < u' ' && c != u'\t') || c == QChar::ObjectReplacementCharacter;
+}
+
 QTextListFormat::Style StyleOfNumberFormat(int numberFormat)
 {
     switch (numberFormat)
@@ -1120,7 +1126,7 @@ void CRtfReader::OnText()
     while (m_p < m_end)
     {
         const char c = *m_p;
-        if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0' ||
+        if (c == '\\' || c == '{' || c == '}' || static_cast<unsigned char>(c) < 0x20 ||
             static_cast<unsigned char>(c) >= 0x80)
             break;
         ++m_p;
@@ -1155,9 +1161,12 @@ void CRtfReader::OnText()
     }
     if (m_p < m_end && *m_p != '\\' && *m_p != '{' && *m_p != '}')
     {
-        // A byte above ASCII written as it is, or a NUL: the former is read in the current code page.
-        if (*m_p != '\0')
+        // A byte above ASCII written as it is is read in the current code page; of the control characters
+        // only the tab is text.
+        if (static_cast<unsigned char>(*m_p) >= 0x80)
             AppendByte(*m_p);
+        else if (*m_p == '\t')
+            AppendText(u"\t");
         ++m_p;
     }
 }
@@ -1210,11 +1219,21 @@ void CRtfReader::FlushBytes()
 void CRtfReader::AppendText(QStringView text)
 {
     GroupState& state = Top();
+    if ((state.destination == Destination::Text || state.destination == Destination::NumberText) &&
+        std::any_of(text.begin(), text.end(), IsNotText))
+    {
+        QString shown = text.toString();
+        shown.removeIf(IsNotText);
+        if (!shown.isEmpty())
+            AppendText(shown);
+        return;
+    }
     switch (state.destination)
     {
     case Destination::Text:
         if (state.chars.hidden)
             return;
+
         if (m_run.isEmpty())
             m_runProps = state.chars;
         else if (!(m_runProps == state.chars))

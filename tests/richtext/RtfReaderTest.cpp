@@ -167,6 +167,7 @@ const TextCase TEXT_CASES[] = {
      "text"},
     {"HiddenText", R"({\rtf1 a{\v hidden}b})", "ab"},
     {"BinaryDataIsNotText", "{\\rtf1 a{\\*\\blob\\bin2 {}}b\\bin2 zzc}", "abc"},
+    {"ControlCharactersAreNotText", "{\\rtf1 a\bb\tc\\'07d\\u8?e\\u65532?f}", "ab\tcdef"},
     {"PlainText", "first line\r\nsecond\rthird", "first line\nsecond\nthird"},
     {"PlainTextNotUtf8", "caf\xe9", "caf\u00e9"},
     {"ClosingBraceEndsTheDocument", "{\\rtf1 in}out", "in"},
