@@ -96,6 +96,37 @@ public:
     QTemporaryDir m_folder;
 };
 
+TEST_F(PrintLayoutTest, ExportShowsItsTextAndFormatting)
+{
+    const auto document = Minutes(*ExportFixture::WeeklyMeeting());
+    const std::string text = Text(*document);
+    for (const char* shown : {"Weekly Sync", "Where: ", "Room 4", "Ann  > ann@example.org",
+                              "Apologies: ", "1.\tBudget {Q1} \\ plan  (Ann)", "1.\tBudget {Q1} \\ plan \n",
+                              "Line one \nLine two", "1.1.\tDetail", "ACTION:", " Bob  (Due: ",
+                              "Prepare offer", "Call them", "Cara  (Completed)", "2.\tHiring", "100% %s"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    EXPECT_EQ(text.find("Page"), std::string::npos) << "the footer is not part of the text";
+    EXPECT_EQ(text.find("kvb"), std::string::npos) << "the stylesheet is not part of the text";
+
+    EXPECT_TRUE(Bold(FormatOf(*document, "Weekly Sync")));
+    EXPECT_EQ(FormatOf(*document, "Weekly Sync").fontPointSize(), 14);
+    EXPECT_EQ(Family(FormatOf(*document, "Room 4")), "Tahoma");
+    EXPECT_EQ(FormatOf(*document, "Room 4").fontPointSize(), 10);
+    EXPECT_TRUE(Bold(FormatOf(*document, "Line one")));
+    EXPECT_TRUE(FormatOf(*document, "Line one").fontItalic());
+    EXPECT_TRUE(Bold(FormatOf(*document, "point")));
+    EXPECT_FALSE(Bold(FormatOf(*document, "First")));
+    // The numbers of the summary and of the items are their \pntext; their \ls lists would show them twice.
+    EXPECT_EQ(ListStyle(BlockOf(*document, "1.\tBudget {Q1} \\ plan  (Ann)")),
+              QTextListFormat::ListStyleUndefined);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "1.1.\tDetail")), QTextListFormat::ListStyleUndefined);
+    // Headings carry their rules; page breaks are at the markers.
+    EXPECT_TRUE(BlockOf(*document, "Weekly Sync")
+                    .blockFormat()
+                    .hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+    EXPECT_EQ(document->toPlainText().count(QLatin1String(CPrintLayout::PAGE_MARKER)), 2);
+}
+
 struct MeetingCase
 {
     const char* name;
