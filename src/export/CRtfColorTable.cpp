@@ -35,7 +35,7 @@ int CRtfColorTable::FindOrAdd(int red, int green, int blue)
 
 void CRtfColorTable::MergeColorTable(std::string_view groupText)
 {
-    m_map.clear();
+    m_map.Clear();
     std::size_t pos = std::string_view("{\\colortbl").size();
     int index = 0;
     while (pos < groupText.size() && groupText[pos] != '}')
@@ -52,15 +52,9 @@ void CRtfColorTable::MergeColorTable(std::string_view groupText)
         if (semicolon == std::string_view::npos)
             return; // an entry cut short ends the merge
         pos = semicolon + 1;
-        m_map.emplace(index, FindOrAdd(red, green, blue));
+        m_map.Add(index, FindOrAdd(red, green, blue));
         ++index;
     }
-}
-
-int CRtfColorTable::MapNumber(int n) const
-{
-    const auto found = m_map.find(n);
-    return found == m_map.end() ? 0 : found->second;
 }
 
 std::string CRtfColorTable::FormatTable() const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "CRtfNumberMap.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 // The colour table of one export: black, then every colour merged from the discussions, and the
@@ -27,7 +28,7 @@ public:
     void MergeColorTable(std::string_view groupText);
 
     // The export number for a discussion colour index; 0 when the last merged table did not list it.
-    int MapNumber(int n) const;
+    int MapNumber(int n) const { return m_map.Find(n); }
 
     // The table as RTF, on one line.
     std::string FormatTable() const;
@@ -39,5 +40,5 @@ private:
 
     std::vector<Entry> m_entries;
     std::map<std::tuple<int, int, int>, int> m_numberByColor; // first entry with each colour
-    std::unordered_map<int, int> m_map;
+    CRtfNumberMap m_map;
 };

@@ -77,10 +77,14 @@ std::string CRtfDateFormatter::FormatTime(const DateTime& time) const
     uselocale(previous);
 
     const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
-    std::string out =
-        std::to_string(hour) + ":" + (time.minute < 10 ? "0" : "") + std::to_string(time.minute);
+    std::string out = std::to_string(hour);
+    out += time.minute < 10 ? ":0" : ":";
+    out += std::to_string(time.minute);
     // Locales without an AM/PM designator get no trailing blank.
     if (length > 0)
-        out += " " + ToRtf(std::wstring_view(designator, length));
+    {
+        out += ' ';
+        out += ToRtf(std::wstring_view(designator, length));
+    }
     return out;
 }

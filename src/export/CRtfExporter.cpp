@@ -154,11 +154,13 @@ CRtfExporter::CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::st
                            int fontCharSet)
     : m_meeting(meeting), m_usePageMarkers(usePageMarkers), m_fonts(fontFace, fontCharSet)
 {
-    m_body.reserve(50000);
 }
 
 bool CRtfExporter::Convert(const std::string& outputPath)
 {
+    // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy it
+    // over and over.
+    m_body.reserve(EstimateBodySize());
     m_body += Template();
     AppendMeetingHeader();
     AppendAgendaSummary();
@@ -179,6 +181,31 @@ bool CRtfExporter::Convert(const std::string& outputPath)
         return false;
     }
     return true;
+}
+
+std::size_t CRtfExporter::EstimateBodySize() const
+{
+    // The fixed pieces of an item or action block are a few hundred bytes; discussions keep about
+    // their size.
+    constexpr std::size_t PER_ITEM = 400;
+    std::size_t size = Template().size() + 4096;
+    for (const std::string& name : m_meeting.m_attendeeNames)
+        size += name.size() + 64;
+    std::vector<const CAgendaItem*> pending;
+    for (const auto& item : m_meeting.m_agendaItems)
+        pending.push_back(item.get());
+    while (!pending.empty())
+    {
+        const CAgendaItem& item = *pending.back();
+        pending.pop_back();
+        size += PER_ITEM + item.m_title.size() * 2 + item.m_description.size() + item.m_discussion.size();
+        for (const auto& action : item.m_actionItems)
+            size +=
+                PER_ITEM + action->m_title.size() + action->m_assignee.size() + action->m_discussion.size();
+        for (const auto& subItem : item.m_subItems)
+            pending.push_back(subItem.get());
+    }
+    return size;
 }
 
 void CRtfExporter::AppendMeetingHeader()
@@ -293,7 +320,8 @@ void CRtfExporter::AppendItemHead(const CAgendaItem& item, std::size_t level, co
     m_body += EscapeRtfText(item.m_description);
     m_body += " \\par}\r\n";
 
-    AppendDiscussion(item.m_discussion);
+    AppendDiscussion(m_body, item.m_discussion.data(), item.m_discussion.size(), m_inAction, m_fonts,
+                     m_colors);
     m_body += "\\par\\par\r\n";
 }
 
@@ -313,12 +341,8 @@ void CRtfExporter::AppendActionBlock(const CActionItem& action, std::size_t acti
     m_body += EscapeRtfText(action.m_title);
     m_body += " \\par}\r\n";
     m_inAction = true;
-    AppendDiscussion(action.m_discussion);
+    AppendDiscussion(m_body, action.m_discussion.data(), action.m_discussion.size(), m_inAction, m_fonts,
+                     m_colors);
     m_inAction = false;
     m_body += "\\par\\pard}\r\n";
-}
-
-void CRtfExporter::AppendDiscussion(const std::string& discussion)
-{
-    m_body += ConvertDiscussion(discussion.data(), discussion.size(), m_inAction, m_fonts, m_colors);
 }

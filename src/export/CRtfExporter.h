@@ -26,13 +26,13 @@ public:
     bool Convert(const std::string& outputPath);
 
 private:
+    std::size_t EstimateBodySize() const;
     void AppendMeetingHeader();
     void AppendAttendees(int presence);
     void AppendAgendaSummary();
     void AppendItemTree(const CAgendaItem& topItem, int number);
     void AppendItemHead(const CAgendaItem& item, std::size_t level, const std::string& numberText);
     void AppendActionBlock(const CActionItem& action, std::size_t actionLevel);
-    void AppendDiscussion(const std::string& discussion);
 
     const CMeeting& m_meeting;
     const bool m_usePageMarkers;

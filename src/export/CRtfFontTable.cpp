@@ -74,7 +74,7 @@ void CRtfFontTable::Add(std::string family, std::string extra, std::string face)
 
 void CRtfFontTable::MergeFontTable(std::string_view groupText)
 {
-    m_map.clear();
+    m_map.Clear();
     constexpr std::size_t npos = std::string_view::npos;
     std::size_t pos = std::string_view("{\\fonttbl").size();
     while (pos < groupText.size() && groupText[pos] == '{')
@@ -116,14 +116,8 @@ void CRtfFontTable::MergeFontTable(std::string_view groupText)
         }
         // A number that cannot be read cannot be referred to either.
         if (number)
-            m_map.emplace(*number, exportNumber);
+            m_map.Add(*number, exportNumber);
     }
-}
-
-int CRtfFontTable::MapNumber(int n) const
-{
-    const auto found = m_map.find(n);
-    return found == m_map.end() ? 0 : found->second;
 }
 
 std::string CRtfFontTable::FormatTable() const

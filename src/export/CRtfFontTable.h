@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CRtfNumberMap.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +28,7 @@ public:
     void MergeFontTable(std::string_view groupText);
 
     // The export number for a discussion font number; 0 when the last merged table did not list it.
-    int MapNumber(int n) const;
+    int MapNumber(int n) const { return m_map.Find(n); }
 
     // The table as RTF, one entry per line.
     std::string FormatTable() const;
@@ -38,5 +40,5 @@ private:
 
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, int> m_numberByFace; // first entry with each face
-    std::unordered_map<int, int> m_map;                  // first pair for each discussion number
+    CRtfNumberMap m_map;
 };

@@ -4,7 +4,13 @@
 #include "RtfBraces.h"
 #include "RtfNumber.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,7 +34,14 @@ enum class Action
 // W is a prefix of keyword: p, pa and par are prefixes of par.
 bool IsPrefixOf(std::string_view word, std::string_view keyword)
 {
-    return word.size() <= keyword.size() && keyword.substr(0, word.size()) == word;
+    if (word.size() > keyword.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+    {
+        if (word[i] != keyword[i])
+            return false;
+    }
+    return true;
 }
 
 bool IsDigit(char c)
@@ -43,54 +56,85 @@ bool IsUnicodeWord(std::string_view word)
            (IsDigit(word[1]) || (word[1] == '-' && word.size() >= 3 && IsDigit(word[2])));
 }
 
-// The formatting the minutes keep: plain text, alignment, tabs, bold, italic, underline, strike-out and
-// the discussion view's own bullets and their indentation.
-constexpr std::array<std::string_view, 26> KEPT_WORDS = {
-    "plain",    "ql",   "qc",          "qr",     "tab",     "deftab720", "li250",  "fi-250", "pn",
-    "pnlvlblt", "pnf1", "pnindent250", "pntxtb", "pntext",  "'b7",       "b",      "b0",     "i",
-    "i0",       "ul",   "ul0",         "strike", "strike0", "fchars",    "lchars", "*"};
-
 bool IsHexDigit(char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// W is the control word without its backslash; never empty.
+bool IsPrefixOfAny(std::string_view word, std::initializer_list<std::string_view> keywords)
+{
+    for (const std::string_view keyword : keywords)
+    {
+        if (IsPrefixOf(word, keyword))
+            return true;
+    }
+    return false;
+}
+
+// W is the control word without its backslash; never empty. The rules, in their order of precedence:
+//  1 prefix of rtf1: restyle          2 prefix of par: copy           3 prefix of pard: copy and indent
+//  4 prefix of a kept word: copy      5 prefix of info: drop group    6 begins with ', deflang, lang,
+//  fcharset or is \uN: copy           7 prefix of fonttbl: merge      8 prefix of colortbl: merge
+//  9 prefix of pict: keep group       10 fs...: copy                  11 f and a digit: renumber font
+// 12 cf...: renumber colour           13 anything else: drop word
+// A prefix or a beginning shares the word's first character, so only the rules whose keywords start
+// with that character are tried, still in that order.
 Action Classify(std::string_view w)
 {
-    // A hexadecimal escape cut short would take the brace after it for a digit in a reader.
-    if (w[0] == '\'' && (w.size() < 3 || !IsHexDigit(w[1]) || !IsHexDigit(w[2])))
-        return Action::DropWord;
-    if (IsPrefixOf(w, "rtf1"))
-        return Action::Restyle;
-    if (IsPrefixOf(w, "par"))
-        return Action::Copy;
-    if (IsPrefixOf(w, "pard"))
-        return Action::CopyAndIndent;
-    for (const std::string_view keyword : KEPT_WORDS)
+    switch (w[0])
     {
-        if (IsPrefixOf(w, keyword))
+    case '\'':
+        // A hexadecimal escape cut short would take the brace after it for a digit in a reader.
+        return w.size() >= 3 && IsHexDigit(w[1]) && IsHexDigit(w[2]) ? Action::Copy : Action::DropWord;
+    case 'r':
+        return IsPrefixOf(w, "rtf1") ? Action::Restyle : Action::DropWord;
+    case 'p':
+        if (IsPrefixOf(w, "par"))
             return Action::Copy;
+        if (IsPrefixOf(w, "pard"))
+            return Action::CopyAndIndent;
+        // The discussion view's own bullets.
+        if (IsPrefixOfAny(w, {"plain", "pn", "pnlvlblt", "pnf1", "pnindent250", "pntxtb", "pntext"}))
+            return Action::Copy;
+        return IsPrefixOf(w, "pict") ? Action::KeepGroup : Action::DropWord;
+    case 'q':
+        return IsPrefixOfAny(w, {"ql", "qc", "qr"}) ? Action::Copy : Action::DropWord;
+    case 't':
+        return IsPrefixOf(w, "tab") ? Action::Copy : Action::DropWord;
+    case 'd':
+        return IsPrefixOf(w, "deftab720") || w.starts_with("deflang") ? Action::Copy : Action::DropWord;
+    case 'l':
+        return IsPrefixOfAny(w, {"li250", "lchars"}) || w.starts_with("lang") ? Action::Copy
+                                                                              : Action::DropWord;
+    case 'b':
+        return IsPrefixOfAny(w, {"b", "b0"}) ? Action::Copy : Action::DropWord;
+    case 'i':
+        if (IsPrefixOfAny(w, {"i", "i0"}))
+            return Action::Copy;
+        return IsPrefixOf(w, "info") ? Action::DropGroup : Action::DropWord;
+    case 'u':
+        return IsPrefixOfAny(w, {"ul", "ul0"}) || IsUnicodeWord(w) ? Action::Copy : Action::DropWord;
+    case 's':
+        return IsPrefixOfAny(w, {"strike", "strike0"}) ? Action::Copy : Action::DropWord;
+    case '*':
+        return w.size() == 1 ? Action::Copy : Action::DropWord;
+    case 'f':
+        if (IsPrefixOfAny(w, {"fi-250", "fchars"}) || w.starts_with("fcharset"))
+            return Action::Copy;
+        if (IsPrefixOf(w, "fonttbl"))
+            return Action::MergeFonts;
+        if (w.size() >= 2 && w[1] == 's')
+            return Action::Copy;
+        return w.size() >= 2 && IsDigit(w[1]) ? Action::RenumberFont : Action::DropWord;
+    case 'c':
+        // Most writers put the default colour's ";" right after the word ("{\colortbl;\red...").
+        if (IsPrefixOf(w, "colortbl") ||
+            (w.ends_with(';') && IsPrefixOf(w.substr(0, w.size() - 1), "colortbl")))
+            return Action::MergeColors;
+        return w.size() >= 2 && w[1] == 'f' ? Action::RenumberColor : Action::DropWord;
+    default:
+        return Action::DropWord;
     }
-    if (IsPrefixOf(w, "info"))
-        return Action::DropGroup;
-    if (w[0] == '\'' || w.starts_with("deflang") || w.starts_with("lang") || w.starts_with("fcharset") ||
-        IsUnicodeWord(w))
-        return Action::Copy;
-    if (IsPrefixOf(w, "fonttbl"))
-        return Action::MergeFonts;
-    // Most writers put the default colour's ";" right after the word ("{\colortbl;\red...").
-    if (IsPrefixOf(w, "colortbl") || (w.ends_with(';') && IsPrefixOf(w.substr(0, w.size() - 1), "colortbl")))
-        return Action::MergeColors;
-    if (IsPrefixOf(w, "pict"))
-        return Action::KeepGroup;
-    if (w.size() >= 2 && w[0] == 'f' && w[1] == 's')
-        return Action::Copy;
-    if (w.size() >= 2 && w[0] == 'f' && IsDigit(w[1]))
-        return Action::RenumberFont;
-    if (w.size() >= 2 && w[0] == 'c' && w[1] == 'f')
-        return Action::RenumberColor;
-    return Action::DropWord;
 }
 
 // The number after \f or \cf: none reads as 0, as for any RTF word; one too large for an int cannot
@@ -103,25 +147,74 @@ int MappedNumber(std::string_view numberText, const auto& table)
     return pos == 0 ? table.MapNumber(0) : 0;
 }
 
-bool IsWhiteSpace(char c)
+// What a byte is to the reader: one of "{", "}" and a backslash, white space, or anything else.
+enum ByteClass : unsigned char
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    OTHER,
+    SPECIAL,
+    SPACE
+};
+
+constexpr std::array<ByteClass, 256> BYTE_CLASSES = []
+{
+    std::array<ByteClass, 256> classes{};
+    for (const unsigned char c : {'{', '}', '\\'})
+        classes[c] = SPECIAL;
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f'})
+        classes[c] = SPACE;
+    return classes;
+}();
+
+ByteClass ClassOf(char c)
+{
+    return BYTE_CLASSES[static_cast<unsigned char>(c)];
+}
+
+// The position of the first "{", "}" or backslash at or after from, or text.size(). Eight bytes are
+// tested at a time (a byte equal to one of the three gives a zero byte, found with the usual bit trick),
+// so a run of text costs one well-predicted branch per eight bytes instead of one per byte.
+std::size_t NextSpecial(std::string_view text, std::size_t from)
+{
+    const std::size_t size = text.size();
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+        constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+        const auto zeroBytes = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+        for (; i + 8 <= size; i += 8)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, 8);
+            const std::uint64_t found = zeroBytes(word ^ (ONES * '{')) | zeroBytes(word ^ (ONES * '}')) |
+                                        zeroBytes(word ^ (ONES * '\\'));
+            if (found != 0)
+                return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        }
+    }
+    while (i < size && ClassOf(text[i]) != SPECIAL)
+        ++i;
+    return i;
 }
 
 // Reads the input once, front to back. Every step moves forward; a group is dropped or kept only when
 // the word stands in the innermost open group and that group is the most recent "{", so the group's end
-// always lies ahead.
+// always lies ahead. The fragment is written straight into the caller's text through a pointer, with
+// room made ahead of the writing, and the text is cut to what was written at the end.
 class CDiscussionMerger
 {
 public:
-    CDiscussionMerger(std::string_view input, bool inAction, CRtfFontTable& fonts, CRtfColorTable& colors)
-        : m_in(input), m_inAction(inAction), m_fonts(fonts), m_colors(colors)
+    CDiscussionMerger(std::string_view input, bool inAction, CRtfFontTable& fonts, CRtfColorTable& colors,
+                      std::string& out)
+        : m_in(input), m_inAction(inAction), m_fonts(fonts), m_colors(colors), m_text(out),
+          m_length(out.size())
     {
     }
 
-    std::string Run()
+    void Run()
     {
-        m_out.reserve(m_in.size() + 64);
+        // A fragment is about as long as its discussion.
+        m_text.reserve(m_length + m_in.size() + 64);
         const std::size_t size = m_in.size();
         std::size_t i = 0;
         while (i < size)
@@ -130,8 +223,8 @@ public:
             if (c == '{')
             {
                 m_lastOpen = i;
-                m_open.push_back({i, m_out.size()});
-                m_out.push_back(c);
+                m_open.push_back({i, m_length});
+                Put('{');
                 ++i;
             }
             else if (c == '}')
@@ -140,7 +233,7 @@ public:
                 if (!m_open.empty())
                 {
                     m_open.pop_back();
-                    m_out.push_back(c);
+                    Put('}');
                 }
                 ++i;
             }
@@ -151,15 +244,15 @@ public:
             else
             {
                 // Plain text up to the next byte that means something is copied in one piece.
-                const std::size_t next = m_in.find_first_of("{}\\", i);
-                const std::size_t end = next == std::string_view::npos ? size : next;
-                m_out.append(m_in, i, end - i);
+                const std::size_t end = NextSpecial(m_in, i + 1);
+                PutInput(i, end - i);
                 i = end;
             }
         }
         // Groups a damaged discussion left open are closed here.
-        m_out.append(m_open.size(), '}');
-        return std::move(m_out);
+        std::memset(Room(m_open.size()), '}', m_open.size());
+        m_length += m_open.size();
+        m_text.resize(m_length);
     }
 
 private:
@@ -168,6 +261,47 @@ private:
         std::size_t inputStart;  // position of the "{"
         std::size_t outputStart; // output length before it was copied
     };
+
+    // The text is lengthened a block at a time, just ahead of the writing, so the zeros it is filled
+    // with are still in the cache when they are overwritten.
+    char* Room(std::size_t count)
+    {
+        if (m_text.size() - m_length < count)
+            m_text.resize(m_length + std::max(count, std::min<std::size_t>(64 * 1024, m_in.size() + 64)));
+        return m_text.data() + m_length;
+    }
+
+    void Put(char c)
+    {
+        *Room(1) = c;
+        ++m_length;
+    }
+
+    void Put(std::string_view bytes)
+    {
+        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        m_length += bytes.size();
+    }
+
+    // Copies input[from, from + count). Most pieces are a few bytes long: while 16 bytes remain in the
+    // input they are copied as one fixed-size block, which needs no call.
+    void PutInput(std::size_t from, std::size_t count)
+    {
+        constexpr std::size_t BLOCK = 16;
+        if (count <= BLOCK && m_in.size() - from >= BLOCK)
+        {
+            std::memcpy(Room(BLOCK), m_in.data() + from, BLOCK);
+            m_length += count;
+            return;
+        }
+        Put(m_in.substr(from, count));
+    }
+
+    void PutNumber(int n)
+    {
+        char* const at = Room(16);
+        m_length += static_cast<std::size_t>(std::to_chars(at, at + 16, n).ptr - at);
+    }
 
     // Handles the backslash at `at` and returns where reading goes on.
     std::size_t ControlWord(std::size_t at)
@@ -178,12 +312,12 @@ private:
         const char next = m_in[at + 1];
         if (next == '\\' || next == '{' || next == '}')
         {
-            m_out.append(m_in, at, 2);
+            PutInput(at, 2);
             return at + 2;
         }
-        if (IsWhiteSpace(next))
+        if (ClassOf(next) == SPACE)
         {
-            m_out.push_back('\\'); // an empty word: the backslash stays, the white space follows as text
+            Put('\\'); // an empty word: the backslash stays, the white space follows as text
             return at + 1;
         }
         const std::size_t end = WordEnd(at + 1);
@@ -192,24 +326,25 @@ private:
         switch (action)
         {
         case Action::Copy:
-            m_out.append(m_in, at, end - at);
+            PutInput(at, end - at);
             return end;
         case Action::Restyle:
-            m_out += m_inAction ? "\\s13" : "\\s1";
-            m_out += "\\deftab720";
+            Put(m_inAction ? "\\s13\\deftab720" : "\\s1\\deftab720");
             return end;
         case Action::CopyAndIndent:
-            m_out.append(m_in, at, end - at);
+            PutInput(at, end - at);
             if (m_inAction)
-                m_out += "\\li850";
+                Put("\\li850");
             return end;
         case Action::DropWord:
             return end;
         case Action::RenumberFont:
-            m_out += "\\f" + std::to_string(MappedNumber(w.substr(1), m_fonts));
+            Put("\\f");
+            PutNumber(MappedNumber(w.substr(1), m_fonts));
             return end;
         case Action::RenumberColor:
-            m_out += "\\cf" + std::to_string(MappedNumber(w.substr(2), m_colors));
+            Put("\\cf");
+            PutNumber(MappedNumber(w.substr(2), m_colors));
             return end;
         case Action::DropGroup:
         case Action::KeepGroup:
@@ -228,19 +363,19 @@ private:
         std::size_t i = from;
         while (i < size)
         {
-            const char c = m_in[i];
-            if (IsWhiteSpace(c) || c == '{' || c == '}')
-                break;
-            if (c == '\\')
+            const ByteClass byteClass = ClassOf(m_in[i]);
+            if (byteClass == OTHER)
             {
-                if (i + 1 < size && m_in[i + 1] == '\\')
-                {
-                    i += 2;
-                    continue;
-                }
+                ++i;
+            }
+            else if (m_in[i] == '\\' && i + 1 < size && m_in[i + 1] == '\\')
+            {
+                i += 2;
+            }
+            else
+            {
                 break;
             }
-            ++i;
         }
         return i;
     }
@@ -255,12 +390,14 @@ private:
         std::ptrdiff_t depth = 1;
         const std::size_t groupEnd = RtfBraces::FindGroupEnd(m_in, end, depth);
         const std::string_view groupText = m_in.substr(group.inputStart, groupEnd - group.inputStart);
-        m_out.resize(group.outputStart);
+        m_length = group.outputStart;
         switch (action)
         {
         case Action::KeepGroup:
-            m_out += groupText;
-            m_out.append(static_cast<std::size_t>(depth), '}'); // a group cut off by the end is closed
+            Put(groupText);
+            // A group cut off by the end is closed.
+            std::memset(Room(static_cast<std::size_t>(depth)), '}', static_cast<std::size_t>(depth));
+            m_length += static_cast<std::size_t>(depth);
             break;
         case Action::MergeFonts:
             m_fonts.MergeFontTable(groupText);
@@ -278,26 +415,38 @@ private:
     bool m_inAction;
     CRtfFontTable& m_fonts;
     CRtfColorTable& m_colors;
-    std::string m_out;
+    std::string& m_text;
+    std::size_t m_length; // what has been written of m_text; the rest is room
     std::vector<OpenGroup> m_open;
     std::size_t m_lastOpen = std::string_view::npos;
 };
 
-std::string ConvertPlainText(std::string_view text)
+void AppendPlainText(std::string& out, std::string_view text)
 {
     while (text.size() >= 2 && text.ends_with("\r\n"))
         text.remove_suffix(2);
-    return "{\\rtf1{\\f7\\fs20 " + EscapeRtfText(text) + " \\par}\r\n}";
+    out += "{\\rtf1{\\f7\\fs20 ";
+    out += EscapeRtfText(text);
+    out += " \\par}\r\n}";
 }
 } // namespace
+
+void AppendDiscussion(std::string& out, const char* bytes, std::size_t length, bool inAction,
+                      CRtfFontTable& fonts, CRtfColorTable& colors)
+{
+    if (length == 0)
+        return;
+    const std::string_view input(bytes, length);
+    if (length > 4 && !input.starts_with("{\\pwi") && !input.starts_with("{\\rtf"))
+        AppendPlainText(out, input);
+    else
+        CDiscussionMerger(input, inAction, fonts, colors, out).Run();
+}
 
 std::string ConvertDiscussion(const char* bytes, std::size_t length, bool inAction, CRtfFontTable& fonts,
                               CRtfColorTable& colors)
 {
-    if (length == 0)
-        return {};
-    const std::string_view input(bytes, length);
-    if (length > 4 && !input.starts_with("{\\pwi") && !input.starts_with("{\\rtf"))
-        return ConvertPlainText(input);
-    return CDiscussionMerger(input, inAction, fonts, colors).Run();
+    std::string out;
+    AppendDiscussion(out, bytes, length, inAction, fonts, colors);
+    return out;
 }

@@ -12,3 +12,7 @@
 // Plain text becomes one paragraph group. The fragment is always brace-balanced, whatever the input.
 std::string ConvertDiscussion(const char* bytes, std::size_t length, bool inAction, CRtfFontTable& fonts,
                               CRtfColorTable& colors);
+
+// The same fragment appended to out, without a text of its own in between.
+void AppendDiscussion(std::string& out, const char* bytes, std::size_t length, bool inAction,
+                      CRtfFontTable& fonts, CRtfColorTable& colors);

@@ -277,6 +277,22 @@ TEST_F(DiscussionMerger, RichEditSampleMergesExactly)
               "{\\colortbl\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue255;}\r\n");
 }
 
+TEST_F(DiscussionMerger, AppendingAfterOtherTextGivesTheSameFragment)
+{
+    for (const char* name : {"wordprocessor-formatting.rtf", "richedit-bullets.rtf"})
+    {
+        const std::string discussion = ReadData(name);
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string alone = ConvertDiscussion(discussion.data(), discussion.size(), true, fonts, colors);
+        CRtfFontTable fonts2("Tahoma", 1);
+        CRtfColorTable colors2;
+        std::string out = "{\\body} ";
+        AppendDiscussion(out, discussion.data(), discussion.size(), true, fonts2, colors2);
+        EXPECT_EQ(out, "{\\body} " + alone) << name;
+    }
+}
+
 TEST_F(DiscussionMerger, RealDocumentsGiveBalancedFragmentsAndTables)
 {
     for (const char* name : {"wordprocessor-formatting.rtf", "converter-minutes.rtf", "richedit-bullets.rtf"})
