@@ -2,12 +2,11 @@
 #include "CRtfFontTable.h"
 #include "ConvertDiscussion.h"
 #include "EscapeRtfText.h"
+#include "ExportFixture.h"
 #include "RtfBraces.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,22 +14,7 @@ namespace
 {
 using namespace std::string_literals;
 
-std::string ReadData(const std::string& name)
-{
-    std::ifstream in(std::string(QUORVANE_TEST_DATA) + "/export/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const std::string INITIAL_FONT_TABLE = "{\\fonttbl\r\n"
-                                       "   {\\f0\\fswiss MS Sans Serif;}\r\n"
-                                       "   {\\f1\\froman\\fcharset2 Symbol;}\r\n"
-                                       "   {\\f2\\fswiss\\fprq2 System;}\r\n"
-                                       "   {\\f3\\fnil\\fcharset1 Tahoma;}\r\n"
-                                       "   {\\f4\\fswiss MS Sans Serif;}\r\n"
-                                       "   {\\f5\\fswiss\\fprq1 Courier New;}\r\n"
-                                       "   {\\f6\\froman\\fprq2 Times New Roman;}\r\n"
-                                       "   {\\f7\\fnil\\fcharset1 Tahoma;}\r\n"
-                                       "}\r\n";
+const std::string INITIAL_FONT_TABLE = std::string(ExportFixture::INITIAL_FONTS) + "}\r\n";
 
 const std::string WORKED_EXAMPLE =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
@@ -171,7 +155,7 @@ TEST_F(DiscussionMerger, NewFaceIsAddedWithItsFamilyAndExtra)
 
 TEST_F(DiscussionMerger, SameDiscussionMergedTwiceAddsNothing)
 {
-    const std::string discussion = ReadData("richedit-bullets.rtf");
+    const std::string discussion = ExportFixture::ReadData("richedit-bullets.rtf");
     const std::string first = Merge(discussion);
     const std::string fonts = m_fonts.FormatTable();
     const std::string colors = m_colors.FormatTable();
@@ -272,7 +256,7 @@ TEST_F(DiscussionMerger, RichEditSampleMergesExactly)
         "\\pard\\qc\\cf2 Caf\\'e9 \\u8364? 12\\cf0\\par\r\n"
         "\\pard\\par\r\n"
         "}\r\n";
-    EXPECT_EQ(Merge(ReadData("richedit-bullets.rtf")), expected);
+    EXPECT_EQ(Merge(ExportFixture::ReadData("richedit-bullets.rtf")), expected);
     EXPECT_EQ(m_colors.FormatTable(),
               "{\\colortbl\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue255;}\r\n");
 }
@@ -281,10 +265,11 @@ TEST_F(DiscussionMerger, AppendingAfterOtherTextGivesTheSameFragment)
 {
     for (const char* name : {"wordprocessor-formatting.rtf", "richedit-bullets.rtf"})
     {
-        const std::string discussion = ReadData(name);
+        const std::string discussion = ExportFixture::ReadData(name);
         CRtfFontTable fonts("Tahoma", 1);
         CRtfColorTable colors;
-        const std::string alone = ConvertDiscussion(discussion.data(), discussion.size(), true, fonts, colors);
+        const std::string alone =
+            ConvertDiscussion(discussion.data(), discussion.size(), true, fonts, colors);
         CRtfFontTable fonts2("Tahoma", 1);
         CRtfColorTable colors2;
         std::string out = "{\\body} ";
@@ -297,7 +282,7 @@ TEST_F(DiscussionMerger, RealDocumentsGiveBalancedFragmentsAndTables)
 {
     for (const char* name : {"wordprocessor-formatting.rtf", "converter-minutes.rtf", "richedit-bullets.rtf"})
     {
-        const std::string out = Merge(ReadData(name));
+        const std::string out = Merge(ExportFixture::ReadData(name));
         EXPECT_TRUE(RtfBraces::IsBalanced(out)) << name;
         EXPECT_EQ(out.find("\\fonttbl"), std::string::npos) << name;
         EXPECT_EQ(out.find("\\colortbl"), std::string::npos) << name;

@@ -14,6 +14,17 @@
 class ExportFixture
 {
 public:
+    // The font table as the export starts it (default export font), without its closing line.
+    static constexpr const char* INITIAL_FONTS = "{\\fonttbl\r\n"
+                                                 "   {\\f0\\fswiss MS Sans Serif;}\r\n"
+                                                 "   {\\f1\\froman\\fcharset2 Symbol;}\r\n"
+                                                 "   {\\f2\\fswiss\\fprq2 System;}\r\n"
+                                                 "   {\\f3\\fnil\\fcharset1 Tahoma;}\r\n"
+                                                 "   {\\f4\\fswiss MS Sans Serif;}\r\n"
+                                                 "   {\\f5\\fswiss\\fprq1 Courier New;}\r\n"
+                                                 "   {\\f6\\froman\\fprq2 Times New Roman;}\r\n"
+                                                 "   {\\f7\\fnil\\fcharset1 Tahoma;}\r\n";
+
     static std::string ReadFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

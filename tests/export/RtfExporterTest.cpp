@@ -16,16 +16,7 @@
 
 namespace
 {
-const std::string HEAD = "{\\rtf1\\deftab720 \r\n"
-                         "{\\fonttbl\r\n"
-                         "   {\\f0\\fswiss MS Sans Serif;}\r\n"
-                         "   {\\f1\\froman\\fcharset2 Symbol;}\r\n"
-                         "   {\\f2\\fswiss\\fprq2 System;}\r\n"
-                         "   {\\f3\\fnil\\fcharset1 Tahoma;}\r\n"
-                         "   {\\f4\\fswiss MS Sans Serif;}\r\n"
-                         "   {\\f5\\fswiss\\fprq1 Courier New;}\r\n"
-                         "   {\\f6\\froman\\fprq2 Times New Roman;}\r\n"
-                         "   {\\f7\\fnil\\fcharset1 Tahoma;}\r\n";
+const std::string HEAD = std::string("{\\rtf1\\deftab720 \r\n") + ExportFixture::INITIAL_FONTS;
 
 const std::string RULES = "\\brdrt\\brdrs\\brdrw10\\brsp20\r\n\\brdrb\\brdrs\\brdrw10\\brsp20\r\n";
 
