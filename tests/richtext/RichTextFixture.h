@@ -19,12 +19,15 @@ class RichTextFixture : public ::testing::Test
 public:
     static void SetUpTestSuite()
     {
-        if (QGuiApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "richtext_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
+        // Made on first use and ended with the program, which also frees the font configuration.
+        struct Application
+        {
+            int argc = 1;
+            char name[15] = "richtext_tests";
+            char* argv[2] = {name, nullptr};
+            QGuiApplication application{argc, argv};
+        };
+        static Application application;
     }
 
     static QByteArray ReadData(const QString& name)
