@@ -14,6 +14,13 @@
 #include <optional>
 #include <sys/resource.h>
 
+// glibc keeps the list of LOCPATH folders it builds while loading a locale from there and never frees
+// it; the locale test loads one, so the leak checker of the sanitizer build is told to expect it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace
 {
 const std::string HEAD = std::string("{\\rtf1\\deftab720 \r\n") + ExportFixture::INITIAL_FONTS;
@@ -349,6 +356,18 @@ TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
     EXPECT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_EQ(ExportFixture::ReadFile(path), "old minutes");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
+}
+
+TEST_F(RtfExporter, ExportThroughASymbolicLinkReplacesTheFileItNames)
+{
+    const auto meeting = ExportFixture::WeeklyMeeting();
+    const std::filesystem::path target = m_folder / "target.rtf";
+    const std::filesystem::path link = m_folder / "link.rtf";
+    std::ofstream(target) << "old minutes";
+    std::filesystem::create_symlink(target, link);
+    EXPECT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ExportFixture::ReadFile(target.string()), WeeklyMeetingExport());
 }
 
 TEST_F(RtfExporter, ReplacesAnExistingFileAndKeepsItsPermissions)
