@@ -508,10 +508,7 @@ void CRtfReader::PushGroup()
     if (m_stack.size() >= MAX_DEPTH)
         ++m_overflowDepth;
     else
-    {
         m_stack.push_back(m_stack.back());
-        m_stack.back().start = m_p - m_begin;
-    }
     ++m_p;
 }
 
@@ -600,6 +597,7 @@ void CRtfReader::ParseControl()
         return;
     }
     const char* wordStart = m_p;
+    m_wordStart = m_p - 1;
     while (m_p < m_end && IsLetter(*m_p))
         ++m_p;
     const std::string_view word(wordStart, static_cast<size_t>(m_p - wordStart));
@@ -898,12 +896,14 @@ bool CRtfReader::OnDestination(Keyword keyword)
             return false;
         state.destination = Destination::Picture;
         m_picture = Picture{};
+        m_picture.start = m_wordStart - m_begin;
         return true;
     case Keyword::Object:
         if (state.destination != Destination::Text || m_inObject)
             return false;
         state.destination = Destination::Object;
         m_inObject = true;
+        m_objectStart = m_wordStart - m_begin;
         m_objectImage = QImage();
         m_objectWidth = m_objectHeight = 0;
         return true;
@@ -1517,16 +1517,13 @@ void CRtfReader::FinishPicture()
             m_objectImage = image;
         return;
     }
-    const qsizetype start = Top().start;
-    const QByteArray original =
-        keepOriginal ? QByteArray(m_begin + start, m_p - m_begin - start) : QByteArray();
+    const QByteArray original = keepOriginal ? OriginalGroup(picture.start) : QByteArray();
     InsertImage(image, ClampTwips(width), ClampTwips(height), original, png);
 }
 
 void CRtfReader::FinishObject()
 {
     m_inObject = false;
-    const qsizetype start = Top().start;
     qint64 width = m_objectWidth;
     qint64 height = m_objectHeight;
     if ((width <= 0 || height <= 0) && !m_objectImage.isNull())
@@ -1535,8 +1532,17 @@ void CRtfReader::FinishObject()
         height = qint64(m_objectImage.height() * TWIPS_PER_PIXEL);
     }
     InsertImage(m_objectImage, ClampTwips(width > 0 ? width : 1440), ClampTwips(height > 0 ? height : 1440),
-                QByteArray(m_begin + start, m_p - m_begin - start), QByteArray());
+                OriginalGroup(m_objectStart), QByteArray());
     m_objectImage = QImage();
+}
+
+QByteArray CRtfReader::OriginalGroup(qsizetype wordStart) const
+{
+    // From the destination word to the group's closing brace: what stood in the group before the word
+    // (text, formatting) has been read as such and is written as such.
+    QByteArray group = "{";
+    group.append(m_begin + wordStart, m_p - m_begin - wordStart);
+    return group;
 }
 
 void CRtfReader::InsertImage(const QImage& image, int widthTwips, int heightTwips, const QByteArray& original,

@@ -84,7 +84,6 @@ private:
         CharProps chars;
         ParaProps para;
         int unicodeSkip = 1;
-        qsizetype start = 0; // offset of the group's "{"
     };
     struct Font
     {
@@ -111,6 +110,7 @@ private:
         int scaleX = 100;
         int scaleY = 100;
         int highNibble = -1;
+        qsizetype start = 0; // offset of the \pict word
     };
 
     struct WordInfo
@@ -151,6 +151,7 @@ private:
 
     void FinishPicture();
     void FinishObject();
+    QByteArray OriginalGroup(qsizetype wordStart) const;
     void InsertImage(const QImage& image, int widthTwips, int heightTwips, const QByteArray& original,
                      const QByteArray& png);
 
@@ -166,6 +167,7 @@ private:
     QTextDocument& m_document;
     QTextCursor m_cursor;
     bool m_done = false;
+    const char* m_wordStart = nullptr; // the backslash of the control word being read
 
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0; // groups opened beyond the cap on nesting
@@ -214,6 +216,7 @@ private:
 
     Picture m_picture;
     bool m_inObject = false;
+    qsizetype m_objectStart = 0; // offset of the \object word
     QImage m_objectImage;
     int m_objectWidth = 0;
     int m_objectHeight = 0;

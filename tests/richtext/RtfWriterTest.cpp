@@ -176,6 +176,7 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
      R"({\rtf1 {\pict\pngblip\picw1\pich1\picwgoal30\pichgoal45 89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c63f8cfc0000003010100c9fe92ef0000000049454e44ae426082}\par})",
      true},
     {"TextInAFontNamedSymbol", R"({\rtf1{\fonttbl{\f0\fnil Symbol;}}\f0 abc\par})", true},
+    {"TextBeforeAPictureInItsGroup", R"({\rtf1 a{b\{\pict\wmetafile8 0100}c\par})", true},
     {"LineBreakBecomesParagraph", R"({\rtf1 a\line b\par})", false},
     {"NumberedListBecomesText", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", false},
     {"DroppedFormatting",
