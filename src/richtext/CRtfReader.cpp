@@ -577,7 +577,9 @@ void CRtfReader::SkipGroup()
     }
     m_skipChars = 0;
     m_ignorable = false;
-    if (m_stack.size() > 2)
+    if (m_overflowDepth > 0)
+        --m_overflowDepth;
+    else if (m_stack.size() > 2)
         m_stack.pop_back();
     else if (m_stack.size() == 2)
     {
@@ -686,9 +688,14 @@ void CRtfReader::OnWord(std::string_view word, bool hasParam, int param)
     const auto found = Words().find(word);
     const Keyword keyword = found == Words().end() ? Keyword::Unknown : found->second.keyword;
     const bool ignorable = std::exchange(m_ignorable, false);
-    if (OnDestination(keyword))
+    // Beyond the cap on nesting a group has no state of its own, so no destination can begin there.
+    const bool destination =
+        keyword == Keyword::Fonttbl || keyword == Keyword::Colortbl || keyword == Keyword::Listtable ||
+        keyword == Keyword::Listoverridetable || keyword == Keyword::Pn || keyword == Keyword::PnText ||
+        keyword == Keyword::Pict || keyword == Keyword::Object || keyword == Keyword::Result;
+    if (m_overflowDepth == 0 && OnDestination(keyword))
         return;
-    if (ignorable || keyword == Keyword::Skip)
+    if (ignorable || keyword == Keyword::Skip || (m_overflowDepth > 0 && destination))
     {
         SkipGroup();
         return;

@@ -267,6 +267,10 @@ TEST_F(RtfReaderTest, DeepNestingIsCappedAndReadingGoesOn)
     const QByteArray rtf =
         "{\\rtf1 " + QByteArray(200000, '{') + "deep" + QByteArray(200000, '}') + " after}";
     EXPECT_EQ(Text(*Read(rtf)), "deep after");
+    // A picture beyond the cap is not read; the text after it is.
+    const QByteArray picture =
+        "{\\rtf1 " + QByteArray(1500, '{') + "{\\pict\\pngblip 8950}x" + QByteArray(1500, '}') + " after}";
+    EXPECT_EQ(Text(*Read(picture)), "x after");
 }
 
 TEST_F(RtfReaderTest, EveryTruncationOfASampleReadsWithoutFault)
