@@ -867,6 +867,11 @@ void CRtfReader::OnWord(std::string_view word, bool hasParam, int param)
 bool CRtfReader::OnDestination(Keyword keyword)
 {
     GroupState& state = Top();
+    // The document's tables begin in its text, never inside a picture, an object or another table.
+    const bool table = keyword == Keyword::Fonttbl || keyword == Keyword::Colortbl ||
+                       keyword == Keyword::Listtable || keyword == Keyword::Listoverridetable;
+    if (table && state.destination != Destination::Text)
+        return false;
     switch (keyword)
     {
     case Keyword::Container:

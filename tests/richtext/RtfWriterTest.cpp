@@ -177,6 +177,8 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
      true},
     {"TextInAFontNamedSymbol", R"({\rtf1{\fonttbl{\f0\fnil Symbol;}}\f0 abc\par})", true},
     {"TextBeforeAPictureInItsGroup", R"({\rtf1 a{b\{\pict\wmetafile8 0100}c\par})", true},
+    {"FontTableInsideAPicture",
+     R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 a{\pict\wmetafile8 01{\fonttbl{\f0 Courier;}}00}\par b\par})", true},
     {"LineBreakBecomesParagraph", R"({\rtf1 a\line b\par})", false},
     {"NumberedListBecomesText", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", false},
     {"DroppedFormatting",
