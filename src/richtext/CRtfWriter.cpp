@@ -114,11 +114,15 @@ QString CRtfWriter::Family(const QTextCharFormat& format) const
 {
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
     QString family = families.isEmpty() ? format.stringProperty(QTextFormat::FontFamily) : families.first();
-    if (family.isEmpty())
-        family = m_document.defaultFont().family();
-    // The merger reads a face up to its semicolon; braces and backslashes would break the table.
-    family.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\' || c < u' '; });
-    return family;
+    // The merger reads a face up to its semicolon; braces and backslashes would break the table, and a
+    // reader trims the blanks around a face.
+    const auto face = [](QString name)
+    {
+        name.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\' || c < u' '; });
+        return name.trimmed();
+    };
+    family = face(family);
+    return family.isEmpty() ? face(m_document.defaultFont().family()) : family;
 }
 
 void CRtfWriter::WriteHeader()

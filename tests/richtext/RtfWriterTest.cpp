@@ -179,6 +179,8 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
     {"TextBeforeAPictureInItsGroup", R"({\rtf1 a{b\{\pict\wmetafile8 0100}c\par})", true},
     {"FontTableInsideAPicture",
      R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 a{\pict\wmetafile8 01{\fonttbl{\f0 Courier;}}00}\par b\par})", true},
+    {"FontNamesThatAreNoFaces",
+     R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 \'7b\'3b\'7d;}{\f2  Padded  ;}}\f1 a\f2 b\par})", false},
     {"LineBreakBecomesParagraph", R"({\rtf1 a\line b\par})", false},
     {"NumberedListBecomesText", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", false},
     {"DroppedFormatting",
