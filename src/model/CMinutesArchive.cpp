@@ -13,7 +13,8 @@
 
 CMinutesArchive::CMinutesArchive(std::ostream& out) : m_out(&out)
 {
-    Reserve(BLOCK_SIZE);
+    // Most meetings are small: start with a modest block and take the full one when it fills.
+    Reserve(FIRST_WRITE_BLOCK_SIZE);
 }
 
 CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
@@ -88,7 +89,11 @@ void CMinutesArchive::WriteBuffer()
 void CMinutesArchive::EnsureWritable(std::size_t count)
 {
     CheckOpen();
-    if (m_end + count > m_capacity)
+    if (m_end + count <= m_capacity)
+        return;
+    if (m_capacity < BLOCK_SIZE)
+        Reserve(BLOCK_SIZE);
+    else
         WriteBuffer();
 }
 
@@ -170,6 +175,8 @@ void CMinutesArchive::WriteString(std::string_view text)
 void CMinutesArchive::WriteBytes(std::string_view bytes)
 {
     CheckOpen();
+    if (bytes.size() > m_capacity - m_end && m_capacity < BLOCK_SIZE)
+        Reserve(BLOCK_SIZE);
     if (bytes.size() <= m_capacity - m_end)
     {
         std::memcpy(m_buffer.get() + m_end, bytes.data(), bytes.size());

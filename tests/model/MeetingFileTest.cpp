@@ -421,9 +421,9 @@ TEST_F(MeetingFile, AWriteFailureReachesTheCaller)
 
 TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
 {
-    // Larger than the archive's block, from a seekable stream and from one that cannot seek.
+    // Larger than the archive's blocks, from a seekable stream and from one that cannot seek.
     const std::unique_ptr<CMeeting> original = SmallMeeting();
-    std::string big(300000, '\0');
+    std::string big(2500000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7);
     original->m_agendaItems[0]->m_discussion = big;
