@@ -19,7 +19,6 @@ enum class CRtfReader::Keyword : int
     Unknown,
     Skip,      // a destination whose content is never shown
     Container, // a group that holds shown content, such as a field's result
-    Rtf,
     Ansicpg,
     Deff,
     Uc,
@@ -298,8 +297,6 @@ const std::unordered_map<std::string_view, CRtfReader::WordInfo>& CRtfReader::Wo
             add(skip, K::Skip);
         for (std::string_view container : {"shppict", "shprslt", "field", "fldrslt"})
             add(container, K::Container);
-        add("rtf", K::Rtf);
-        add("pwi", K::Rtf);
         add("ansicpg", K::Ansicpg);
         add("deff", K::Deff);
         add("uc", K::Uc);
