@@ -43,6 +43,12 @@ bool IsParagraphBreak(QChar c)
 {
     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r';
 }
+
+// Control characters and an object character without its picture are not written.
+bool IsWritten(QChar c)
+{
+    return c == u'\t' || (c >= u' ' && c != QChar::ObjectReplacementCharacter && !IsParagraphBreak(c));
+}
 } // namespace
 
 QByteArray CRtfWriter::Write(const QTextDocument& document)
@@ -135,7 +141,7 @@ void CRtfWriter::WriteHeader()
         Word("\\fnil");
         Word("\\fcharset", m_fonts[i] == QLatin1String(SYMBOL_FONT) ? 2 : 0);
         Raw(" ");
-        WriteText(m_fonts[i], QTextBlock());
+        WriteText(m_fonts[i]);
         Raw(";}");
     }
     Raw("}\r\n{\\colortbl ;");
@@ -165,16 +171,38 @@ void CRtfWriter::WriteBlock(const QTextBlock& block)
                 WriteImage(format.toImageFormat());
             continue;
         }
-        SetProps(Props(format));
-        if (!number.isEmpty())
-            WriteText(std::exchange(number, QString()), block);
-        WriteText(fragment.text(), block);
+        // A line break inside a paragraph is written as a paragraph of the same kind (the merger keeps no
+        // \line), and a run's formatting only where a character of it is written: reading back gives the
+        // same paragraphs and runs.
+        const RunProps props = Props(format);
+        const QString text = fragment.text();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i)
+        {
+            if (i < text.size() && !IsParagraphBreak(text[i]))
+                continue;
+            const QStringView segment = QStringView(text).mid(start, i - start);
+            if (std::any_of(segment.begin(), segment.end(), IsWritten))
+            {
+                SetProps(props);
+                if (!number.isEmpty())
+                    WriteText(std::exchange(number, QString()));
+                WriteText(segment);
+            }
+            if (i < text.size())
+            {
+                Word("\\par");
+                Raw("\r\n");
+                OpenParagraph(block);
+            }
+            start = i + 1;
+        }
     }
     if (block.length() == 1)
     {
         SetProps(Props(block.charFormat()));
         if (!number.isEmpty())
-            WriteText(number, block);
+            WriteText(number);
     }
     Word("\\par");
     Raw("\r\n");
@@ -240,7 +268,7 @@ void CRtfWriter::WriteImage(const QTextImageFormat& format)
     Raw("}");
 }
 
-void CRtfWriter::WriteText(const QString& text, const QTextBlock& block)
+void CRtfWriter::WriteText(QStringView text)
 {
     // Letters written as bytes in a Symbol font are read as Greek; a text in a font named "Symbol" meant them
     // as they are.
@@ -248,6 +276,8 @@ void CRtfWriter::WriteText(const QString& text, const QTextBlock& block)
     for (QChar c : text)
     {
         const char16_t u = c.unicode();
+        if (!IsWritten(c))
+            continue;
         if (u == '\\' || u == '{' || u == '}')
         {
             Raw("\\");
@@ -255,16 +285,6 @@ void CRtfWriter::WriteText(const QString& text, const QTextBlock& block)
         }
         else if (u == '\t')
             Word("\\tab");
-        else if (IsParagraphBreak(c))
-        {
-            // A line break inside a paragraph is written as a paragraph of the same kind: the merger keeps
-            // no \line.
-            Word("\\par");
-            Raw("\r\n");
-            OpenParagraph(block);
-        }
-        else if (u < 0x20 || u == QChar::ObjectReplacementCharacter)
-            continue;
         else if (u < 0x7F && !(symbolFont && c.isLetter()))
             Char(char(u));
         else

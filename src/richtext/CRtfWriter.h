@@ -40,7 +40,7 @@ private:
     void WriteBlock(const QTextBlock& block);
     void OpenParagraph(const QTextBlock& block);
     void WriteImage(const QTextImageFormat& format);
-    void WriteText(const QString& text, const QTextBlock& block);
+    void WriteText(QStringView text);
     void SetProps(const RunProps& props);
     RunProps Props(const QTextCharFormat& format) const;
     QString Family(const QTextCharFormat& format) const;
