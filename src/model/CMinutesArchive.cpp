@@ -283,29 +283,34 @@ void CMinutesArchive::ReadDate(DateTime& date)
 std::string CMinutesArchive::ReadString()
 {
     const std::size_t count = ReadWord();
-    const char* bytes = Take(count * 2);
-    std::size_t length = 0;
-    bool ascii = true;
-    for (; length < count; ++length)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Take(count * 2));
+    // Most texts are ASCII: narrow them in one pass, up to the first NUL.
+    std::string text(count, '\0');
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * length]) |
-                                                (static_cast<unsigned char>(bytes[2 * length + 1]) << 8));
-        if (unit == 0)
-            break;
-        ascii = ascii && unit < 0x80;
+        const unsigned char low = bytes[2 * i];
+        const unsigned char high = bytes[2 * i + 1];
+        if (high == 0 && low == 0)
+        {
+            text.resize(i);
+            return text;
+        }
+        if (high != 0 || low >= 0x80)
+        {
+            std::u16string units;
+            units.reserve(count);
+            for (std::size_t j = 0; j < count; ++j)
+            {
+                const auto unit = static_cast<char16_t>(bytes[2 * j] | (bytes[2 * j + 1] << 8));
+                if (unit == 0)
+                    break;
+                units.push_back(unit);
+            }
+            return Utf16::ToUtf8(units);
+        }
+        text[i] = static_cast<char>(low);
     }
-    if (ascii)
-    {
-        std::string text(length, '\0');
-        for (std::size_t i = 0; i < length; ++i)
-            text[i] = bytes[2 * i];
-        return text;
-    }
-    std::u16string units(length, u'\0');
-    for (std::size_t i = 0; i < length; ++i)
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return Utf16::ToUtf8(units);
+    return text;
 }
 
 std::string CMinutesArchive::ReadBytes(std::size_t count)
