@@ -169,6 +169,7 @@ void CRtfWriter::WriteBlock(const QTextBlock& block)
         {
             for (int i = 0; i < fragment.length(); ++i)
                 WriteImage(format.toImageFormat());
+            m_paragraphEmpty = false;
             continue;
         }
         // A line break inside a paragraph is written as a paragraph of the same kind (the merger keeps no
@@ -182,12 +183,17 @@ void CRtfWriter::WriteBlock(const QTextBlock& block)
             if (i < text.size() && !IsParagraphBreak(text[i]))
                 continue;
             const QStringView segment = QStringView(text).mid(start, i - start);
-            if (std::any_of(segment.begin(), segment.end(), IsWritten))
-            {
+            const bool written = std::any_of(segment.begin(), segment.end(), IsWritten);
+            // A paragraph that the break leaves empty carries the run's formatting, as an empty paragraph
+            // read back does.
+            if (written || (i < text.size() && m_paragraphEmpty))
                 SetProps(props);
+            if (written)
+            {
                 if (!number.isEmpty())
                     WriteText(std::exchange(number, QString()));
                 WriteText(segment);
+                m_paragraphEmpty = false;
             }
             if (i < text.size())
             {
@@ -210,6 +216,7 @@ void CRtfWriter::WriteBlock(const QTextBlock& block)
 
 void CRtfWriter::OpenParagraph(const QTextBlock& block)
 {
+    m_paragraphEmpty = true;
     Word("\\pard");
     if (IsBullet(block.textList()))
     {

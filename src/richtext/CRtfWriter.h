@@ -53,6 +53,7 @@ private:
     const QTextDocument& m_document;
     QByteArray m_out;
     bool m_needDelimiter = false;
+    bool m_paragraphEmpty = true; // nothing written since the paragraph's \pard
     RunProps m_state;
     QStringList m_fonts;
     QHash<QString, int> m_fontIndex;

@@ -182,6 +182,7 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
     {"FontNamesThatAreNoFaces",
      R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 \'7b\'3b\'7d;}{\f2  Padded  ;}}\f1 a\f2 b\par})", false},
     {"LineBreakBecomesParagraph", R"({\rtf1 a\line b\par})", false},
+    {"LineBreakFirst", R"({\rtf1\line a\par})", false},
     {"LineBreakInARunOfOtherFormatting", R"({\rtf1{\i a}\line b{\i\line c}\par})", false},
     {"NumberedListBecomesText", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", false},
     {"DroppedFormatting",
