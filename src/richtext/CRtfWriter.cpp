@@ -204,8 +204,9 @@ void CRtfWriter::WriteBlock(const QTextBlock& block)
             start = i + 1;
         }
     }
-    if (block.length() == 1)
+    if (m_paragraphEmpty)
     {
+        // An empty paragraph's formatting is the block's own.
         SetProps(Props(block.charFormat()));
         if (!number.isEmpty())
             WriteText(number);

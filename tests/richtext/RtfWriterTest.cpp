@@ -183,6 +183,7 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
      R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 \'7b\'3b\'7d;}{\f2  Padded  ;}}\f1 a\f2 b\par})", false},
     {"LineBreakBecomesParagraph", R"({\rtf1 a\line b\par})", false},
     {"LineBreakFirst", R"({\rtf1\line a\par})", false},
+    {"LineBreakLast", R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Verdana;}}\f1 a\line\par})", false},
     {"LineBreakInARunOfOtherFormatting", R"({\rtf1{\i a}\line b{\i\line c}\par})", false},
     {"NumberedListBecomesText", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", false},
     {"DroppedFormatting",
@@ -223,6 +224,18 @@ TEST_F(RtfWriterTest, PastedPictureSurvivesARoundTrip)
         read->resource(QTextDocument::ImageResource, QUrl(readPicture.name())).value<QImage>();
     EXPECT_EQ(readImage.convertToFormat(QImage::Format_RGB32), image);
     EXPECT_EQ(CRtfWriter::Write(*read), written);
+}
+
+TEST_F(RtfWriterTest, CharactersItCannotWriteLeaveTheSameBytesOnTheNextStore)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("\u0001\ufffc"), bold);
+    cursor.insertText(QStringLiteral("\u2028x\u2028"));
+    const QByteArray written = CRtfWriter::Write(document);
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
 }
 
 TEST_F(RtfWriterTest, EmptinessFollowsThePlainText)
