@@ -1,6 +1,6 @@
 #include "CRtfExporter.h"
 
-#include "AtomicFile.h"
+#include "CAtomicFileWriter.h"
 #include "CMeeting.h"
 #include "ConvertDiscussion.h"
 #include "EscapeRtfText.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <sys/mman.h>
 #include <vector>
 
@@ -194,8 +195,13 @@ bool CRtfExporter::Convert(const std::string& outputPath)
     m_body += "}\r\n";
 
     // The tables go ahead of the body but are complete only once every discussion has been merged.
-    if (!AtomicFile::Write(
-            outputPath, {"{\\rtf1\\deftab720 \r\n", m_fonts.FormatTable(), m_colors.FormatTable(), m_body}))
+    std::string reason;
+    if (!CAtomicFileWriter::Write(
+            outputPath, CAtomicFileWriter::Links::Follow,
+            [this](std::ostream& out) {
+                out << "{\\rtf1\\deftab720 \r\n" << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
+            },
+            reason))
     {
         MessageBox::Show("Failed to write to the output file", "Meeting to RTF Conversion",
                          MessageBox::Icon::None);

@@ -1,6 +1,6 @@
 #include "PdfCommand.h"
 
-#include "AtomicFile.h"
+#include "CAtomicFileWriter.h"
 #include "CMeeting.h"
 #include "CPrintLayout.h"
 #include "CPrivateTempFolder.h"
@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
+#include <ostream>
 #include <unistd.h>
 
 namespace
@@ -71,7 +72,11 @@ void PdfCommand::Run(const std::vector<std::string>& args)
         if (!layout.Print(writer))
             throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot print the minutes to '" + args[1] + "'");
     }
-    if (!AtomicFile::Write(args[1],
-                           {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}))
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + args[1] + "'");
+    std::string reason;
+    if (!CAtomicFileWriter::Write(
+            args[1], CAtomicFileWriter::Links::Follow,
+            [&pdf](std::ostream& out)
+            { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); },
+            reason))
+        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + args[1] + "': " + reason);
 }

@@ -35,6 +35,17 @@ protected:
         return traits_type::not_eof(ch);
     }
 
+    // A piece larger than the buffer (an export body of a hundred megabytes) goes to the file as it is
+    // instead of being copied through the buffer.
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        if (count < static_cast<std::streamsize>(m_buffer.size()))
+            return std::streambuf::xsputn(data, count);
+        if (!Drain() || !WriteAll(data, static_cast<std::size_t>(count)))
+            return 0;
+        return count;
+    }
+
     int sync() override { return Drain() ? 0 : -1; }
 
 private:
@@ -42,10 +53,16 @@ private:
 
     bool Drain()
     {
+        if (!WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase())))
+            return false;
+        Reset();
+        return true;
+    }
+
+    bool WriteAll(const char* data, std::size_t left)
+    {
         if (m_error != 0)
             return false;
-        const char* data = pbase();
-        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
         while (left > 0)
         {
             const ssize_t written = ::write(m_fd, data, left);
@@ -59,7 +76,6 @@ private:
             data += written;
             left -= static_cast<std::size_t>(written);
         }
-        Reset();
         return true;
     }
 
