@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
-
-#include <sys/resource.h>
+#include "FailingStreamBuffer.h"
+#include "FileSizeLimit.h"
 
 using Lines = std::vector<std::string>;
 
@@ -316,36 +316,6 @@ TEST_F(DocumentFiles, SaveIntoAReadOnlyFolderTellsTheUserAndLosesNothing)
     EXPECT_EQ(FileBytes(path), before);
 }
 
-namespace
-{
-// Passes the first limit bytes on to the file, then fails every write, like a disk that fills up.
-class FailingBuffer : public std::streambuf
-{
-public:
-    FailingBuffer(std::streambuf& target, std::size_t limit) : m_target(target), m_left(limit) {}
-
-protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override
-    {
-        const std::streamsize passed = std::min<std::streamsize>(count, static_cast<std::streamsize>(m_left));
-        m_left -= static_cast<std::size_t>(passed);
-        return m_target.sputn(data, passed);
-    }
-    int_type overflow(int_type ch) override
-    {
-        if (traits_type::eq_int_type(ch, traits_type::eof()))
-            return traits_type::not_eof(ch);
-        const char c = traits_type::to_char_type(ch);
-        return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-    }
-    int sync() override { return m_target.pubsync(); }
-
-private:
-    std::streambuf& m_target;
-    std::size_t m_left;
-};
-} // namespace
-
 TEST_F(DocumentFiles, SaveKilledHalfWayLeavesTheOldFileAsItWas)
 {
     Start();
@@ -358,7 +328,7 @@ TEST_F(DocumentFiles, SaveKilledHalfWayLeavesTheOldFileAsItWas)
     {
         SCOPED_TRACE(limit);
         doc->SetStreamWrapper([limit](std::streambuf& file)
-                              { return std::make_unique<FailingBuffer>(file, limit); });
+                              { return std::make_unique<FailingStreamBuffer>(file, limit); });
         user.messages.clear();
         EXPECT_FALSE(doc->OnFileSave());
         EXPECT_EQ(FileBytes(path), before);
@@ -381,15 +351,11 @@ TEST_F(DocumentFiles, SaveThatExceedsTheFileSizeLimitReportsTheSystemsReason)
     static_cast<CAgendaItem*>(Find("A"))->m_discussion = std::string(300000, 'y');
     doc->SetModifiedFlag();
 
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 100000;
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = doc->OnFileSave();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, previous);
+    bool saved = false;
+    {
+        const FileSizeLimit limit(100000);
+        saved = doc->OnFileSave();
+    }
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(user.messages.size(), 1u);

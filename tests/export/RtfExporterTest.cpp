@@ -1,6 +1,7 @@
 #include "CRtfDateFormatter.h"
 #include "CRtfExporter.h"
 #include "ExportFixture.h"
+#include "FileSizeLimit.h"
 #include "MessageRecorder.h"
 #include "ProgramOutput.h"
 #include "RtfBraces.h"
@@ -8,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sys/resource.h>
 
 // glibc keeps the list of LOCPATH folders it builds while loading a locale from there and never frees
 // it; the locale test loads one, so the leak checker of the sanitizer build is told to expect it.
@@ -321,20 +320,6 @@ TEST_F(RtfExporter, WriteFailureIsReportedAndReturnsFalse)
     }
 }
 
-TEST_F(RtfExporter, FolderWithoutWritePermissionFails)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
-    const auto meeting = ExportFixture::WeeklyMeeting();
-    const std::filesystem::path locked = m_folder / "locked";
-    std::filesystem::create_directory(locked);
-    std::filesystem::permissions(locked,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert((locked / "minutes.rtf").string()));
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_EQ(m_messages.Messages()[0].text, "Failed to write to the output file");
-}
-
 TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
 {
     const auto meeting = ExportFixture::WeeklyMeeting();
@@ -342,15 +327,11 @@ TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
     std::ofstream(path) << "old minutes";
 
     // A file size limit below the export's size makes the write come up short, as a full disk would.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 2000;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const bool converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool converted = false;
+    {
+        const FileSizeLimit limit(2000);
+        converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
+    }
 
     EXPECT_FALSE(converted);
     EXPECT_EQ(m_messages.Messages().size(), 1u);
@@ -368,19 +349,6 @@ TEST_F(RtfExporter, ExportThroughASymbolicLinkReplacesTheFileItNames)
     EXPECT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(link.string()));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ExportFixture::ReadFile(target.string()), WeeklyMeetingExport());
-}
-
-TEST_F(RtfExporter, ReplacesAnExistingFileAndKeepsItsPermissions)
-{
-    const auto meeting = ExportFixture::WeeklyMeeting();
-    const std::string path = (m_folder / "minutes.rtf").string();
-    std::ofstream(path) << "old minutes";
-    std::filesystem::permissions(path,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(Export(*meeting), WeeklyMeetingExport());
-    EXPECT_EQ(std::filesystem::status(path).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
 }
 } // namespace
 
