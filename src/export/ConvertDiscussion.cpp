@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,10 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -170,13 +175,47 @@ ByteClass ClassOf(char c)
     return BYTE_CLASSES[static_cast<unsigned char>(c)];
 }
 
-// The position of the first "{", "}" or backslash at or after from, or text.size(). Eight bytes are
-// tested at a time (a byte equal to one of the three gives a zero byte, found with the usual bit trick),
-// so a run of text costs one well-predicted branch per eight bytes instead of one per byte.
+#if defined(__SSE2__)
+// Bit k set where data[k] is "{", "}" or a backslash, for 16 bytes.
+unsigned SpecialMask(const char* data)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+
+// Bit k set where data[k] ends a control word: "{", "}", a backslash or white space, for 16 bytes.
+unsigned WordEndMask(const char* data)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    // Tab, LF, VT, FF and CR are 9 to 13: less than 5 after subtracting 9, unsigned.
+    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
+    const __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control);
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), isControl)));
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+#endif
+
+// The position of the first "{", "}" or backslash at or after from, or text.size(). Sixteen bytes are
+// tested at a time where SSE2 is available, else eight (a byte equal to one of the three gives a zero
+// byte, found with the usual bit trick), so a run of text costs one well-predicted branch per block
+// instead of one per byte.
 std::size_t NextSpecial(std::string_view text, std::size_t from)
 {
     const std::size_t size = text.size();
     std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16)
+    {
+        if (const unsigned found = SpecialMask(text.data() + i); found != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#else
     if constexpr (std::endian::native == std::endian::little)
     {
         constexpr std::uint64_t ONES = 0x0101010101010101ULL;
@@ -192,6 +231,7 @@ std::size_t NextSpecial(std::string_view text, std::size_t from)
                 return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
         }
     }
+#endif
     while (i < size && ClassOf(text[i]) != SPECIAL)
         ++i;
     return i;
@@ -321,46 +361,106 @@ private:
             return at + 1;
         }
         const std::size_t end = WordEnd(at + 1);
+        if (end - at - 1 < CACHED_WORD_LIMIT && at + 1 + CACHED_WORD_LIMIT <= size)
+            return CachedWord(at, end);
         const std::string_view w = m_in.substr(at + 1, end - at - 1);
         const Action action = Classify(w);
+        if (IsGroupAction(action))
+            return GroupWord(action, end);
+        PutWord(action, at, end);
+        return end;
+    }
+
+    static bool IsGroupAction(Action action)
+    {
+        return action == Action::DropGroup || action == Action::KeepGroup || action == Action::MergeFonts ||
+               action == Action::MergeColors;
+    }
+
+    // Writes what stands for the word input[at, end) (backslash included) when it acts on itself only.
+    void PutWord(Action action, std::size_t at, std::size_t end)
+    {
+        const std::string_view w = m_in.substr(at + 1, end - at - 1);
         switch (action)
         {
         case Action::Copy:
             PutInput(at, end - at);
-            return end;
+            break;
         case Action::Restyle:
             Put(m_inAction ? "\\s13\\deftab720" : "\\s1\\deftab720");
-            return end;
+            break;
         case Action::CopyAndIndent:
             PutInput(at, end - at);
             if (m_inAction)
                 Put("\\li850");
-            return end;
-        case Action::DropWord:
-            return end;
+            break;
         case Action::RenumberFont:
             Put("\\f");
             PutNumber(MappedNumber(w.substr(1), m_fonts));
-            return end;
+            break;
         case Action::RenumberColor:
             Put("\\cf");
             PutNumber(MappedNumber(w.substr(2), m_colors));
-            return end;
-        case Action::DropGroup:
-        case Action::KeepGroup:
-        case Action::MergeFonts:
-        case Action::MergeColors:
-            return GroupWord(action, end);
+            break;
+        default:
+            break;
         }
-        return end;
     }
 
+    // A discussion uses a handful of words over and over. What a short word writes depends only on the
+    // word, on m_inAction and on the renumbering maps, so it is worked out once and then copied from a
+    // small table (cleared when a table merge changes the maps). This spares the classification's
+    // branches, which the mix of words makes hard to predict.
+    std::size_t CachedWord(std::size_t at, std::size_t end)
+    {
+        const std::size_t length = end - at - 1;
+        // The word's bytes, the rest of the 16 zeroed.
+        std::array<std::uint64_t, 2> key{};
+        std::memcpy(key.data(), m_in.data() + at + 1, sizeof key);
+        std::array<std::uint64_t, 2> mask{};
+        std::memcpy(mask.data(), WORD_MASKS.data() + CACHED_WORD_LIMIT - length, sizeof mask);
+        key[0] &= mask[0];
+        key[1] &= mask[1];
+        constexpr std::uint64_t GOLDEN = 0x9E3779B97F4A7C15ULL;
+        const std::size_t index =
+            static_cast<std::size_t>(((key[0] ^ (key[1] * GOLDEN) ^ length) * GOLDEN) >> 56) % CACHE_SIZE;
+        CachedReplacement& slot = m_cache[index];
+        if (m_cached.test(index) && slot.key == key && slot.wordLength == length)
+        {
+            std::memcpy(Room(sizeof slot.bytes), slot.bytes.data(), sizeof slot.bytes);
+            m_length += slot.size;
+            return end;
+        }
+        const Action action = Classify(m_in.substr(at + 1, length));
+        if (IsGroupAction(action))
+            return GroupWord(action, end);
+        const std::size_t before = m_length;
+        PutWord(action, at, end);
+        // At most a backslash, 15 bytes and \li850, or a renumbered word of 14: it always fits.
+        slot.key = key;
+        slot.wordLength = length;
+        slot.size = m_length - before;
+        std::memcpy(slot.bytes.data(), m_text.data() + before, slot.size);
+        m_cached.set(index);
+        return end;
+    }
     // The word runs to the first white space, brace, end of input or backslash not followed by another
     // backslash; a pair of backslashes belongs to the word.
     std::size_t WordEnd(std::size_t from) const
     {
         const std::size_t size = m_in.size();
         std::size_t i = from;
+#if defined(__SSE2__)
+        if (i + 16 <= size)
+        {
+            if (const unsigned found = WordEndMask(m_in.data() + i); found != 0)
+            {
+                const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(found));
+                if (m_in[end] != '\\' || end + 1 == size || m_in[end + 1] != '\\')
+                    return end;
+            }
+        }
+#endif
         while (i < size)
         {
             const ByteClass byteClass = ClassOf(m_in[i]);
@@ -401,9 +501,11 @@ private:
             break;
         case Action::MergeFonts:
             m_fonts.MergeFontTable(groupText);
+            m_cached.reset();
             break;
         case Action::MergeColors:
             m_colors.MergeColorTable(groupText);
+            m_cached.reset();
             break;
         default:
             break;
@@ -419,6 +521,28 @@ private:
     std::size_t m_length; // what has been written of m_text; the rest is room
     std::vector<OpenGroup> m_open;
     std::size_t m_lastOpen = std::string_view::npos;
+
+    static constexpr std::size_t CACHED_WORD_LIMIT = 16; // longest cached word + 1
+    static constexpr std::size_t CACHE_SIZE = 256;
+    // 16 bytes of 0xFF then 16 zeros: the 16 bytes from CACHED_WORD_LIMIT - n keep a word's first n.
+    static constexpr std::array<unsigned char, 2 * CACHED_WORD_LIMIT> WORD_MASKS = []
+    {
+        std::array<unsigned char, 2 * CACHED_WORD_LIMIT> masks{};
+        for (std::size_t i = 0; i < CACHED_WORD_LIMIT; ++i)
+            masks[i] = 0xFF;
+        return masks;
+    }();
+    struct CachedReplacement
+    {
+        std::array<std::uint64_t, 2> key;
+        std::size_t wordLength;
+        std::size_t size;
+        std::array<char, 32> bytes;
+    };
+    // Left uninitialised (a merger runs on every discussion, most of them short); m_cached tells which
+    // slots hold a word.
+    std::array<CachedReplacement, CACHE_SIZE> m_cache;
+    std::bitset<CACHE_SIZE> m_cached;
 };
 
 void AppendPlainText(std::string& out, std::string_view text)
