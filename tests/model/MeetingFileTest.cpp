@@ -2,6 +2,7 @@
 #include "CMeeting.h"
 #include "CMinutesArchive.h"
 #include "ClockOverride.h"
+#include "FailingStreamBuffer.h"
 #include "FileBytes.h"
 #include "MeetingBytes.h"
 #include "MessageRecorder.h"
@@ -389,31 +390,10 @@ TEST_F(MeetingFile, NegativeCountsReadAsNone)
     EXPECT_TRUE(meeting.m_agendaItems.empty());
 }
 
-namespace
-{
-// A stream buffer that accepts limit bytes and then fails, like a full disk.
-class FailingBuffer : public std::streambuf
-{
-public:
-    explicit FailingBuffer(std::size_t limit) : m_limit(limit) {}
-
-protected:
-    std::streamsize xsputn(const char*, std::streamsize count) override
-    {
-        const auto accepted = std::min<std::streamsize>(count, static_cast<std::streamsize>(m_limit));
-        m_limit -= static_cast<std::size_t>(accepted);
-        return accepted;
-    }
-    int_type overflow(int_type) override { return traits_type::eof(); }
-
-private:
-    std::size_t m_limit;
-};
-} // namespace
-
 TEST_F(MeetingFile, AWriteFailureReachesTheCaller)
 {
-    FailingBuffer buffer(100);
+    std::stringbuf target;
+    FailingStreamBuffer buffer(target, 100);
     std::ostream out(&buffer);
     CMinutesArchive archive(out);
     EXPECT_THROW(SmallMeeting()->Save(archive), ArchiveError);
