@@ -54,11 +54,19 @@ bool IsWritten(QChar c)
 QByteArray CRtfWriter::Write(const QTextDocument& document)
 {
     CRtfWriter writer(document);
-    writer.CollectTables();
-    writer.WriteHeader();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         writer.WriteBlock(block);
     writer.Raw("}");
+    // The tables hold the fonts and colours the text uses, in the order of their first use, so they depend
+    // on what is written alone; they are written in front of the text once it is complete.
+    QByteArray body = std::move(writer.m_out);
+    if (writer.m_fonts.isEmpty())
+        writer.FontIndex(writer.Family(QTextCharFormat()));
+    writer.m_out = QByteArray();
+    writer.m_out.reserve(body.size() + 512);
+    writer.m_state = RunProps{};
+    writer.WriteHeader();
+    writer.m_out.append(body);
     return writer.m_out;
 }
 
@@ -67,53 +75,31 @@ CRtfWriter::CRtfWriter(const QTextDocument& document) : m_document(document)
     m_out.reserve(document.characterCount() * 2 + 512);
 }
 
-void CRtfWriter::CollectTables()
+int CRtfWriter::FontIndex(const QString& family)
 {
-    // Font 0 is the first font of the text, font 1 the Symbol font of the bullets, the others follow in the
-    // order of their first use; colours likewise. So the tables depend on the document alone.
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
-    {
-        if (block.length() == 1)
-        {
-            AddFont(block.charFormat());
-            AddColor(block.charFormat());
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-        {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                continue;
-            AddFont(format);
-            AddColor(format);
-        }
-    }
-    if (m_fonts.isEmpty())
-        AddFont(QTextCharFormat());
-}
-
-void CRtfWriter::AddFont(const QTextCharFormat& format)
-{
-    const QString family = Family(format);
-    if (m_fontIndex.contains(family))
-        return;
+    const auto found = m_fontIndex.constFind(family);
+    if (found != m_fontIndex.constEnd())
+        return *found;
     if (m_fonts.isEmpty())
     {
+        // Font 0 is the first font of the text, font 1 the Symbol font of the bullets.
         m_fonts = QStringList{family, QString::fromLatin1(SYMBOL_FONT)};
         m_fontIndex.insert(family, 0);
         m_fontIndex.insert(QString::fromLatin1(SYMBOL_FONT), 1);
-        return;
+        return m_fontIndex.value(family);
     }
     m_fontIndex.insert(family, int(m_fonts.size()));
     m_fonts.append(family);
+    return int(m_fonts.size()) - 1;
 }
 
-void CRtfWriter::AddColor(const QTextCharFormat& format)
+int CRtfWriter::ColorIndex(unsigned rgb)
 {
-    if (format.foreground().style() == Qt::NoBrush)
-        return;
-    const unsigned rgb = format.foreground().color().rgb() & 0xFFFFFFu;
-    if (std::find(m_colors.begin(), m_colors.end(), rgb) == m_colors.end())
-        m_colors.push_back(rgb);
+    const auto found = std::find(m_colors.begin(), m_colors.end(), rgb);
+    if (found != m_colors.end())
+        return int(found - m_colors.begin()) + 1;
+    m_colors.push_back(rgb);
+    return int(m_colors.size());
 }
 
 QString CRtfWriter::Family(const QTextCharFormat& format) const
@@ -307,7 +293,7 @@ void CRtfWriter::WriteText(QStringView text)
 CRtfWriter::RunProps CRtfWriter::Props(const QTextCharFormat& format) const
 {
     RunProps props;
-    props.font = m_fontIndex.value(Family(format));
+    props.family = Family(format);
     double points = format.fontPointSize();
     if (points <= 0)
         points = m_document.defaultFont().pointSizeF();
@@ -315,10 +301,7 @@ CRtfWriter::RunProps CRtfWriter::Props(const QTextCharFormat& format) const
         points = 12;
     props.halfPoints = std::clamp(int(std::lround(points * 2)), 2, 3276);
     if (format.foreground().style() != Qt::NoBrush)
-    {
-        const unsigned rgb = format.foreground().color().rgb() & 0xFFFFFFu;
-        props.color = int(std::find(m_colors.begin(), m_colors.end(), rgb) - m_colors.begin()) + 1;
-    }
+        props.rgb = qint64(format.foreground().color().rgb() & 0xFFFFFFu);
     props.bold = format.fontWeight() > QFont::Medium;
     props.italic = format.fontItalic();
     props.underline = format.fontUnderline();
@@ -326,8 +309,11 @@ CRtfWriter::RunProps CRtfWriter::Props(const QTextCharFormat& format) const
     return props;
 }
 
-void CRtfWriter::SetProps(const RunProps& props)
+void CRtfWriter::SetProps(RunProps props)
 {
+    // Fonts and colours enter the tables here, where they are used.
+    props.font = FontIndex(props.family);
+    props.color = props.rgb < 0 ? 0 : ColorIndex(unsigned(props.rgb));
     if (props.font != m_state.font)
         Word("\\f", props.font);
     if (props.halfPoints != m_state.halfPoints)

@@ -23,7 +23,9 @@ public:
 private:
     struct RunProps
     {
-        int font = -1;
+        QString family;
+        qint64 rgb = -1; // 0xRRGGBB; -1 is the automatic colour
+        int font = -1;   // the numbers in the tables, given when the run is written
         int halfPoints = -1;
         int color = 0;
         bool bold = false;
@@ -33,15 +35,14 @@ private:
     };
 
     explicit CRtfWriter(const QTextDocument& document);
-    void CollectTables();
-    void AddFont(const QTextCharFormat& format);
-    void AddColor(const QTextCharFormat& format);
+    int FontIndex(const QString& family);
+    int ColorIndex(unsigned rgb);
     void WriteHeader();
     void WriteBlock(const QTextBlock& block);
     void OpenParagraph(const QTextBlock& block);
     void WriteImage(const QTextImageFormat& format);
     void WriteText(QStringView text);
-    void SetProps(const RunProps& props);
+    void SetProps(RunProps props);
     RunProps Props(const QTextCharFormat& format) const;
     QString Family(const QTextCharFormat& format) const;
 

@@ -234,7 +234,13 @@ TEST_F(RtfWriterTest, CharactersItCannotWriteLeaveTheSameBytesOnTheNextStore)
     bold.setFontWeight(QFont::Bold);
     cursor.insertText(QStringLiteral("\u0001\ufffc"), bold);
     cursor.insertText(QStringLiteral("\u2028x\u2028"));
+    // A paragraph with nothing to write in a font used nowhere else: the font is not in the table either.
+    cursor.insertBlock();
+    QTextCharFormat courier;
+    courier.setFontFamilies(QStringList{QStringLiteral("Courier New")});
+    cursor.insertText(QStringLiteral("\u0002"), courier);
     const QByteArray written = CRtfWriter::Write(document);
+    EXPECT_FALSE(written.contains("Courier"));
     EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
 }
 
