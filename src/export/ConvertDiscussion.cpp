@@ -304,11 +304,17 @@ private:
 
     // The text is lengthened a block at a time, just ahead of the writing, so the zeros it is filled
     // with are still in the cache when they are overwritten.
+    // Room runs for nearly every piece written, so only its test stays in the loop.
     char* Room(std::size_t count)
     {
-        if (m_text.size() - m_length < count)
-            m_text.resize(m_length + std::max(count, std::min<std::size_t>(64 * 1024, m_in.size() + 64)));
+        if (m_text.size() - m_length < count) [[unlikely]]
+            Grow(count);
         return m_text.data() + m_length;
+    }
+
+    [[gnu::noinline]] void Grow(std::size_t count)
+    {
+        m_text.resize(m_length + std::max(count, std::min<std::size_t>(64 * 1024, m_in.size() + 64)));
     }
 
     void Put(char c)
