@@ -4,12 +4,11 @@
 #include "CMeeting.h"
 #include "ConvertDiscussion.h"
 #include "EscapeRtfText.h"
+#include "HugePages.h"
 #include "MessageBox.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
-#include <sys/mman.h>
 #include <vector>
 
 namespace
@@ -132,24 +131,6 @@ const std::string& Template()
     return text;
 }
 
-// Filling a body of a hundred megabytes touches every page of it once; asking for huge pages lets that
-// cost a few hundred page faults instead of tens of thousands. Only whole huge pages inside the buffer
-// are advised; where the system does not offer them nothing changes.
-void AdviseHugePages(char* data, std::size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t HUGE_PAGE = 2u << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const std::uintptr_t end = (start + size) & ~(HUGE_PAGE - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
 constexpr std::size_t DEEPEST_STYLED_LEVEL = 8;
 
 int TitleStyle(std::size_t level)
@@ -182,7 +163,7 @@ bool CRtfExporter::Convert(const std::string& outputPath)
     // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy it
     // over and over.
     m_body.reserve(EstimateBodySize());
-    AdviseHugePages(m_body.data(), m_body.capacity());
+    HugePages::Advise(m_body.data(), m_body.capacity());
     m_body += Template();
     AppendMeetingHeader();
     AppendAgendaSummary();

@@ -1,6 +1,7 @@
 #include "ConvertDiscussion.h"
 
 #include "EscapeRtfText.h"
+#include "HugePages.h"
 #include "RtfBraces.h"
 #include "RtfNumber.h"
 
@@ -254,7 +255,10 @@ public:
     void Run()
     {
         // A fragment is about as long as its discussion.
+        const std::size_t capacity = m_text.capacity();
         m_text.reserve(m_length + m_in.size() + 64);
+        if (m_text.capacity() != capacity)
+            HugePages::Advise(m_text.data(), m_text.capacity());
         const std::size_t size = m_in.size();
         std::size_t i = 0;
         while (i < size)
