@@ -306,8 +306,6 @@ private:
         std::size_t outputStart; // output length before it was copied
     };
 
-    // The text is lengthened a block at a time, just ahead of the writing, so the zeros it is filled
-    // with are still in the cache when they are overwritten.
     // Room runs for nearly every piece written, so only its test stays in the loop.
     char* Room(std::size_t count)
     {
@@ -316,6 +314,8 @@ private:
         return m_text.data() + m_length;
     }
 
+    // The text is lengthened a block at a time, just ahead of the writing, so the zeros it is filled
+    // with are still in the cache when they are overwritten.
     [[gnu::noinline]] void Grow(std::size_t count)
     {
         m_text.resize(m_length + std::max(count, std::min<std::size_t>(64 * 1024, m_in.size() + 64)));
