@@ -1,5 +1,6 @@
 // Saving and loading a large meeting file, each beside a baseline that writes or reads the same number
 // of bytes to or from the same kind of file in 64 KB blocks.
+#include "BenchFile.h"
 #include "CMeeting.h"
 #include "CMinutesArchive.h"
 #include "LargeMeeting.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -18,24 +18,16 @@ constexpr std::size_t BLOCK = 64 * 1024;
 
 struct Fixture
 {
-    Fixture()
-        : meeting(LargeMeeting::Create()), path(std::filesystem::temp_directory_path() /
-                                                ("bench_model_file_" + std::to_string(getpid()) + ".met"))
+    Fixture() : meeting(LargeMeeting::Create()), file("bench_model_file", ".met"), path(file.Path())
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         CMinutesArchive archive(out);
         meeting->Save(archive);
         size = std::filesystem::file_size(path);
     }
-    ~Fixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        std::filesystem::remove(path.string() + ".baseline", ignored);
-    }
-
     std::unique_ptr<CMeeting> meeting;
-    std::filesystem::path path;
+    BenchFile file;
+    const std::filesystem::path& path;
     std::uintmax_t size = 0;
 };
 
@@ -61,7 +53,7 @@ void BM_WriteBlocksBaseline(benchmark::State& state)
 {
     Fixture& f = Shared();
     const std::vector<char> block(BLOCK, 'x');
-    const std::string path = f.path.string() + ".baseline";
+    const std::string path = f.file.Baseline();
     for (auto _ : state)
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

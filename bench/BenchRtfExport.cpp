@@ -1,5 +1,6 @@
 // The RTF export of the large meeting beside writing the same number of bytes to a file, and the
 // discussion merger alone beside one pass over the same bytes.
+#include "BenchFile.h"
 #include "CMeeting.h"
 #include "CRtfExporter.h"
 #include "ConvertDiscussion.h"
@@ -19,8 +20,7 @@ namespace
 struct Fixture
 {
     Fixture()
-        : meeting(LargeMeeting::Create()), path(std::filesystem::temp_directory_path() /
-                                                ("bench_rtf_export_" + std::to_string(getpid()) + ".rtf")),
+        : meeting(LargeMeeting::Create()), file("bench_rtf_export", ".rtf"), path(file.Path()),
           discussion(LargeMeeting::Discussion(64 << 20, 7))
     {
         MessageBox::SetHandler([](const std::string&, const std::string&, MessageBox::Icon)
@@ -29,15 +29,9 @@ struct Fixture
         size = std::filesystem::file_size(path);
         bytes.assign(size, 'x');
     }
-    ~Fixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        std::filesystem::remove(path.string() + ".baseline", ignored);
-    }
-
     std::unique_ptr<CMeeting> meeting;
-    std::filesystem::path path;
+    BenchFile file;
+    const std::filesystem::path& path;
     std::size_t size = 0;
     std::string bytes; // as many as the export writes
     std::string discussion;
@@ -79,7 +73,7 @@ void BM_WriteBaseline(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state)
-        WriteFile(f.path.string() + ".baseline", f.bytes, false);
+        WriteFile(f.file.Baseline(), f.bytes, false);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
 }
 
@@ -89,8 +83,8 @@ void BM_WriteSyncedBaseline(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state)
     {
-        WriteFile(f.path.string() + ".baseline", f.bytes, true);
-        std::rename((f.path.string() + ".baseline").c_str(), (f.path.string() + ".renamed").c_str());
+        WriteFile(f.file.Baseline(), f.bytes, true);
+        std::rename(f.file.Baseline().c_str(), (f.path.string() + ".renamed").c_str());
     }
     std::filesystem::remove(f.path.string() + ".renamed");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
