@@ -1,10 +1,10 @@
 // Saving and loading a large meeting file, each beside a baseline that writes or reads the same number
 // of bytes to or from the same kind of file in 64 KB blocks.
 #include "BenchFile.h"
-#include "CMeeting.h"
-#include "CMinutesArchive.h"
 #include "LargeMeeting.h"
-#include "MessageBox.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesArchive.h"
+#include "model/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 

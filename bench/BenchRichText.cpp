@@ -1,10 +1,10 @@
 // Reading the RTF export of a large meeting (about 5 MB) into a QTextDocument beside Qt's own HTML import
 // (setHtml) of the same document, and writing the document as RTF beside Qt's HTML export (toHtml).
-#include "CMeeting.h"
-#include "CRtfExporter.h"
-#include "CRtfReader.h"
-#include "CRtfWriter.h"
 #include "LargeMeeting.h"
+#include "export/CRtfExporter.h"
+#include "model/CMeeting.h"
+#include "richtext/CRtfReader.h"
+#include "richtext/CRtfWriter.h"
 
 #include <QFile>
 #include <QGuiApplication>

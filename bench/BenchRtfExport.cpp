@@ -1,11 +1,11 @@
 // The RTF export of the large meeting beside writing the same number of bytes to a file, and the
 // discussion merger alone beside one pass over the same bytes.
 #include "BenchFile.h"
-#include "CMeeting.h"
-#include "CRtfExporter.h"
-#include "ConvertDiscussion.h"
 #include "LargeMeeting.h"
-#include "MessageBox.h"
+#include "export/CRtfExporter.h"
+#include "export/ConvertDiscussion.h"
+#include "model/CMeeting.h"
+#include "model/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "LargeMeeting.h"
 
-#include "CMeeting.h"
+#include "model/CMeeting.h"
 
 #include <string_view>
 

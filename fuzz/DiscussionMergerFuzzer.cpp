@@ -1,9 +1,9 @@
 // Any bytes as a discussion: the merger must not crash, must stay inside its input, must give a
 // brace-balanced fragment and must keep the export's font table balanced.
-#include "CRtfColorTable.h"
-#include "CRtfFontTable.h"
-#include "ConvertDiscussion.h"
-#include "RtfBraces.h"
+#include "export/CRtfColorTable.h"
+#include "export/CRtfFontTable.h"
+#include "export/ConvertDiscussion.h"
+#include "export/RtfBraces.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fontCount = fonts.Entries().size();
     const std::size_t colorCount = colors.Entries().size();
     const std::string again = ConvertDiscussion(bytes, size, inAction, fonts, colors);
-    if (!RtfBraces::IsBalanced(again) || fonts.Entries().size() != fontCount || colors.Entries().size() != colorCount)
+    if (!RtfBraces::IsBalanced(again) || fonts.Entries().size() != fontCount ||
+        colors.Entries().size() != colorCount)
         std::abort();
     return 0;
 }

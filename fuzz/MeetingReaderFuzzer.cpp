@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the meeting file reader. Whatever it accepts must save and load again to
 // the same bytes, so reader and writer agree on every file the reader lets through.
-#include "CMeeting.h"
-#include "CMinutesArchive.h"
-#include "MessageBox.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesArchive.h"
+#include "model/MessageBox.h"
 
 #include <cstdint>
 #include <sstream>

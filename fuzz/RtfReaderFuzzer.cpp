@@ -1,7 +1,7 @@
 // Any bytes as RTF: the reader must not crash or hang, and what the writer makes of the document must read
 // back to the very same bytes when written again.
-#include "CRtfReader.h"
-#include "CRtfWriter.h"
+#include "richtext/CRtfReader.h"
+#include "richtext/CRtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

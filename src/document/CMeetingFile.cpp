@@ -1,7 +1,7 @@
-#include "CMeetingFile.h"
+#include "document/CMeetingFile.h"
 
-#include "CMeeting.h"
-#include "CMinutesArchive.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesArchive.h"
 
 #include <cerrno>
 #include <cstring>

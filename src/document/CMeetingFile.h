@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CAtomicFileWriter.h"
+#include "model/CAtomicFileWriter.h"
 
 #include <string>
 

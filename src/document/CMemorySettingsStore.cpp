@@ -1,4 +1,4 @@
-#include "CMemorySettingsStore.h"
+#include "document/CMemorySettingsStore.h"
 
 std::int32_t CMemorySettingsStore::ReadInt(const std::string& section, const std::string& entry,
                                            std::int32_t defaultValue) const

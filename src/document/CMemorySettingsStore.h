@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISettingsStore.h"
+#include "document/ISettingsStore.h"
 
 #include <cstdint>
 #include <map>

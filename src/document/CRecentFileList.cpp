@@ -1,6 +1,6 @@
-#include "CRecentFileList.h"
+#include "document/CRecentFileList.h"
 
-#include "ISettingsStore.h"
+#include "document/ISettingsStore.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "CRollOver.h"
+#include "document/CRollOver.h"
 
-#include "CActionItem.h"
-#include "CAgendaItem.h"
-#include "CMeeting.h"
-#include "Clock.h"
+#include "model/CActionItem.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
+#include "model/Clock.h"
 
 #include <utility>
 #include <vector>

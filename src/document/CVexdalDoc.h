@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CAtomicFileWriter.h"
-#include "CRecentFileList.h"
-#include "ExportFont.h"
-#include "ICommandTarget.h"
-#include "ItemEditCode.h"
-#include "NewMeetingAnswers.h"
-#include "PickLists.h"
-#include "SlipKind.h"
+#include "document/CRecentFileList.h"
+#include "document/ExportFont.h"
+#include "document/ICommandTarget.h"
+#include "document/ItemEditCode.h"
+#include "document/NewMeetingAnswers.h"
+#include "document/PickLists.h"
+#include "document/SlipKind.h"
+#include "model/CAtomicFileWriter.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IUserInteraction.h"
+#include "document/IUserInteraction.h"
 
 // Shows the wait cursor for the lifetime of the object.
 class CWaitCursor

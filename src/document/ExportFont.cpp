@@ -1,6 +1,6 @@
-#include "ExportFont.h"
+#include "document/ExportFont.h"
 
-#include "ISettingsStore.h"
+#include "document/ISettingsStore.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandId.h"
+#include "document/CommandId.h"
 
 #include <optional>
 

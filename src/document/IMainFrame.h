@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SlipKind.h"
+#include "document/SlipKind.h"
 
 #include <string>
 

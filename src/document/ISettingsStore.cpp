@@ -1,4 +1,4 @@
-#include "ISettingsStore.h"
+#include "document/ISettingsStore.h"
 
 std::vector<std::string> ISettingsStore::ReadList(const TextSetting& setting) const
 {

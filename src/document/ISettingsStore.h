@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingNames.h"
+#include "document/SettingNames.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ExportFont.h"
-#include "FileDialogRequest.h"
-#include "MessageBox.h"
-#include "NewMeetingAnswers.h"
-#include "PickLists.h"
+#include "document/ExportFont.h"
+#include "document/FileDialogRequest.h"
+#include "document/NewMeetingAnswers.h"
+#include "document/PickLists.h"
+#include "model/MessageBox.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "NewMeetingAnswers.h"
+#include "document/NewMeetingAnswers.h"
 
-#include "ISettingsStore.h"
-#include "IUserInteraction.h"
+#include "document/ISettingsStore.h"
+#include "document/IUserInteraction.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileDialogRequest.h"
+#include "document/FileDialogRequest.h"
 
 #include <string>
 

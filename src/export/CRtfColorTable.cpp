@@ -1,6 +1,6 @@
-#include "CRtfColorTable.h"
+#include "export/CRtfColorTable.h"
 
-#include "RtfNumber.h"
+#include "export/RtfNumber.h"
 
 namespace
 {

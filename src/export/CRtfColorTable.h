@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CRtfNumberMap.h"
+#include "export/CRtfNumberMap.h"
 
 #include <map>
 #include <string>

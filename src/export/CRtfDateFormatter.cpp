@@ -1,6 +1,6 @@
-#include "CRtfDateFormatter.h"
+#include "export/CRtfDateFormatter.h"
 
-#include "EscapeRtfText.h"
+#include "export/EscapeRtfText.h"
 
 #include <chrono>
 #include <ctime>

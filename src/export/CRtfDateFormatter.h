@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "model/DateTime.h"
 
 #include <locale.h>
 #include <string>

@@ -1,11 +1,11 @@
-#include "CRtfExporter.h"
+#include "export/CRtfExporter.h"
 
-#include "CAtomicFileWriter.h"
-#include "CMeeting.h"
-#include "ConvertDiscussion.h"
-#include "EscapeRtfText.h"
-#include "HugePages.h"
-#include "MessageBox.h"
+#include "export/ConvertDiscussion.h"
+#include "export/EscapeRtfText.h"
+#include "export/HugePages.h"
+#include "model/CAtomicFileWriter.h"
+#include "model/CMeeting.h"
+#include "model/MessageBox.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CRtfColorTable.h"
-#include "CRtfDateFormatter.h"
-#include "CRtfFontTable.h"
+#include "export/CRtfColorTable.h"
+#include "export/CRtfDateFormatter.h"
+#include "export/CRtfFontTable.h"
 
 #include <cstddef>
 #include <string>

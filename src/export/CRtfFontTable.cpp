@@ -1,8 +1,8 @@
-#include "CRtfFontTable.h"
+#include "export/CRtfFontTable.h"
 
-#include "EscapeRtfText.h"
-#include "RtfNumber.h"
-#include "Utf16.h"
+#include "export/EscapeRtfText.h"
+#include "export/RtfNumber.h"
+#include "model/Utf16.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "ConvertDiscussion.h"
+#include "export/ConvertDiscussion.h"
 
-#include "EscapeRtfText.h"
-#include "HugePages.h"
-#include "RtfBraces.h"
-#include "RtfNumber.h"
+#include "export/EscapeRtfText.h"
+#include "export/HugePages.h"
+#include "export/RtfBraces.h"
+#include "export/RtfNumber.h"
 
 #include <algorithm>
 #include <array>

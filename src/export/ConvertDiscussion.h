@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CRtfColorTable.h"
-#include "CRtfFontTable.h"
+#include "export/CRtfColorTable.h"
+#include "export/CRtfFontTable.h"
 
 #include <cstddef>
 #include <string>

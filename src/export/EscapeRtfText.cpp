@@ -1,6 +1,6 @@
-#include "EscapeRtfText.h"
+#include "export/EscapeRtfText.h"
 
-#include "Utf16.h"
+#include "model/Utf16.h"
 
 #include <cstdint>
 

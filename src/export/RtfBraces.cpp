@@ -1,4 +1,4 @@
-#include "RtfBraces.h"
+#include "export/RtfBraces.h"
 
 std::size_t RtfBraces::FindGroupEnd(std::string_view text, std::size_t from, std::ptrdiff_t& depth)
 {

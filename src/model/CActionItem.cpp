@@ -1,7 +1,7 @@
-#include "CActionItem.h"
+#include "model/CActionItem.h"
 
-#include "CMinutesArchive.h"
-#include "Clock.h"
+#include "model/CMinutesArchive.h"
+#include "model/Clock.h"
 
 CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, Clock::Now()) {}
 

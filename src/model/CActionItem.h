@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CMinutesItem.h"
-#include "DateTime.h"
+#include "model/CMinutesItem.h"
+#include "model/DateTime.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "CAgendaItem.h"
+#include "model/CAgendaItem.h"
 
-#include "CMinutesArchive.h"
-#include "ItemList.h"
+#include "model/CMinutesArchive.h"
+#include "model/ItemList.h"
 
 #include <utility>
 

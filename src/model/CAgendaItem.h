@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CActionItem.h"
-#include "CMinutesItem.h"
+#include "model/CActionItem.h"
+#include "model/CMinutesItem.h"
 
 #include <cstdint>
 #include <memory>

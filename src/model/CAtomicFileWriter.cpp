@@ -1,4 +1,4 @@
-#include "CAtomicFileWriter.h"
+#include "model/CAtomicFileWriter.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "CMeeting.h"
+#include "model/CMeeting.h"
 
-#include "ArchiveError.h"
-#include "CMinutesArchive.h"
-#include "Clock.h"
-#include "ItemList.h"
-#include "MessageBox.h"
+#include "model/ArchiveError.h"
+#include "model/CMinutesArchive.h"
+#include "model/Clock.h"
+#include "model/ItemList.h"
+#include "model/MessageBox.h"
 
 #include <algorithm>
 #include <new>

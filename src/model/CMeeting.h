@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CAgendaItem.h"
-#include "CMinutesItem.h"
-#include "DateTime.h"
-#include "IOutlineBuilder.h"
+#include "model/CAgendaItem.h"
+#include "model/CMinutesItem.h"
+#include "model/DateTime.h"
+#include "model/IOutlineBuilder.h"
 
 #include <cstdint>
 #include <memory>

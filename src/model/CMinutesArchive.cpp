@@ -1,7 +1,7 @@
-#include "CMinutesArchive.h"
+#include "model/CMinutesArchive.h"
 
-#include "ArchiveError.h"
-#include "Utf16.h"
+#include "model/ArchiveError.h"
+#include "model/Utf16.h"
 
 #include <algorithm>
 #include <cstdint>

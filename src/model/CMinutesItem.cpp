@@ -1,8 +1,8 @@
-#include "CMinutesItem.h"
+#include "model/CMinutesItem.h"
 
-#include "CAgendaItem.h"
-#include "CMeeting.h"
-#include "ItemList.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
+#include "model/ItemList.h"
 
 namespace
 {

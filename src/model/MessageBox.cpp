@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "model/MessageBox.h"
 
 #include <iostream>
 #include <utility>

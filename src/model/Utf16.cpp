@@ -1,4 +1,4 @@
-#include "Utf16.h"
+#include "model/Utf16.h"
 
 #include <cstdint>
 

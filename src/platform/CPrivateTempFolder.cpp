@@ -1,4 +1,4 @@
-#include "CPrivateTempFolder.h"
+#include "platform/CPrivateTempFolder.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITempFolder.h"
+#include "document/ITempFolder.h"
 
 #include <string>
 

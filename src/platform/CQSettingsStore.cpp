@@ -1,4 +1,4 @@
-#include "CQSettingsStore.h"
+#include "platform/CQSettingsStore.h"
 
 #include <QSettings>
 #include <QStandardPaths>

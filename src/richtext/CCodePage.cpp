@@ -1,4 +1,4 @@
-#include "CCodePage.h"
+#include "richtext/CCodePage.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "CPrintLayout.h"
+#include "richtext/CPrintLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

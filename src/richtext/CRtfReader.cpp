@@ -1,7 +1,7 @@
-#include "CRtfReader.h"
+#include "richtext/CRtfReader.h"
 
-#include "MetafileBitmap.h"
-#include "RichTextProperty.h"
+#include "richtext/MetafileBitmap.h"
+#include "richtext/RichTextProperty.h"
 
 #include <QPainter>
 #include <QStringDecoder>

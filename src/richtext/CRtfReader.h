@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CCodePage.h"
+#include "richtext/CCodePage.h"
 
 #include <QByteArrayView>
 #include <QColor>

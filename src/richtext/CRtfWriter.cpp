@@ -1,6 +1,6 @@
-#include "CRtfWriter.h"
+#include "richtext/CRtfWriter.h"
 
-#include "RichTextProperty.h"
+#include "richtext/RichTextProperty.h"
 
 #include <QBuffer>
 #include <QImage>

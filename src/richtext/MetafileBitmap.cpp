@@ -1,4 +1,4 @@
-#include "MetafileBitmap.h"
+#include "richtext/MetafileBitmap.h"
 
 #include <QtEndian>
 

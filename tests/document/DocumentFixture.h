@@ -1,16 +1,16 @@
 #pragma once
 
 #include "../ScratchFolder.h"
-#include "CActionItem.h"
-#include "CAgendaItem.h"
-#include "CMeeting.h"
-#include "CMeetingFile.h"
-#include "CMemorySettingsStore.h"
-#include "CVexdalDoc.h"
 #include "ClockOverride.h"
 #include "FakeUser.h"
 #include "FakeWindow.h"
-#include "ITempFolder.h"
+#include "document/CMeetingFile.h"
+#include "document/CMemorySettingsStore.h"
+#include "document/CVexdalDoc.h"
+#include "document/ITempFolder.h"
+#include "model/CActionItem.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ISettingsStore.h"
-#include "IUserInteraction.h"
-#include "MessageBox.h"
+#include "document/ISettingsStore.h"
+#include "document/IUserInteraction.h"
+#include "model/MessageBox.h"
 
 #include <gtest/gtest.h>
 

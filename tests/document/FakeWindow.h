@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CMeeting.h"
-#include "CMinutesItem.h"
-#include "CVexdalDoc.h"
-#include "IMainFrame.h"
-#include "IMinutesView.h"
-#include "IOutlineBuilder.h"
+#include "document/CVexdalDoc.h"
+#include "document/IMainFrame.h"
+#include "document/IMinutesView.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesItem.h"
+#include "model/IOutlineBuilder.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "CRollOver.h"
 #include "DocumentFixture.h"
+#include "document/CRollOver.h"
 
 using Lines = std::vector<std::string>;
 

@@ -1,5 +1,5 @@
-#include "CMemorySettingsStore.h"
-#include "ExportFont.h"
+#include "document/CMemorySettingsStore.h"
+#include "document/ExportFont.h"
 
 #include <gtest/gtest.h>
 

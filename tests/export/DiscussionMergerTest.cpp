@@ -1,9 +1,9 @@
-#include "CRtfColorTable.h"
-#include "CRtfFontTable.h"
-#include "ConvertDiscussion.h"
-#include "EscapeRtfText.h"
 #include "ExportFixture.h"
-#include "RtfBraces.h"
+#include "export/CRtfColorTable.h"
+#include "export/CRtfFontTable.h"
+#include "export/ConvertDiscussion.h"
+#include "export/EscapeRtfText.h"
+#include "export/RtfBraces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CActionItem.h"
-#include "CAgendaItem.h"
-#include "CMeeting.h"
-#include "DateTime.h"
+#include "model/CActionItem.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
+#include "model/DateTime.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
-#include "CRtfDateFormatter.h"
-#include "CRtfExporter.h"
 #include "ExportFixture.h"
 #include "FileSizeLimit.h"
 #include "MessageRecorder.h"
 #include "ProgramOutput.h"
-#include "RtfBraces.h"
 #include "ScratchFolder.h"
+#include "export/CRtfDateFormatter.h"
+#include "export/CRtfExporter.h"
+#include "export/RtfBraces.h"
 
 #include <gtest/gtest.h>
 

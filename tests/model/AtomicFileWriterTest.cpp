@@ -1,7 +1,7 @@
 #include "../ScratchFolder.h"
-#include "CAtomicFileWriter.h"
 #include "FailingStreamBuffer.h"
 #include "FileSizeLimit.h"
+#include "model/CAtomicFileWriter.h"
 
 #include <gtest/gtest.h>
 

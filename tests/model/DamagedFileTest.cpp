@@ -1,8 +1,8 @@
-#include "CMeeting.h"
 #include "ClockOverride.h"
 #include "FileBytes.h"
 #include "MeetingBytes.h"
 #include "MessageRecorder.h"
+#include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CMeeting.h"
 #include "ClockOverride.h"
 #include "MeetingBytes.h"
 #include "MessageRecorder.h"
+#include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CMeeting.h"
 #include "ClockOverride.h"
 #include "MessageRecorder.h"
+#include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
 

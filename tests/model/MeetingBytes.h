@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CMeeting.h"
-#include "CMinutesArchive.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesArchive.h"
 
 #include <sstream>
 #include <string>

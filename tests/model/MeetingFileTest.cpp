@@ -1,11 +1,11 @@
-#include "ArchiveError.h"
-#include "CMeeting.h"
-#include "CMinutesArchive.h"
 #include "ClockOverride.h"
 #include "FailingStreamBuffer.h"
 #include "FileBytes.h"
 #include "MeetingBytes.h"
 #include "MessageRecorder.h"
+#include "model/ArchiveError.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "../ScratchFolder.h"
-#include "CPrivateTempFolder.h"
+#include "platform/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>
 

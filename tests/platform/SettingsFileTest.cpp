@@ -1,6 +1,6 @@
 #include "../ScratchFolder.h"
-#include "CQSettingsStore.h"
-#include "ExportFont.h"
+#include "document/ExportFont.h"
+#include "platform/CQSettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "RichTextFixture.h"
 
-#include "CMeeting.h"
-#include "CPrintLayout.h"
-#include "CRtfExporter.h"
+#include "export/CRtfExporter.h"
 #include "export/ExportFixture.h"
+#include "model/CMeeting.h"
+#include "richtext/CPrintLayout.h"
 
 #include <QPdfWriter>
 #include <QProcess>

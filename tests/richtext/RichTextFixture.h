@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CRtfReader.h"
-#include "CRtfWriter.h"
+#include "richtext/CRtfReader.h"
+#include "richtext/CRtfWriter.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "RichTextFixture.h"
-#include "RichTextProperty.h"
+#include "richtext/RichTextProperty.h"
 
 #include <QTextTable>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "RichTextFixture.h"
 
-#include "CRtfColorTable.h"
-#include "CRtfFontTable.h"
-#include "ConvertDiscussion.h"
+#include "export/CRtfColorTable.h"
+#include "export/CRtfFontTable.h"
+#include "export/ConvertDiscussion.h"
 
 #include <QRegularExpression>
 #include <QTextCursor>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Clock.h"
-#include "DateTime.h"
+#include "model/Clock.h"
+#include "model/DateTime.h"
 
 // Stands the program's clock still at a given moment while it lives.
 class ClockOverride
 {
 public:
-    explicit ClockOverride(const DateTime& now) : m_now(now), m_previous(Clock::SetSource([this] { return m_now; }))
+    explicit ClockOverride(const DateTime& now)
+        : m_now(now), m_previous(Clock::SetSource([this] { return m_now; }))
     {
     }
     ClockOverride(const ClockOverride&) = delete;

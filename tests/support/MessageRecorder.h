@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageBox.h"
+#include "model/MessageBox.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,10 @@ public:
     };
 
     MessageRecorder()
-        : m_previous(MessageBox::SetHandler([this](const std::string& text, const std::string& caption,
-                                                   MessageBox::Icon icon) { m_messages.push_back({text, caption, icon}); }))
+        : m_previous(MessageBox::SetHandler(
+              [this](const std::string& text, const std::string& caption, MessageBox::Icon icon) {
+                  m_messages.push_back({text, caption, icon});
+              }))
     {
     }
     MessageRecorder(const MessageRecorder&) = delete;

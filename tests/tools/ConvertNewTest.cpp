@@ -1,13 +1,13 @@
-#include "CActionItem.h"
-#include "CAgendaItem.h"
-#include "CMeeting.h"
-#include "CMeetingFile.h"
-#include "CMemorySettingsStore.h"
-#include "CVexdalDoc.h"
-#include "ITempFolder.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
+#include "document/CMeetingFile.h"
+#include "document/CMemorySettingsStore.h"
+#include "document/CVexdalDoc.h"
 #include "document/FakeUser.h"
+#include "document/ITempFolder.h"
+#include "model/CActionItem.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "CMinutesArchive.h"
-#include "CQSettingsStore.h"
-#include "CRtfExporter.h"
 #include "ExportFixture.h"
 #include "MessageRecorder.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
+#include "export/CRtfExporter.h"
+#include "model/CMinutesArchive.h"
+#include "platform/CQSettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IUserInteraction.h"
+#include "document/IUserInteraction.h"
 
 #include <string>
 #include <vector>

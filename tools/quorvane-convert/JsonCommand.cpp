@@ -1,9 +1,9 @@
 #include "JsonCommand.h"
 
-#include "CMeeting.h"
 #include "ConvertError.h"
 #include "MeetingFile.h"
 #include "MeetingJson.h"
+#include "model/CMeeting.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
 #include "MeetingFile.h"
 
-#include "CMeeting.h"
-#include "CMeetingFile.h"
 #include "ConvertError.h"
-#include "MessageBox.h"
+#include "document/CMeetingFile.h"
+#include "model/CMeeting.h"
+#include "model/MessageBox.h"
 
 MeetingFile::Loaded MeetingFile::Read(const std::string& path)
 {

@@ -1,8 +1,8 @@
 #include "MeetingJson.h"
 
 #include "Base64.h"
-#include "CMeeting.h"
 #include "ConvertError.h"
+#include "model/CMeeting.h"
 
 #include <limits>
 #include <ostream>

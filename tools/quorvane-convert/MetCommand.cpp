@@ -1,9 +1,9 @@
 #include "MetCommand.h"
 
-#include "CMeeting.h"
 #include "ConvertError.h"
 #include "MeetingFile.h"
 #include "MeetingJson.h"
+#include "model/CMeeting.h"
 
 #include <cerrno>
 #include <cstring>

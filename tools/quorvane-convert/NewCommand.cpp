@@ -1,12 +1,12 @@
 #include "NewCommand.h"
 
-#include "CMeeting.h"
-#include "CMemorySettingsStore.h"
-#include "CPrivateTempFolder.h"
-#include "CVexdalDoc.h"
 #include "CommandLineUser.h"
 #include "ConvertError.h"
 #include "MeetingFile.h"
+#include "document/CMemorySettingsStore.h"
+#include "document/CVexdalDoc.h"
+#include "model/CMeeting.h"
+#include "platform/CPrivateTempFolder.h"
 
 namespace
 {

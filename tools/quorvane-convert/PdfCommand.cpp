@@ -1,16 +1,16 @@
 #include "PdfCommand.h"
 
-#include "CAtomicFileWriter.h"
-#include "CMeeting.h"
-#include "CPrintLayout.h"
-#include "CPrivateTempFolder.h"
-#include "CQSettingsStore.h"
-#include "CRtfExporter.h"
-#include "CRtfReader.h"
 #include "ConvertError.h"
-#include "ExportFont.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
+#include "document/ExportFont.h"
+#include "export/CRtfExporter.h"
+#include "model/CAtomicFileWriter.h"
+#include "model/CMeeting.h"
+#include "platform/CPrivateTempFolder.h"
+#include "platform/CQSettingsStore.h"
+#include "richtext/CPrintLayout.h"
+#include "richtext/CRtfReader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "RtfCommand.h"
 
-#include "CMeeting.h"
-#include "CQSettingsStore.h"
-#include "CRtfExporter.h"
 #include "ConvertError.h"
-#include "ExportFont.h"
 #include "MeetingFile.h"
+#include "document/ExportFont.h"
+#include "export/CRtfExporter.h"
+#include "model/CMeeting.h"
+#include "platform/CQSettingsStore.h"
 
 void RtfCommand::Run(const std::vector<std::string>& args)
 {

@@ -1,8 +1,8 @@
 #include "TextCommand.h"
 
-#include "CRtfReader.h"
 #include "ConvertError.h"
 #include "GuiSession.h"
+#include "richtext/CRtfReader.h"
 
 #include <QFile>
 #include <QTextDocument>

@@ -1,12 +1,12 @@
 // quorvane-convert: reads and writes meeting files and produces the minutes without a screen.
 #include "ConvertError.h"
 #include "JsonCommand.h"
-#include "MessageBox.h"
 #include "MetCommand.h"
 #include "NewCommand.h"
 #include "PdfCommand.h"
 #include "RtfCommand.h"
 #include "TextCommand.h"
+#include "model/MessageBox.h"
 
 #include <exception>
 #include <iostream>
