@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageIcon.h"
+
 #include <functional>
 #include <string>
 
@@ -8,14 +10,7 @@
 class MessageBox
 {
 public:
-    enum class Icon
-    {
-        None,
-        Information,
-        Warning,
-        Error,
-        Question
-    };
+    using Icon = quorvane::MessageIcon;
 
     using Handler = std::function<void(const std::string& text, const std::string& caption, Icon icon)>;
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/MessageIcon.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quorvane
+{
+// Why an operation failed. The window shows only the text; the command-line tool turns the kind into its
+// exit code.
+enum class FailureKind
+{
+    CannotOpen,  // an input cannot be opened or read
+    Foreign,     // the input is not a meeting file
+    Corrupted,   // the input is damaged
+    CannotWrite, // the output cannot be written
+    Refused,     // the operation does not apply here
+    Invalid      // the user's input is not acceptable
+};
+
+// One failure: its kind and the message the user sees, reason included.
+struct Failure
+{
+    FailureKind kind = FailureKind::Invalid;
+    std::string text;
+    std::string caption;
+    MessageIcon icon = MessageIcon::Warning;
+};
+
+// The outcome of an operation that can fail: success, or one failure that says why.
+class [[nodiscard]] Result
+{
+public:
+    Result() = default;
+    Result(Failure failure) : m_failure(std::move(failure)) {}
+
+    static Result Fail(FailureKind kind, std::string text, std::string caption,
+                       MessageIcon icon = MessageIcon::Warning)
+    {
+        return Failure{kind, std::move(text), std::move(caption), icon};
+    }
+
+    bool Ok() const { return !m_failure; }
+    explicit operator bool() const { return Ok(); }
+    // Only for a result that is not Ok().
+    const Failure& GetFailure() const { return *m_failure; }
+
+private:
+    std::optional<Failure> m_failure;
+};
+} // namespace quorvane
