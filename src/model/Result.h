@@ -50,4 +50,26 @@ public:
 private:
     std::optional<Failure> m_failure;
 };
+
+// A value, or the failure that kept it from being made.
+template <class T> class [[nodiscard]] ResultOf
+{
+public:
+    ResultOf(T value) : m_value(std::move(value)) {}
+    ResultOf(Failure failure) : m_result(std::move(failure)) {}
+
+    bool Ok() const { return m_result.Ok(); }
+    explicit operator bool() const { return Ok(); }
+    // Only for a result that is Ok().
+    const T& Value() const& { return *m_value; }
+    T&& Value() && { return std::move(*m_value); }
+    // Only for a result that is not Ok().
+    const Failure& GetFailure() const { return m_result.GetFailure(); }
+    // The outcome without the value, to pass a failure on.
+    const Result& Outcome() const { return m_result; }
+
+private:
+    std::optional<T> m_value;
+    Result m_result;
+};
 } // namespace quorvane
