@@ -91,6 +91,37 @@ TEST(ItemDefaults, NewItemsAreExpandedAndActionsDueNow)
     EXPECT_EQ(action.GetTypeTag(), "zulActionItem");
 }
 
+TEST(MeetingStart, DayOfTheWeekFollowsTheDate)
+{
+    struct Case
+    {
+        std::uint16_t year, month, day, givenDayOfWeek, expectedDayOfWeek;
+    };
+    const Case cases[] = {
+        {2027, 1, 3, 5, 0},  // a stale day of the week
+        {2024, 2, 29, 0, 4}, // a leap day
+        {2026, 2, 30, 6, 6}, // no such date: the given day is kept
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        CMeeting meeting;
+        meeting.SetStart({c.year, c.month, c.givenDayOfWeek, c.day, 14, 5, 6, 7});
+        EXPECT_EQ(meeting.GetStart(), (DateTime{c.year, c.month, c.expectedDayOfWeek, c.day, 14, 5, 6, 7}));
+    }
+}
+
+TEST(MeetingAttendees, ReplacedAsAWhole)
+{
+    using quorvane::Attendee;
+    CMeeting meeting;
+    meeting.SetAttendees({{"Ann", "a@x", 1}, {"Bo", "b@x", 0}});
+    meeting.SetAttendees({{"Cy", "", 7}});
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<Attendee>{{"Cy", "", 7}}));
+    meeting.SetAttendees({});
+    EXPECT_TRUE(meeting.GetAttendees().empty());
+}
+
 class ItemTree : public ::testing::Test
 {
 protected:
@@ -246,6 +277,9 @@ TEST_F(ItemTree, CloneIsDeepAndExpanded)
     EXPECT_NE(agenda->GetActionItems()[1].get(), action2);
 
     EXPECT_TRUE(first->CloneWithoutChildren()->GetSubItems().empty());
+    const std::unique_ptr<CMinutesItem> held = first->CloneDetached();
+    EXPECT_EQ(held->GetParent(), nullptr);
+    EXPECT_EQ(static_cast<CAgendaItem&>(*held).GetActionItems().at(0)->GetParent(), held.get());
     EXPECT_EQ(meeting.Clone(), nullptr);
 }
 
@@ -275,6 +309,20 @@ TEST_F(ItemTree, AddOperationsFollowTheAnchorAndCurrentItem)
     EXPECT_EQ(meeting.GetCurrentAgenda(), first);
     meeting.SetCurrentAgenda(nullptr);
     EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
+}
+
+TEST_F(ItemTree, AppendingMakesTheOwnerTheParent)
+{
+    // Whatever parent an item was made with, the list it is put into decides.
+    CAgendaItem& top = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(nullptr));
+    CAgendaItem& sub = first->AppendSubItem(std::make_unique<CAgendaItem>(&meeting));
+    CActionItem& action = second->AppendActionItem(std::make_unique<CActionItem>(first));
+    EXPECT_EQ(top.GetParent(), &meeting);
+    EXPECT_EQ(sub.GetParent(), first);
+    EXPECT_EQ(action.GetParent(), second);
+    EXPECT_EQ(meeting.GetAgendaItems().back().get(), &top);
+    EXPECT_EQ(first->GetSubItems().back().get(), &sub);
+    EXPECT_EQ(second->GetActionItems().back().get(), &action);
 }
 
 TEST(MeetingAdd, WithoutCurrentAgendaAnAgendaItemComesFirst)
