@@ -3,6 +3,7 @@
 #include "model/CMeeting.h"
 
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -36,41 +37,38 @@ std::string LargeMeeting::Discussion(std::size_t bytes, unsigned seed)
 std::unique_ptr<CMeeting> LargeMeeting::Create(const Shape& shape)
 {
     auto meeting = std::make_unique<CMeeting>();
-    meeting->m_title = "Large Meeting";
-    meeting->m_location = "Main Hall";
+    meeting->SetTitle("Large Meeting");
+    meeting->SetLocation("Main Hall");
+    std::vector<quorvane::Attendee> attendees;
     for (int i = 0; i < shape.attendees; ++i)
-    {
-        meeting->m_attendeeNames.push_back("Attendee " + std::to_string(i));
-        meeting->m_attendeeContacts.push_back("attendee" + std::to_string(i) + "@example.org");
-        meeting->m_attendeePresent.push_back(i % 4 == 0 ? 0 : 1);
-    }
+        attendees.push_back({"Attendee " + std::to_string(i), "attendee" + std::to_string(i) + "@example.org",
+                             i % 4 == 0 ? 0 : 1});
+    meeting->SetAttendees(attendees);
     unsigned seed = 0;
     auto fill = [&](CAgendaItem& item, const std::string& title)
     {
-        item.m_title = title;
-        item.m_speaker = "Speaker " + std::to_string(seed % 17);
-        item.m_description = "Description of " + title;
-        item.m_discussion = Discussion(shape.discussionBytes, seed++);
+        item.SetTitle(title);
+        item.SetSpeaker("Speaker " + std::to_string(seed % 17));
+        item.SetDescription("Description of " + title);
+        item.SetDiscussion(Discussion(shape.discussionBytes, seed++));
         for (int a = 0; a < shape.actionsPerAgendaItem; ++a)
         {
-            auto& action = item.m_actionItems.emplace_back(std::make_unique<CActionItem>(&item));
-            action->m_title = title + " action " + std::to_string(a + 1);
-            action->m_assignee = "Attendee " + std::to_string((seed + a) % 100);
-            action->m_completed = a % 3 == 0;
-            action->m_discussion = Discussion(shape.discussionBytes, seed++);
+            CActionItem& action = item.AppendActionItem(std::make_unique<CActionItem>(&item));
+            action.SetTitle(title + " action " + std::to_string(a + 1));
+            action.SetAssignee("Attendee " + std::to_string((seed + a) % 100));
+            action.SetCompleted(a % 3 == 0);
+            action.SetDiscussion(Discussion(shape.discussionBytes, seed++));
         }
     };
     for (int t = 0; t < shape.topLevelItems; ++t)
     {
-        auto& item = meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get()));
+        CAgendaItem& item = meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get()));
         const std::string title = "Item " + std::to_string(t + 1);
-        fill(*item, title);
-        item->m_pageBreakBefore = t % 10 == 0;
+        fill(item, title);
+        item.SetPageBreakBefore(t % 10 == 0);
         for (int s = 0; s < shape.subItemsPerItem; ++s)
-        {
-            auto& sub = item->m_subItems.emplace_back(std::make_unique<CAgendaItem>(item.get()));
-            fill(*sub, title + "." + std::to_string(s + 1));
-        }
+            fill(item.AppendSubItem(std::make_unique<CAgendaItem>(&item)),
+                 title + "." + std::to_string(s + 1));
     }
     return meeting;
 }

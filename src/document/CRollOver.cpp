@@ -23,15 +23,13 @@ struct Frame
 
 void CopyUnfinishedActions(Frame& frame)
 {
-    for (const auto& action : frame.source->m_actionItems)
+    for (const auto& action : frame.source->GetActionItems())
     {
-        if (action->m_completed)
+        if (action->IsCompleted())
             continue;
         if (frame.copy == nullptr)
             frame.copy = frame.source->CloneWithoutChildren();
-        std::unique_ptr<CMinutesItem> actionCopy = action->Clone();
-        actionCopy->m_parent = frame.copy.get();
-        frame.copy->m_actionItems.emplace_back(static_cast<CActionItem*>(actionCopy.release()));
+        frame.copy->AppendActionItem(action->CloneAction());
     }
 }
 
@@ -46,8 +44,7 @@ void AttachToParent(Frame& frame, std::unique_ptr<CAgendaItem>& parentCopy)
             return;
         parentCopy = frame.sourceParent->CloneWithoutChildren();
     }
-    frame.copy->m_parent = parentCopy.get();
-    parentCopy->m_subItems.push_back(std::move(frame.copy));
+    parentCopy->AppendSubItem(std::move(frame.copy));
 }
 } // namespace
 
@@ -61,9 +58,9 @@ void CRollOver::CopyUnfinishedBranch(const CAgendaItem* sourceParent, const CAge
     while (true)
     {
         Frame& top = stack.back();
-        if (top.nextSub < top.source->m_subItems.size())
+        if (top.nextSub < top.source->GetSubItems().size())
         {
-            const CAgendaItem* child = top.source->m_subItems[top.nextSub++].get();
+            const CAgendaItem* child = top.source->GetSubItems()[top.nextSub++].get();
             stack.push_back({top.source, child, stack.size() - 1, nullptr});
             CopyUnfinishedActions(stack.back());
             continue;
@@ -82,33 +79,32 @@ void CRollOver::Apply(CMeeting& meeting, const CMeeting& earlier, bool overrideD
 {
     if (overrideDetails)
     {
-        meeting.m_title = earlier.m_title;
-        meeting.m_location = earlier.m_location;
+        meeting.SetTitle(earlier.GetTitle());
+        meeting.SetLocation(earlier.GetLocation());
+        // Today, at the earlier meeting's hour and minute.
         const DateTime now = Clock::Now();
-        meeting.m_start = now;
-        meeting.m_end = now;
-        meeting.m_start.hour = earlier.m_start.hour;
-        meeting.m_start.minute = earlier.m_start.minute;
-        meeting.m_end.hour = earlier.m_end.hour;
-        meeting.m_end.minute = earlier.m_end.minute;
-        for (DateTime* time : {&meeting.m_start, &meeting.m_end})
+        const auto todayAt = [&now](const DateTime& time)
         {
-            time->second = 0;
-            time->millisecond = 0;
-        }
-        meeting.m_attendeeNames = earlier.m_attendeeNames;
-        meeting.m_attendeeContacts = earlier.m_attendeeContacts;
-        meeting.m_attendeePresent = earlier.m_attendeePresent;
+            DateTime today = now;
+            today.hour = time.hour;
+            today.minute = time.minute;
+            today.second = 0;
+            today.millisecond = 0;
+            return today;
+        };
+        meeting.SetStart(todayAt(earlier.GetStart()));
+        meeting.SetEnd(todayAt(earlier.GetEnd()));
+        meeting.SetAttendees(earlier.GetAttendees());
     }
 
     auto review = std::make_unique<CAgendaItem>(&meeting);
-    review->m_title = "Last Meetings Minutes";
-    review->m_description = "Review unfinished action items.";
-    for (const auto& item : earlier.m_agendaItems)
+    review->SetTitle("Last Meetings Minutes");
+    review->SetDescription("Review unfinished action items.");
+    for (const auto& item : earlier.GetAgendaItems())
     {
         std::unique_ptr<CAgendaItem> copy;
         CopyUnfinishedBranch(nullptr, *item, review, copy);
     }
-    meeting.m_agendaItems.insert(meeting.m_agendaItems.begin(), std::move(review));
+    meeting.InsertChild(std::move(review), nullptr);
     meeting.SetCurrentAgenda(nullptr);
 }

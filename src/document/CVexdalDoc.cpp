@@ -51,7 +51,7 @@ SlipKind KindOf(const CMinutesItem* item)
 // Whether item is root or lies below it.
 bool IsWithin(const CMinutesItem* item, const CMinutesItem* root)
 {
-    for (; item != nullptr; item = item->m_parent)
+    for (; item != nullptr; item = item->GetParent())
     {
         if (item == root)
             return true;
@@ -254,10 +254,11 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
         return false;
     // Today, at the template's start time.
     const DateTime today = Clock::Now();
-    m_meeting->m_start.year = today.year;
-    m_meeting->m_start.month = today.month;
-    m_meeting->m_start.dayOfWeek = today.dayOfWeek;
-    m_meeting->m_start.day = today.day;
+    DateTime start = m_meeting->GetStart();
+    start.year = today.year;
+    start.month = today.month;
+    start.day = today.day;
+    m_meeting->SetStart(start);
     return true;
 }
 
@@ -546,7 +547,7 @@ void CVexdalDoc::OnAddAgendaItem()
             {
                 CMinutesItem* anchor = m_currentItem != nullptr ? m_currentItem : &meeting;
                 if (anchor->IsActionItem())
-                    anchor = anchor->m_parent;
+                    anchor = anchor->GetParent();
                 meeting.AddAgendaItem(anchor);
                 return meeting.GetCurrentAgenda();
             });
@@ -616,7 +617,7 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
 {
     SetModifiedFlag();
     m_heldItem.reset();
-    CMinutesItem* parent = item->m_parent;
+    CMinutesItem* parent = item->GetParent();
     if (parent == nullptr)
         return;
     // The slip showing an item of the doomed branch is replaced before the branch goes, so nothing is
@@ -627,8 +628,7 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
         m_currentItem = parent;
         ShowSlip(KindOf(parent), false);
     }
-    item->m_parent = nullptr;
-    m_heldItem = item->Clone();
+    m_heldItem = item->CloneDetached();
     parent->RemoveChild(item);
     m_meeting->SetCurrentAgenda(nullptr);
     // The views drop every pointer into the removed branch.
@@ -641,9 +641,7 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
 void CVexdalDoc::CopyItem(const CMinutesItem* item)
 {
     m_heldItem.reset();
-    m_heldItem = item->Clone();
-    if (m_heldItem != nullptr)
-        m_heldItem->m_parent = nullptr;
+    m_heldItem = item->CloneDetached();
 }
 
 void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
@@ -656,8 +654,8 @@ void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
     std::unique_ptr<CMinutesItem> refused;
     if (copy->IsActionItem() || nest)
         refused = target->InsertChild(std::move(copy), nullptr);
-    else if (target->m_parent != nullptr)
-        refused = target->m_parent->InsertChild(std::move(copy), target);
+    else if (target->GetParent() != nullptr)
+        refused = target->GetParent()->InsertChild(std::move(copy), target);
     else
         refused = std::move(copy);
     if (refused != nullptr)
@@ -668,12 +666,12 @@ void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
 void CVexdalDoc::MoveItem(CMinutesItem* item, bool up)
 {
     SetModifiedFlag();
-    if (item->m_parent != nullptr)
+    if (item->GetParent() != nullptr)
     {
         if (up)
-            item->m_parent->MoveChildUp(item);
+            item->GetParent()->MoveChildUp(item);
         else
-            item->m_parent->MoveChildDown(item);
+            item->GetParent()->MoveChildDown(item);
     }
     SelectItem(item, false);
 }

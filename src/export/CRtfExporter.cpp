@@ -168,7 +168,7 @@ bool CRtfExporter::Convert(const std::string& outputPath)
     AppendMeetingHeader();
     AppendAgendaSummary();
     int number = 0;
-    for (const auto& item : m_meeting.m_agendaItems)
+    for (const auto& item : m_meeting.GetAgendaItems())
     {
         AppendItemTree(*item, ++number);
         m_body += " \\par\\par\r\n";
@@ -197,20 +197,21 @@ std::size_t CRtfExporter::EstimateBodySize() const
     // their size.
     constexpr std::size_t PER_ITEM = 400;
     std::size_t size = Template().size() + 4096;
-    for (const std::string& name : m_meeting.m_attendeeNames)
-        size += name.size() + 64;
+    for (const quorvane::Attendee& attendee : m_meeting.GetAttendees())
+        size += attendee.name.size() + 64;
     std::vector<const CAgendaItem*> pending;
-    for (const auto& item : m_meeting.m_agendaItems)
+    for (const auto& item : m_meeting.GetAgendaItems())
         pending.push_back(item.get());
     while (!pending.empty())
     {
         const CAgendaItem& item = *pending.back();
         pending.pop_back();
-        size += PER_ITEM + item.m_title.size() * 2 + item.m_description.size() + item.m_discussion.size();
-        for (const auto& action : item.m_actionItems)
-            size +=
-                PER_ITEM + action->m_title.size() + action->m_assignee.size() + action->m_discussion.size();
-        for (const auto& subItem : item.m_subItems)
+        size += PER_ITEM + item.GetTitle().size() * 2 + item.GetDescription().size() +
+                item.GetDiscussion().size();
+        for (const auto& action : item.GetActionItems())
+            size += PER_ITEM + action->GetTitle().size() + action->GetAssignee().size() +
+                    action->GetDiscussion().size();
+        for (const auto& subItem : item.GetSubItems())
             pending.push_back(subItem.get());
     }
     return size;
@@ -220,15 +221,15 @@ void CRtfExporter::AppendMeetingHeader()
 {
     m_body += "\\pard\\par\r\n\\brdrt\\brdrs\\brdrw10\\brsp20\r\n\\brdrb\\brdrs\\brdrw10\\brsp20\r\n{"
               "\\s2\\b\\f7\\fs28 ";
-    m_body += EscapeRtfText(m_meeting.m_title);
+    m_body += EscapeRtfText(m_meeting.GetTitle());
     m_body += "\\par}\r\n\\pard\r\n\r\n";
 
     m_body += "{\\s3\\b\\f7\\fs20 Where: \\par}\r\n";
-    m_body += "\\li720{\\s4\\f7\\fs20 " + EscapeRtfText(m_meeting.m_location) + " \\par}\\par\\pard\r\n";
+    m_body += "\\li720{\\s4\\f7\\fs20 " + EscapeRtfText(m_meeting.GetLocation()) + " \\par}\\par\\pard\r\n";
 
     m_body += "{\\s3\\b\\f7\\fs20 When: \\par}\r\n";
-    m_body += "\\li720{\\s4\\f7\\fs20 " + m_dates.FormatDate(m_meeting.m_start) + "  " +
-              m_dates.FormatTime(m_meeting.m_start) + " to " + m_dates.FormatTime(m_meeting.m_end) +
+    m_body += "\\li720{\\s4\\f7\\fs20 " + m_dates.FormatDate(m_meeting.GetStart()) + "  " +
+              m_dates.FormatTime(m_meeting.GetStart()) + " to " + m_dates.FormatTime(m_meeting.GetEnd()) +
               " \\par}\\par\\pard\r\n";
 
     m_body += "{\\s3\\b\\f7\\fs20 Attendees: \\par}\r\n";
@@ -244,18 +245,13 @@ void CRtfExporter::AppendMeetingHeader()
 
 void CRtfExporter::AppendAttendees(int presence)
 {
-    // The three lists are parallel, walked by the names; an entry missing from a shorter list (a damaged
-    // meeting) counts as an empty contact and as neither present nor absent.
-    const auto& names = m_meeting.m_attendeeNames;
-    const auto& contacts = m_meeting.m_attendeeContacts;
-    const auto& present = m_meeting.m_attendeePresent;
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (const quorvane::Attendee& attendee : m_meeting.GetAttendees())
     {
-        if (names[i].empty() || i >= present.size() || present[i] != presence)
+        if (attendee.name.empty() || attendee.present != presence)
             continue;
-        m_body += EscapeRtfText(names[i]);
-        if (i < contacts.size() && !contacts[i].empty())
-            m_body += "  > " + EscapeRtfText(contacts[i]) + " ";
+        m_body += EscapeRtfText(attendee.name);
+        if (!attendee.contactBy.empty())
+            m_body += "  > " + EscapeRtfText(attendee.contactBy) + " ";
         m_body += " \\par\r\n";
     }
 }
@@ -265,13 +261,13 @@ void CRtfExporter::AppendAgendaSummary()
     m_body += "\\par\\par\\pard\r\n\\brdrt\\brdrs\\brdrw10\\brsp20\r\n\\brdrb\\brdrs\\brdrw10\\brsp20\r\n"
               "{\\s2\\b\\f7\\fs28 Agenda \\par}\r\n\\pard\r\n";
     int number = 0;
-    for (const auto& item : m_meeting.m_agendaItems)
+    for (const auto& item : m_meeting.GetAgendaItems())
     {
         m_body +=
             "{\\pntext " + std::to_string(++number) + ".\\tab}{\\fi-360\\li1080\\tx1080\\s5\\ls1\\f7\\fs20 ";
-        m_body += EscapeRtfText(item->m_title);
-        if (!item->m_speaker.empty())
-            m_body += "  (" + EscapeRtfText(item->m_speaker) + ")";
+        m_body += EscapeRtfText(item->GetTitle());
+        if (!item->GetSpeaker().empty())
+            m_body += "  (" + EscapeRtfText(item->GetSpeaker()) + ")";
         m_body += " \\par}\\pard\r\n";
     }
     m_body += m_usePageMarkers ? "\\par\\par\\par\r\n{QXVPAGE\\par}\\page\r\n\r\n"
@@ -295,9 +291,9 @@ void CRtfExporter::AppendItemTree(const CAgendaItem& topItem, int number)
     while (!stack.empty())
     {
         Frame& frame = stack.back();
-        if (frame.nextSubItem < frame.item->m_subItems.size())
+        if (frame.nextSubItem < frame.item->GetSubItems().size())
         {
-            const CAgendaItem& subItem = *frame.item->m_subItems[frame.nextSubItem++];
+            const CAgendaItem& subItem = *frame.item->GetSubItems()[frame.nextSubItem++];
             const std::size_t level = frame.level + 1;
             numberText.resize(frame.numberLength);
             numberText += std::to_string(frame.nextSubItem) + ".";
@@ -305,7 +301,7 @@ void CRtfExporter::AppendItemTree(const CAgendaItem& topItem, int number)
             stack.push_back({&subItem, level, numberText.size(), 0});
             continue;
         }
-        for (const auto& action : frame.item->m_actionItems)
+        for (const auto& action : frame.item->GetActionItems())
             AppendActionBlock(*action, frame.level + 1);
         stack.pop_back();
     }
@@ -313,7 +309,7 @@ void CRtfExporter::AppendItemTree(const CAgendaItem& topItem, int number)
 
 void CRtfExporter::AppendItemHead(const CAgendaItem& item, std::size_t level, const std::string& numberText)
 {
-    if (item.m_pageBreakBefore)
+    if (item.HasPageBreakBefore())
         m_body += m_usePageMarkers ? "\r\n\r\n{QXVPAGE\\par}\\page\r\n\r\n" : "\r\n\r\n\\page\r\n\r\n";
 
     const std::string listLevel = std::to_string(std::min(level, DEEPEST_STYLED_LEVEL));
@@ -321,14 +317,14 @@ void CRtfExporter::AppendItemHead(const CAgendaItem& item, std::size_t level, co
     m_body += "{\\pntext " + numberText + "\\tab}{\\fi-600\\li600\\tx600\\s" +
               std::to_string(TitleStyle(level)) + "\\ls2\\ilvl" + listLevel + "\\outlinelevel" + listLevel +
               "\\b\\f7\\fs" + (level == 0 ? "24 " : "20 ");
-    m_body += EscapeRtfText(item.m_title);
+    m_body += EscapeRtfText(item.GetTitle());
     m_body += " \\par}\\pard\r\n";
 
     m_body += "{\\pard\\plain\\s" + std::to_string(DescriptionStyle(level)) + "\\b\\i\\f7\\fs20 ";
-    m_body += EscapeRtfText(item.m_description);
+    m_body += EscapeRtfText(item.GetDescription());
     m_body += " \\par}\r\n";
 
-    AppendDiscussion(m_body, item.m_discussion.data(), item.m_discussion.size(), m_inAction, m_fonts,
+    AppendDiscussion(m_body, item.GetDiscussion().data(), item.GetDiscussion().size(), m_inAction, m_fonts,
                      m_colors);
     m_body += "\\par\\par\r\n";
 }
@@ -337,20 +333,20 @@ void CRtfExporter::AppendActionBlock(const CActionItem& action, std::size_t acti
 {
     m_body += "{\\par\\s11\\ilvl2\\outlinelevel" + std::to_string(actionLevel) + "\\b\\f7\\fs20 ACTION:}\r\n";
     m_body += "{\\s11\\ilvl2\\outlinelevel2\\f7\\fs20  ";
-    m_body += EscapeRtfText(action.m_assignee);
-    if (action.m_completed)
+    m_body += EscapeRtfText(action.GetAssignee());
+    if (action.IsCompleted())
         m_body += "  (Completed)";
     else
-        m_body += "  (Due: " + m_dates.FormatDate(action.m_due) + ")";
+        m_body += "  (Due: " + m_dates.FormatDate(action.GetDue()) + ")";
     m_body += "\\par}\\pard\r\n";
 
     // The group opened by "{\li850" holds the title and the discussion; the last piece closes it.
     m_body += "{\\li850{\\s12\\b\\i\\f7\\fs20 ";
-    m_body += EscapeRtfText(action.m_title);
+    m_body += EscapeRtfText(action.GetTitle());
     m_body += " \\par}\r\n";
     m_inAction = true;
-    AppendDiscussion(m_body, action.m_discussion.data(), action.m_discussion.size(), m_inAction, m_fonts,
-                     m_colors);
+    AppendDiscussion(m_body, action.GetDiscussion().data(), action.GetDiscussion().size(), m_inAction,
+                     m_fonts, m_colors);
     m_inAction = false;
     m_body += "\\par\\pard}\r\n";
 }

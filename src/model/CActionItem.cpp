@@ -7,17 +7,16 @@ CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, Clock::Now(
 
 CActionItem::CActionItem(CMinutesItem* parent, const DateTime& due) : CMinutesItem(parent), m_due(due)
 {
-    m_expanded = true;
+    SetExpanded(true);
 }
 
-bool CActionItem::Save(CMinutesArchive& archive) const
+void CActionItem::Save(CMinutesArchive& archive) const
 {
     archive.WriteString(m_title);
     archive.WriteString(m_assignee);
     archive.WriteDate(m_due);
     archive.WriteLengthAndBytes(m_discussion);
     archive.WriteLong(m_completed ? 1 : 0);
-    return true;
 }
 
 bool CActionItem::Load(CMinutesArchive& archive)
@@ -34,9 +33,9 @@ bool CActionItem::Load(CMinutesArchive& archive)
     return true;
 }
 
-std::unique_ptr<CMinutesItem> CActionItem::Clone() const
+std::unique_ptr<CActionItem> CActionItem::CloneAction() const
 {
-    auto copy = std::make_unique<CActionItem>(m_parent);
+    auto copy = std::make_unique<CActionItem>(GetParent());
     copy->m_title = m_title;
     copy->m_assignee = m_assignee;
     copy->m_due = m_due;
@@ -50,9 +49,9 @@ void CActionItem::RemoveChild(CMinutesItem*) {}
 std::unique_ptr<CMinutesItem> CActionItem::InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem*)
 {
     // An action holds nothing: the child goes into the agenda item, right behind this action.
-    if (m_parent == nullptr)
+    if (GetParent() == nullptr)
         return child;
-    return m_parent->InsertChild(std::move(child), this);
+    return GetParent()->InsertChild(std::move(child), this);
 }
 
 void CActionItem::MoveChildUp(CMinutesItem*) {}

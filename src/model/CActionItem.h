@@ -3,7 +3,9 @@
 #include "model/CMinutesItem.h"
 #include "model/DateTime.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 class CActionItem : public CMinutesItem
 {
@@ -13,15 +15,28 @@ public:
     CActionItem(CMinutesItem* parent, const DateTime& due);
 
     std::string GetTypeTag() const override { return TAG_ACTION_ITEM; }
-    bool Save(CMinutesArchive& archive) const override;
+    void Save(CMinutesArchive& archive) const override;
     bool Load(CMinutesArchive& archive) override;
-    std::unique_ptr<CMinutesItem> Clone() const override;
+    std::unique_ptr<CMinutesItem> Clone() const override { return CloneAction(); }
     void RemoveChild(CMinutesItem* child) override;
     std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
                                               CMinutesItem* after) override;
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
 
+    // Clone as an action item, ready for an agenda item's list of actions.
+    std::unique_ptr<CActionItem> CloneAction() const;
+
+    const std::string& GetAssignee() const { return m_assignee; }
+    void SetAssignee(std::string assignee) { m_assignee = std::move(assignee); }
+    const DateTime& GetDue() const { return m_due; }
+    void SetDue(const DateTime& due) { m_due = due; }
+    const std::string& GetDiscussion() const { return m_discussion; }
+    void SetDiscussion(std::string discussion) { m_discussion = std::move(discussion); }
+    bool IsCompleted() const { return m_completed; }
+    void SetCompleted(bool completed) { m_completed = completed; }
+
+private:
     std::string m_assignee;
     DateTime m_due;           // now at construction; time part zero after a load
     std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none

@@ -19,7 +19,7 @@ std::size_t CAgendaItem::MinRecordBytes(int version)
 
 CAgendaItem::CAgendaItem(CMinutesItem* parent) : CMinutesItem(parent)
 {
-    m_expanded = true;
+    SetExpanded(true);
 }
 
 CAgendaItem::~CAgendaItem()
@@ -53,7 +53,7 @@ void CAgendaItem::SaveActions(CMinutesArchive& archive) const
         action->Save(archive);
 }
 
-bool CAgendaItem::Save(CMinutesArchive& archive) const
+void CAgendaItem::Save(CMinutesArchive& archive) const
 {
     struct Frame
     {
@@ -79,7 +79,6 @@ bool CAgendaItem::Save(CMinutesArchive& archive) const
         top.item->SaveActions(archive);
         stack.pop_back();
     }
-    return true;
 }
 
 void CAgendaItem::LoadFields(CMinutesArchive& archive)
@@ -159,9 +158,21 @@ void CAgendaItem::CopyFieldsTo(CAgendaItem& copy) const
 
 std::unique_ptr<CAgendaItem> CAgendaItem::CloneWithoutChildren() const
 {
-    auto copy = std::make_unique<CAgendaItem>(m_parent);
+    auto copy = std::make_unique<CAgendaItem>(GetParent());
     CopyFieldsTo(*copy);
     return copy;
+}
+
+CAgendaItem& CAgendaItem::AppendSubItem(std::unique_ptr<CAgendaItem> item)
+{
+    SetParentOf(*item, this);
+    return *m_subItems.emplace_back(std::move(item));
+}
+
+CActionItem& CAgendaItem::AppendActionItem(std::unique_ptr<CActionItem> action)
+{
+    SetParentOf(*action, this);
+    return *m_actionItems.emplace_back(std::move(action));
 }
 
 std::unique_ptr<CMinutesItem> CAgendaItem::Clone() const
@@ -176,15 +187,10 @@ std::unique_ptr<CMinutesItem> CAgendaItem::Clone() const
         {
             auto subCopy = std::make_unique<CAgendaItem>(copy);
             sub->CopyFieldsTo(*subCopy);
-            pending.emplace_back(sub.get(), subCopy.get());
-            copy->m_subItems.push_back(std::move(subCopy));
+            pending.emplace_back(sub.get(), &copy->AppendSubItem(std::move(subCopy)));
         }
         for (const auto& action : source->m_actionItems)
-        {
-            std::unique_ptr<CMinutesItem> actionCopy = action->Clone();
-            actionCopy->m_parent = copy;
-            copy->m_actionItems.emplace_back(static_cast<CActionItem*>(actionCopy.release()));
-        }
+            copy->AppendActionItem(action->CloneAction());
     }
     return root;
 }
@@ -199,7 +205,7 @@ std::unique_ptr<CMinutesItem> CAgendaItem::InsertChild(std::unique_ptr<CMinutesI
 {
     if (child == nullptr)
         return nullptr;
-    child->m_parent = this;
+    SetParentOf(*child, this);
     if (child->IsAgendaItem())
     {
         // An action item as anchor puts the sub-item first: sub-items come before actions.

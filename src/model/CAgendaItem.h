@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An agenda item; a sub-item is an agenda item whose parent is an agenda item.
@@ -16,7 +17,7 @@ public:
     ~CAgendaItem() override;
 
     std::string GetTypeTag() const override { return TAG_AGENDA_ITEM; }
-    bool Save(CMinutesArchive& archive) const override;
+    void Save(CMinutesArchive& archive) const override;
     bool Load(CMinutesArchive& archive) override;
     std::unique_ptr<CMinutesItem> Clone() const override;
     void RemoveChild(CMinutesItem* child) override;
@@ -31,15 +32,33 @@ public:
     // The same copy as Clone without sub-items and action items (used by the roll-over).
     std::unique_ptr<CAgendaItem> CloneWithoutChildren() const;
 
+    // Put the item at the end of the sub-items or action items; it now belongs to this item.
+    CAgendaItem& AppendSubItem(std::unique_ptr<CAgendaItem> item);
+    CActionItem& AppendActionItem(std::unique_ptr<CActionItem> action);
+
+    const std::vector<std::unique_ptr<CAgendaItem>>& GetSubItems() const { return m_subItems; }
+    const std::vector<std::unique_ptr<CActionItem>>& GetActionItems() const { return m_actionItems; }
+
+    const std::string& GetSpeaker() const { return m_speaker; }
+    void SetSpeaker(std::string speaker) { m_speaker = std::move(speaker); }
+    std::int32_t GetReserved() const { return m_reserved; }
+    void SetReserved(std::int32_t reserved) { m_reserved = reserved; }
+    const std::string& GetDescription() const { return m_description; }
+    void SetDescription(std::string description) { m_description = std::move(description); }
+    const std::string& GetDiscussion() const { return m_discussion; }
+    void SetDiscussion(std::string discussion) { m_discussion = std::move(discussion); }
+    bool HasPageBreakBefore() const { return m_pageBreakBefore; }
+    void SetPageBreakBefore(bool pageBreakBefore) { m_pageBreakBefore = pageBreakBefore; }
+
+private:
     std::string m_speaker;
-    std::int32_t m_reserved = 15;
+    std::int32_t m_reserved = 15; // carried, copied and saved; nothing reads it
     std::string m_description;
     std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none
     bool m_pageBreakBefore = false;
     std::vector<std::unique_ptr<CAgendaItem>> m_subItems;
     std::vector<std::unique_ptr<CActionItem>> m_actionItems;
 
-private:
     // The pieces of one record; Save, Load, Clone and the destructor walk the sub-items with an explicit
     // stack, so no depth of nesting can exhaust the call stack.
     void SaveFields(CMinutesArchive& archive) const;

@@ -7,6 +7,7 @@
 #include "model/MessageBox.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -85,7 +86,7 @@ CMeeting::CMeeting() : CMinutesItem(nullptr)
 
 CMeeting::~CMeeting() = default;
 
-bool CMeeting::Save(CMinutesArchive& archive) const
+void CMeeting::Save(CMinutesArchive& archive) const
 {
     archive.WriteString(HEADER);
     archive.WriteLong(WRITTEN_VERSION);
@@ -100,14 +101,13 @@ bool CMeeting::Save(CMinutesArchive& archive) const
     for (std::size_t i = 0; i < m_attendeeNames.size(); ++i)
     {
         archive.WriteString(m_attendeeNames[i]);
-        archive.WriteString(i < m_attendeeContacts.size() ? m_attendeeContacts[i] : std::string());
-        archive.WriteLong(i < m_attendeePresent.size() ? m_attendeePresent[i] : 0);
+        archive.WriteString(m_attendeeContacts[i]);
+        archive.WriteLong(m_attendeePresent[i]);
     }
     archive.WriteLong(static_cast<std::int32_t>(m_agendaItems.size()));
     for (const auto& item : m_agendaItems)
         item->Save(archive);
     archive.Flush();
-    return true;
 }
 
 void CMeeting::Clear()
@@ -211,7 +211,7 @@ std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem
         return nullptr;
     if (child->IsActionItem())
         MessageBox::Show("Cannot Paste an Action in a Meeting.\nChoose an Agenda Item", "Pellimore");
-    child->m_parent = this;
+    SetParentOf(*child, this);
     if (!child->IsAgendaItem())
         return child;
     std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
@@ -237,9 +237,9 @@ void CMeeting::SetCurrentAgenda(CAgendaItem* item)
 void CMeeting::SetCurrentAction(CActionItem* action)
 {
     m_currentAction = action;
-    m_currentAgenda = action != nullptr && action->m_parent != nullptr && action->m_parent->IsAgendaItem()
-                          ? static_cast<CAgendaItem*>(action->m_parent)
-                          : nullptr;
+    CMinutesItem* parent = action != nullptr ? action->GetParent() : nullptr;
+    m_currentAgenda =
+        parent != nullptr && parent->IsAgendaItem() ? static_cast<CAgendaItem*>(parent) : nullptr;
 }
 
 void CMeeting::AddAgendaItem(CMinutesItem* anchor)
@@ -247,16 +247,13 @@ void CMeeting::AddAgendaItem(CMinutesItem* anchor)
     auto created = std::make_unique<CAgendaItem>(this);
     CAgendaItem* item = created.get();
     m_currentAgenda = item;
-    CMinutesItem* parent = anchor != nullptr ? anchor->m_parent : nullptr;
+    CMinutesItem* parent = anchor != nullptr ? anchor->GetParent() : nullptr;
     if (parent != nullptr && !parent->IsMeeting())
         created.reset(static_cast<CAgendaItem*>(parent->InsertChild(std::move(created), anchor).release()));
+    // Appended at the end of the agenda (also when the anchor was not where its parent says, so the new
+    // item is never lost while it is the current one).
     if (created != nullptr)
-    {
-        // Appended at the end of the agenda (also when the anchor was not where its parent says, so the
-        // new item is never lost while it is the current one).
-        created->m_parent = this;
-        m_agendaItems.push_back(std::move(created));
-    }
+        AppendAgendaItem(std::move(created));
     m_currentAction = nullptr;
 }
 
@@ -265,9 +262,9 @@ void CMeeting::AddSubItem()
     if (m_currentAgenda == nullptr)
         AddAgendaItem(this);
     CAgendaItem* parent = m_currentAgenda;
-    CAgendaItem* item = parent->m_subItems.emplace_back(std::make_unique<CAgendaItem>(parent)).get();
+    CAgendaItem& item = parent->AppendSubItem(std::make_unique<CAgendaItem>(parent));
     m_currentAction = nullptr;
-    m_currentAgenda = item;
+    m_currentAgenda = &item;
 }
 
 void CMeeting::AddActionItem()
@@ -275,7 +272,44 @@ void CMeeting::AddActionItem()
     if (m_currentAgenda == nullptr)
         AddAgendaItem(this);
     CAgendaItem* parent = m_currentAgenda;
-    m_currentAction = parent->m_actionItems.emplace_back(std::make_unique<CActionItem>(parent)).get();
+    m_currentAction = &parent->AppendActionItem(std::make_unique<CActionItem>(parent));
+}
+
+CAgendaItem& CMeeting::AppendAgendaItem(std::unique_ptr<CAgendaItem> item)
+{
+    SetParentOf(*item, this);
+    return *m_agendaItems.emplace_back(std::move(item));
+}
+
+void CMeeting::SetStart(const DateTime& start)
+{
+    m_start = start;
+    using namespace std::chrono;
+    const year_month_day date{year{start.year}, month{start.month}, day{start.day}};
+    if (date.ok())
+        m_start.dayOfWeek = static_cast<std::uint16_t>(weekday{sys_days{date}}.c_encoding());
+}
+
+std::vector<quorvane::Attendee> CMeeting::GetAttendees() const
+{
+    std::vector<quorvane::Attendee> attendees;
+    attendees.reserve(m_attendeeNames.size());
+    for (std::size_t i = 0; i < m_attendeeNames.size(); ++i)
+        attendees.push_back({m_attendeeNames[i], m_attendeeContacts[i], m_attendeePresent[i]});
+    return attendees;
+}
+
+void CMeeting::SetAttendees(const std::vector<quorvane::Attendee>& attendees)
+{
+    m_attendeeNames.clear();
+    m_attendeeContacts.clear();
+    m_attendeePresent.clear();
+    for (const quorvane::Attendee& attendee : attendees)
+    {
+        m_attendeeNames.push_back(attendee.name);
+        m_attendeeContacts.push_back(attendee.contactBy);
+        m_attendeePresent.push_back(attendee.present);
+    }
 }
 
 void CMeeting::FillTree(IOutlineBuilder& outline) const
@@ -293,24 +327,24 @@ void CMeeting::FillTree(IOutlineBuilder& outline) const
     std::vector<Frame> stack;
     for (const auto& top : m_agendaItems)
     {
-        stack.push_back({top.get(), outline.AddNode(root, top->m_title, 1, top.get()), 0});
+        stack.push_back({top.get(), outline.AddNode(root, top->GetTitle(), 1, top.get()), 0});
         while (!stack.empty())
         {
             Frame& frame = stack.back();
-            if (frame.nextSub < frame.item->m_subItems.size())
+            if (frame.nextSub < frame.item->GetSubItems().size())
             {
-                CAgendaItem* sub = frame.item->m_subItems[frame.nextSub++].get();
-                const IOutlineBuilder::Node node = outline.AddNode(frame.node, sub->m_title, 2, sub);
+                CAgendaItem* sub = frame.item->GetSubItems()[frame.nextSub++].get();
+                const IOutlineBuilder::Node node = outline.AddNode(frame.node, sub->GetTitle(), 2, sub);
                 stack.push_back({sub, node, 0});
                 continue;
             }
-            for (const auto& action : frame.item->m_actionItems)
+            for (const auto& action : frame.item->GetActionItems())
             {
-                const IOutlineBuilder::Node node =
-                    outline.AddNode(frame.node, action->m_title, action->m_completed ? 4 : 3, action.get());
+                const IOutlineBuilder::Node node = outline.AddNode(
+                    frame.node, action->GetTitle(), action->IsCompleted() ? 4 : 3, action.get());
                 outline.SetExpanded(node, false);
             }
-            outline.SetExpanded(frame.node, frame.item->m_expanded);
+            outline.SetExpanded(frame.node, frame.item->IsExpanded());
             stack.pop_back();
         }
     }

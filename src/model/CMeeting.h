@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Attendee.h"
 #include "model/CAgendaItem.h"
 #include "model/CMinutesItem.h"
 #include "model/DateTime.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The meeting record, the root of the item tree.
@@ -18,7 +20,7 @@ public:
     ~CMeeting() override;
 
     std::string GetTypeTag() const override { return TAG_MEETING; }
-    bool Save(CMinutesArchive& archive) const override;
+    void Save(CMinutesArchive& archive) const override;
     bool Load(CMinutesArchive& archive) override;
 
     enum class LoadResult
@@ -44,8 +46,26 @@ public:
     void AddAgendaItem(CMinutesItem* anchor);
     void AddSubItem();
     void AddActionItem();
+    // Puts the item at the end of the agenda; it now belongs to the meeting.
+    CAgendaItem& AppendAgendaItem(std::unique_ptr<CAgendaItem> item);
 
     void FillTree(IOutlineBuilder& outline) const;
+
+    const std::vector<std::unique_ptr<CAgendaItem>>& GetAgendaItems() const { return m_agendaItems; }
+
+    const DateTime& GetStart() const { return m_start; }
+    // The start as given, with the day of the week that its year, month and day fall on (a date that
+    // does not exist keeps the given one).
+    void SetStart(const DateTime& start);
+    const DateTime& GetEnd() const { return m_end; }
+    void SetEnd(const DateTime& end) { m_end = end; }
+    const std::string& GetLocation() const { return m_location; }
+    void SetLocation(std::string location) { m_location = std::move(location); }
+    std::vector<quorvane::Attendee> GetAttendees() const;
+    void SetAttendees(const std::vector<quorvane::Attendee>& attendees);
+
+private:
+    void Clear();
 
     DateTime m_start;
     DateTime m_end; // only hour and minute are used
@@ -56,7 +76,4 @@ public:
     std::vector<std::unique_ptr<CAgendaItem>> m_agendaItems;
     CAgendaItem* m_currentAgenda = nullptr; // not owning
     CActionItem* m_currentAction = nullptr; // not owning
-
-private:
-    void Clear();
 };

@@ -8,19 +8,27 @@ namespace
 {
 CMinutesItem* Sibling(const CMinutesItem& item, int offset)
 {
-    CMinutesItem* parent = item.m_parent;
+    CMinutesItem* parent = item.GetParent();
     if (parent == nullptr)
         return nullptr;
     if (parent->IsMeeting())
-        return ItemList::Neighbour(static_cast<const CMeeting*>(parent)->m_agendaItems, &item, offset);
+        return ItemList::Neighbour(static_cast<const CMeeting*>(parent)->GetAgendaItems(), &item, offset);
     if (!parent->IsAgendaItem())
         return nullptr;
     const auto* agenda = static_cast<const CAgendaItem*>(parent);
-    if (CMinutesItem* sibling = ItemList::Neighbour(agenda->m_subItems, &item, offset))
+    if (CMinutesItem* sibling = ItemList::Neighbour(agenda->GetSubItems(), &item, offset))
         return sibling;
-    return ItemList::Neighbour(agenda->m_actionItems, &item, offset);
+    return ItemList::Neighbour(agenda->GetActionItems(), &item, offset);
 }
 } // namespace
+
+std::unique_ptr<CMinutesItem> CMinutesItem::CloneDetached() const
+{
+    std::unique_ptr<CMinutesItem> copy = Clone();
+    if (copy != nullptr)
+        copy->m_parent = nullptr;
+    return copy;
+}
 
 CMinutesItem* CMinutesItem::GetPrevSibling() const
 {

@@ -225,7 +225,7 @@ TEST_F(DocumentEditing, PastePlacesTheCopyByTheTable)
         EXPECT_TRUE(doc->IsModified());
         CMinutesItem* pasted = doc->GetCurrentItem();
         ASSERT_NE(pasted, nullptr);
-        EXPECT_EQ(pasted->m_title, c.held);
+        EXPECT_EQ(pasted->GetTitle(), c.held);
         EXPECT_NE(pasted, doc->GetHeldItem());
         EXPECT_EQ(log.back(), "reload " + std::string(c.held));
     }
@@ -233,17 +233,17 @@ TEST_F(DocumentEditing, PastePlacesTheCopyByTheTable)
 
 TEST_F(DocumentEditing, PasteCopiesTheWholeBranchEveryTime)
 {
-    static_cast<CAgendaItem*>(Find("A1"))->m_discussion = "{\\rtf1 notes}";
+    static_cast<CAgendaItem*>(Find("A1"))->SetDiscussion("{\\rtf1 notes}");
     doc->EditItem(ITEM_COPY, Find("A"), false, false);
     doc->EditItem(ITEM_PASTE, Find("B"), false, true);
     doc->EditItem(ITEM_PASTE, Find("B"), false, true);
     auto* b = static_cast<CAgendaItem*>(Find("B"));
-    ASSERT_EQ(b->m_subItems.size(), 2u);
-    EXPECT_NE(b->m_subItems[0].get(), b->m_subItems[1].get());
-    EXPECT_EQ(b->m_subItems[0]->m_subItems.size(), 2u);
-    EXPECT_EQ(b->m_subItems[0]->m_subItems[0]->m_discussion, "{\\rtf1 notes}");
-    EXPECT_EQ(b->m_subItems[1]->m_actionItems.at(0)->m_parent, b->m_subItems[1].get());
-    EXPECT_EQ(doc->GetCurrentItem(), b->m_subItems[0].get()); // the latest paste went first
+    ASSERT_EQ(b->GetSubItems().size(), 2u);
+    EXPECT_NE(b->GetSubItems()[0].get(), b->GetSubItems()[1].get());
+    EXPECT_EQ(b->GetSubItems()[0]->GetSubItems().size(), 2u);
+    EXPECT_EQ(b->GetSubItems()[0]->GetSubItems()[0]->GetDiscussion(), "{\\rtf1 notes}");
+    EXPECT_EQ(b->GetSubItems()[1]->GetActionItems().at(0)->GetParent(), b->GetSubItems()[1].get());
+    EXPECT_EQ(doc->GetCurrentItem(), b->GetSubItems()[0].get()); // the latest paste went first
 }
 
 TEST_F(DocumentEditing, ActionPastedOnTheMeetingIsRefused)
@@ -269,7 +269,7 @@ TEST_F(DocumentEditing, CutRemovesTheBranchAndSelectsItsParent)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->QueryCommand(CommandId::EditPaste), std::nullopt); // the overview enables Paste
     EXPECT_TRUE(doc->HasHeldItem());
-    EXPECT_EQ(doc->GetHeldItem()->m_parent, nullptr);
+    EXPECT_EQ(doc->GetHeldItem()->GetParent(), nullptr);
     // The slip showing A is replaced before A goes; it never writes into the destroyed item.
     EXPECT_EQ(log, (Lines{"commit", "slip 0", "reload Weekly", "commit", "slip 0", "reload Weekly"}));
 

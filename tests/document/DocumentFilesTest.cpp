@@ -91,7 +91,7 @@ TEST_F(DocumentFiles, FirstStartReopensTheLastFile)
         CreateDocument();
         doc->StartNewDocument();
 
-        EXPECT_EQ(doc->GetMeeting()->m_title, c.reopened ? "Weekly" : "");
+        EXPECT_EQ(doc->GetMeeting()->GetTitle(), c.reopened ? "Weekly" : "");
         EXPECT_EQ(doc->GetTitle(), c.title);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(settings.Read(Settings::LAST_FILE_LOAD_FLAG), 0);
@@ -109,9 +109,9 @@ TEST_F(DocumentFiles, FirstStartWithNoSettingsGivesAnEmptyUntitledMeeting)
 {
     Start();
     EXPECT_EQ(doc->GetTitle(), "Untitled");
-    EXPECT_TRUE(doc->GetMeeting()->m_agendaItems.empty());
-    EXPECT_EQ(doc->GetMeeting()->m_start.hour, 9);
-    EXPECT_EQ(doc->GetMeeting()->m_start.minute, 30);
+    EXPECT_TRUE(doc->GetMeeting()->GetAgendaItems().empty());
+    EXPECT_EQ(doc->GetMeeting()->GetStart().hour, 9);
+    EXPECT_EQ(doc->GetMeeting()->GetStart().minute, 30);
     EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), ""); // the sentinel is only the reader's default
     EXPECT_TRUE(user.messages.empty());
 }
@@ -158,7 +158,7 @@ TEST_F(DocumentFiles, OpenReplacesTheMeetingAndTellsTheViews)
         true,
         false};
     EXPECT_EQ(user.fileDialogs.at(0), expected);
-    EXPECT_EQ(doc->GetMeeting()->m_title, "Weekly");
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Weekly");
     EXPECT_EQ(doc->GetCurrentItem(), nullptr);
     EXPECT_EQ(doc->GetMeeting()->GetCurrentAgenda(), nullptr);
     EXPECT_EQ(doc->GetTitle(), "weekly.met");
@@ -186,13 +186,13 @@ TEST_F(DocumentFiles, OpenOfAModifiedMeetingAsksToSaveFirst)
     EXPECT_EQ(user.messages.back().caption, "Quorvane");
     EXPECT_TRUE(user.fileDialogs.empty());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->GetMeeting()->m_agendaItems.size(), 3u);
+    EXPECT_EQ(doc->GetMeeting()->GetAgendaItems().size(), 3u);
 
     // Yes saves, then opens.
     user.answers.push_back(IUserInteraction::Answer::Yes);
     user.fileNames.push_back(other);
     doc->OnFileOpen();
-    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->m_agendaItems.size(), 3u);
+    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetAgendaItems().size(), 3u);
     EXPECT_EQ(doc->GetTitle(), "other.met");
     EXPECT_FALSE(doc->IsModified());
 }
@@ -210,7 +210,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
     EXPECT_EQ(user.messages.back().text, PathOf("gone.met") + " was not found.");
     EXPECT_EQ(user.messages.back().caption, "Quorvane");
     EXPECT_EQ(doc->GetTitle(), "weekly.met");
-    EXPECT_EQ(doc->GetMeeting()->m_title, "Weekly");
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Weekly");
 
     // Foreign: the meeting stays on screen, named "Untitled"; LastFile\FileName is left alone.
     CMinutesItem* itemOnScreen = Find("B");
@@ -219,7 +219,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
     doc->OnFileOpen();
     EXPECT_EQ(user.messages.back().text, "The file being loaded is not a Pellimore File.");
     EXPECT_EQ(user.messages.back().caption, "Operation Aborted");
-    EXPECT_EQ(doc->GetMeeting()->m_title, "Weekly");
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Weekly");
     EXPECT_EQ(doc->GetCurrentItem(), itemOnScreen);
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_FALSE(doc->IsModified());
@@ -230,7 +230,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
     user.fileNames.push_back(PathOf("cut.met"));
     doc->OnFileOpen();
     EXPECT_EQ(user.messages.back().text, "The file being loaded appears to be corrupted.");
-    EXPECT_TRUE(doc->GetMeeting()->m_agendaItems.empty());
+    EXPECT_TRUE(doc->GetMeeting()->GetAgendaItems().empty());
     EXPECT_EQ(doc->GetCurrentItem(), nullptr);
     EXPECT_EQ(log.back(), "reload -");
     EXPECT_EQ(doc->GetTitle(), "Untitled");
@@ -260,7 +260,7 @@ TEST_F(DocumentFiles, SaveAsWritesTheFixedNameAndNamesTheDocument)
     EXPECT_EQ(doc->GetTitle(), "weekly.met");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), PathOf("weekly.met"));
-    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->m_agendaItems.size(), 1u);
+    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetAgendaItems().size(), 1u);
 
     // Save As again proposes the same name without its extension.
     user.fileNames.push_back(std::nullopt);
@@ -293,7 +293,7 @@ TEST_F(DocumentFiles, SaveThatCannotCreateTheFileTellsTheUserAndKeepsEverything)
     EXPECT_EQ(user.messages[0].caption, "Quorvane");
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(ReadMeeting(path)->m_agendaItems.size(), 2u);
+    EXPECT_EQ(ReadMeeting(path)->GetAgendaItems().size(), 2u);
 }
 
 TEST_F(DocumentFiles, SaveIntoAReadOnlyFolderTellsTheUserAndLosesNothing)
@@ -322,7 +322,7 @@ TEST_F(DocumentFiles, SaveKilledHalfWayLeavesTheOldFileAsItWas)
     const std::string path = OpenSample();
     const std::string before = FileBytes(path);
     CAgendaItem* a = static_cast<CAgendaItem*>(Find("A"));
-    a->m_discussion = std::string(200000, 'x'); // more than one block of the archive
+    a->SetDiscussion(std::string(200000, 'x')); // more than one block of the archive
     doc->SetModifiedFlag();
     for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{70000}})
     {
@@ -339,7 +339,8 @@ TEST_F(DocumentFiles, SaveKilledHalfWayLeavesTheOldFileAsItWas)
     }
     doc->SetStreamWrapper({});
     EXPECT_TRUE(doc->OnFileSave());
-    EXPECT_EQ(static_cast<CAgendaItem&>(*ReadMeeting(path)->m_agendaItems[0]).m_discussion.size(), 200000u);
+    EXPECT_EQ(static_cast<CAgendaItem&>(*ReadMeeting(path)->GetAgendaItems()[0]).GetDiscussion().size(),
+              200000u);
 }
 
 TEST_F(DocumentFiles, SaveThatExceedsTheFileSizeLimitReportsTheSystemsReason)
@@ -348,7 +349,7 @@ TEST_F(DocumentFiles, SaveThatExceedsTheFileSizeLimitReportsTheSystemsReason)
     Start();
     const std::string path = OpenSample();
     const std::string before = FileBytes(path);
-    static_cast<CAgendaItem*>(Find("A"))->m_discussion = std::string(300000, 'y');
+    static_cast<CAgendaItem*>(Find("A"))->SetDiscussion(std::string(300000, 'y'));
     doc->SetModifiedFlag();
 
     bool saved = false;
@@ -372,7 +373,7 @@ TEST_F(DocumentFiles, SaveThroughASymbolicLinkReplacesTheFileItNames)
     doc->OnAddAgendaItem();
     ASSERT_TRUE(doc->SaveMeetingFile(PathOf("link.met")));
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.met")));
-    EXPECT_EQ(ReadMeeting(real)->m_agendaItems.size(), 3u);
+    EXPECT_EQ(ReadMeeting(real)->GetAgendaItems().size(), 3u);
 }
 
 // ---- Automatic save -----------------------------------------------------------------------------------
@@ -386,7 +387,7 @@ TEST_F(DocumentFiles, AutoSaveWritesThePrivateFolderAndChangesNothingElse)
     doc->AutoSave();
 
     EXPECT_EQ(log, (Lines{"wait on", "commit", "wait off"}));
-    EXPECT_EQ(ReadMeeting(PrivateFolder() + "/VexdalAutoSave.met")->m_agendaItems.size(), 3u);
+    EXPECT_EQ(ReadMeeting(PrivateFolder() + "/VexdalAutoSave.met")->GetAgendaItems().size(), 3u);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_EQ(window->caption, "weekly.met*");

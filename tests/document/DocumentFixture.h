@@ -96,16 +96,16 @@ protected:
     static std::unique_ptr<CMeeting> SampleMeeting()
     {
         auto meeting = std::make_unique<CMeeting>();
-        meeting->m_title = "Weekly";
-        meeting->m_location = "Board Room";
-        auto& a = *meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get()));
-        a.m_title = "A";
-        a.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&a))->m_title = "A1";
-        a.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&a))->m_title = "A2";
-        a.m_actionItems.emplace_back(std::make_unique<CActionItem>(&a))->m_title = "a1";
-        auto& b = *meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get()));
-        b.m_title = "B";
-        b.m_actionItems.emplace_back(std::make_unique<CActionItem>(&b))->m_title = "b1";
+        meeting->SetTitle("Weekly");
+        meeting->SetLocation("Board Room");
+        auto& a = meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get()));
+        a.SetTitle("A");
+        a.AppendSubItem(std::make_unique<CAgendaItem>(&a)).SetTitle("A1");
+        a.AppendSubItem(std::make_unique<CAgendaItem>(&a)).SetTitle("A2");
+        a.AppendActionItem(std::make_unique<CActionItem>(&a)).SetTitle("a1");
+        auto& b = meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get()));
+        b.SetTitle("B");
+        b.AppendActionItem(std::make_unique<CActionItem>(&b)).SetTitle("b1");
         return meeting;
     }
 
@@ -125,20 +125,20 @@ protected:
     CMinutesItem* Find(const std::string& title) const
     {
         std::vector<CMinutesItem*> pending;
-        for (const auto& item : doc->GetMeeting()->m_agendaItems)
+        for (const auto& item : doc->GetMeeting()->GetAgendaItems())
             pending.push_back(item.get());
         while (!pending.empty())
         {
             CMinutesItem* item = pending.back();
             pending.pop_back();
-            if (item->m_title == title)
+            if (item->GetTitle() == title)
                 return item;
             if (item->IsAgendaItem())
             {
                 auto* agenda = static_cast<CAgendaItem*>(item);
-                for (const auto& sub : agenda->m_subItems)
+                for (const auto& sub : agenda->GetSubItems())
                     pending.push_back(sub.get());
-                for (const auto& action : agenda->m_actionItems)
+                for (const auto& action : agenda->GetActionItems())
                     pending.push_back(action.get());
             }
         }

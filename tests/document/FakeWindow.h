@@ -33,7 +33,7 @@ public:
     {
         if (item == nullptr)
             return "-";
-        return item->m_title.empty() ? "(" + item->GetTypeTag() + ")" : item->m_title;
+        return item->GetTitle().empty() ? "(" + item->GetTypeTag() + ")" : item->GetTitle();
     }
 
     void ShowSlip(SlipKind kind, bool activate) override
@@ -56,7 +56,7 @@ public:
         {
         case HINT_COMMIT:
             if (m_slipItem != nullptr)
-                committedBytes += m_slipItem->m_title.size(); // reads the item, as writing back does
+                committedBytes += m_slipItem->GetTitle().size(); // reads the item, as writing back does
             m_log.push_back("commit");
             break;
         case HINT_RELOAD:

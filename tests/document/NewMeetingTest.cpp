@@ -24,14 +24,12 @@ protected:
     std::string WriteTemplate()
     {
         CMeeting meeting;
-        meeting.m_title = "Board";
-        meeting.m_location = "Room 4";
-        meeting.m_start = {2025, 3, 1, 3, 14, 0, 0, 0};
-        meeting.m_end = {2025, 3, 1, 3, 15, 30, 0, 0};
-        meeting.m_attendeeNames = {"Ann"};
-        meeting.m_attendeeContacts = {"ann@example.org"};
-        meeting.m_attendeePresent = {1};
-        meeting.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&meeting))->m_title = "Welcome";
+        meeting.SetTitle("Board");
+        meeting.SetLocation("Room 4");
+        meeting.SetStart({2025, 3, 1, 3, 14, 0, 0, 0});
+        meeting.SetEnd({2025, 3, 1, 3, 15, 30, 0, 0});
+        meeting.SetAttendees({{"Ann", "ann@example.org", 1}});
+        meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting)).SetTitle("Welcome");
         return WriteMeeting("board.mtt", meeting);
     }
 
@@ -40,39 +38,36 @@ protected:
     std::string WriteEarlierMeeting()
     {
         CMeeting meeting;
-        meeting.m_title = "Steering";
-        meeting.m_location = "Hall";
-        meeting.m_start = {2026, 12, 2, 8, 8, 15, 0, 0};
-        meeting.m_end = {2026, 12, 2, 8, 9, 45, 0, 0};
-        meeting.m_attendeeNames = {"Bo", "Cy"};
-        meeting.m_attendeeContacts = {"bo@x", "cy@x"};
-        meeting.m_attendeePresent = {1, 0};
-        auto& plans = *meeting.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&meeting));
-        plans.m_title = "Plans";
-        plans.m_speaker = "Bo";
-        plans.m_description = "Where we go";
-        plans.m_reserved = 7;
-        plans.m_discussion = "{\\rtf1 plans}";
-        plans.m_pageBreakBefore = true;
-        auto& doneHere = *plans.m_actionItems.emplace_back(std::make_unique<CActionItem>(&plans));
-        doneHere.m_title = "done";
-        doneHere.m_completed = true;
-        auto& budget = *plans.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&plans));
-        budget.m_title = "Budget";
-        auto& finishedOnly = *plans.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&plans));
-        finishedOnly.m_title = "Hiring";
-        finishedOnly.m_actionItems.emplace_back(std::make_unique<CActionItem>(&finishedOnly))->m_completed =
-            true;
-        auto& q3 = *budget.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&budget));
-        q3.m_title = "Q3";
-        auto& deep = *q3.m_actionItems.emplace_back(std::make_unique<CActionItem>(&q3));
-        deep.m_title = "deep";
-        deep.m_assignee = "Cy";
-        deep.m_due = {2026, 11, 1, 30, 0, 0, 0, 0};
-        deep.m_discussion = "{\\rtf1 call the bank}";
-        auto& other = *meeting.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&meeting));
-        other.m_title = "Other";
-        other.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&other))->m_title = "Nothing open";
+        meeting.SetTitle("Steering");
+        meeting.SetLocation("Hall");
+        meeting.SetStart({2026, 12, 2, 8, 8, 15, 0, 0});
+        meeting.SetEnd({2026, 12, 2, 8, 9, 45, 0, 0});
+        meeting.SetAttendees({{"Bo", "bo@x", 1}, {"Cy", "cy@x", 0}});
+        auto& plans = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+        plans.SetTitle("Plans");
+        plans.SetSpeaker("Bo");
+        plans.SetDescription("Where we go");
+        plans.SetReserved(7);
+        plans.SetDiscussion("{\\rtf1 plans}");
+        plans.SetPageBreakBefore(true);
+        auto& doneHere = plans.AppendActionItem(std::make_unique<CActionItem>(&plans));
+        doneHere.SetTitle("done");
+        doneHere.SetCompleted(true);
+        auto& budget = plans.AppendSubItem(std::make_unique<CAgendaItem>(&plans));
+        budget.SetTitle("Budget");
+        auto& finishedOnly = plans.AppendSubItem(std::make_unique<CAgendaItem>(&plans));
+        finishedOnly.SetTitle("Hiring");
+        finishedOnly.AppendActionItem(std::make_unique<CActionItem>(&finishedOnly)).SetCompleted(true);
+        auto& q3 = budget.AppendSubItem(std::make_unique<CAgendaItem>(&budget));
+        q3.SetTitle("Q3");
+        auto& deep = q3.AppendActionItem(std::make_unique<CActionItem>(&q3));
+        deep.SetTitle("deep");
+        deep.SetAssignee("Cy");
+        deep.SetDue({2026, 11, 1, 30, 0, 0, 0, 0});
+        deep.SetDiscussion("{\\rtf1 call the bank}");
+        auto& other = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+        other.SetTitle("Other");
+        other.AppendSubItem(std::make_unique<CAgendaItem>(&other)).SetTitle("Nothing open");
         return WriteMeeting("steering.met", meeting);
     }
 
@@ -93,11 +88,11 @@ TEST_F(NewMeeting, BothBoxesClearGiveAFreshMeeting)
     EXPECT_EQ(log, (Lines{"commit", "new meeting dialog", "slip 0 active", "reload -", "wait on", "reload -",
                           "wait off"}));
     const CMeeting& meeting = *doc->GetMeeting();
-    EXPECT_EQ(meeting.m_title, "");
-    EXPECT_TRUE(meeting.m_agendaItems.empty());
-    EXPECT_EQ(meeting.m_start, (DateTime{2026, 12, 2, 15, 9, 30, 0, 0}));
-    EXPECT_EQ(meeting.m_end.hour, 10);
-    EXPECT_EQ(meeting.m_end.minute, 0);
+    EXPECT_EQ(meeting.GetTitle(), "");
+    EXPECT_TRUE(meeting.GetAgendaItems().empty());
+    EXPECT_EQ(meeting.GetStart(), (DateTime{2026, 12, 2, 15, 9, 30, 0, 0}));
+    EXPECT_EQ(meeting.GetEnd().hour, 10);
+    EXPECT_EQ(meeting.GetEnd().minute, 0);
     EXPECT_EQ(doc->GetCurrentItem(), nullptr);
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_EQ(doc->GetPathName(), "");
@@ -114,12 +109,12 @@ TEST_F(NewMeeting, TemplateGivesItsMeetingOnTodaysDate)
     const std::string path = WriteTemplate();
     RunNew(Answers(path, "", false));
     const CMeeting& meeting = *doc->GetMeeting();
-    EXPECT_EQ(meeting.m_title, "Board");
-    EXPECT_EQ(meeting.m_location, "Room 4");
-    EXPECT_EQ(meeting.m_start, (DateTime{2026, 12, 2, 15, 14, 0, 0, 0}));
-    EXPECT_EQ(meeting.m_end.hour, 15);
-    EXPECT_EQ(meeting.m_end.minute, 30);
-    EXPECT_EQ(meeting.m_attendeeNames, Lines{"Ann"});
+    EXPECT_EQ(meeting.GetTitle(), "Board");
+    EXPECT_EQ(meeting.GetLocation(), "Room 4");
+    EXPECT_EQ(meeting.GetStart(), (DateTime{2026, 12, 2, 15, 14, 0, 0, 0}));
+    EXPECT_EQ(meeting.GetEnd().hour, 15);
+    EXPECT_EQ(meeting.GetEnd().minute, 30);
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "ann@example.org", 1}}));
     EXPECT_EQ(window->Describe(), (Lines{"0 Board", "  1 Welcome"}));
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_FALSE(doc->IsModified());
@@ -133,32 +128,31 @@ TEST_F(NewMeeting, RollOverCarriesTheUnfinishedActionFourLevelsDown)
     EXPECT_EQ(window->Describe(), (Lines{"0 Steering", "  1 Last Meetings Minutes", "    2 Plans",
                                          "      2 Budget", "        2 Q3", "          3 deep"}));
     const CMeeting& meeting = *doc->GetMeeting();
-    EXPECT_EQ(meeting.m_location, "Hall");
-    EXPECT_EQ(meeting.m_start, (DateTime{2026, 12, 2, 15, 8, 15, 0, 0}));
-    EXPECT_EQ(meeting.m_end, (DateTime{2026, 12, 2, 15, 9, 45, 0, 0}));
-    EXPECT_EQ(meeting.m_attendeeNames, (Lines{"Bo", "Cy"}));
-    EXPECT_EQ(meeting.m_attendeeContacts, (Lines{"bo@x", "cy@x"}));
-    EXPECT_EQ(meeting.m_attendeePresent, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(meeting.GetLocation(), "Hall");
+    EXPECT_EQ(meeting.GetStart(), (DateTime{2026, 12, 2, 15, 8, 15, 0, 0}));
+    EXPECT_EQ(meeting.GetEnd(), (DateTime{2026, 12, 2, 15, 9, 45, 0, 0}));
+    EXPECT_EQ(meeting.GetAttendees(),
+              (std::vector<quorvane::Attendee>{{"Bo", "bo@x", 1}, {"Cy", "cy@x", 0}}));
     EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
 
-    const CAgendaItem& review = *meeting.m_agendaItems.at(0);
-    EXPECT_EQ(review.m_description, "Review unfinished action items.");
-    EXPECT_EQ(review.m_parent, &meeting);
-    const CAgendaItem& plans = *review.m_subItems.at(0);
-    EXPECT_EQ(plans.m_parent, &review);
-    EXPECT_EQ(plans.m_speaker, "Bo");
-    EXPECT_EQ(plans.m_description, "Where we go");
-    EXPECT_EQ(plans.m_reserved, 7);
-    EXPECT_EQ(plans.m_discussion, "{\\rtf1 plans}");
-    EXPECT_TRUE(plans.m_pageBreakBefore);
-    EXPECT_TRUE(plans.m_expanded);
-    const CAgendaItem& q3 = *plans.m_subItems.at(0)->m_subItems.at(0);
-    EXPECT_EQ(q3.m_parent, plans.m_subItems.at(0).get());
-    const CActionItem& deep = *q3.m_actionItems.at(0);
-    EXPECT_EQ(deep.m_parent, &q3);
-    EXPECT_EQ(deep.m_assignee, "Cy");
-    EXPECT_EQ(deep.m_due, (DateTime{2026, 11, 1, 30, 0, 0, 0, 0}));
-    EXPECT_EQ(deep.m_discussion, "{\\rtf1 call the bank}");
+    const CAgendaItem& review = *meeting.GetAgendaItems().at(0);
+    EXPECT_EQ(review.GetDescription(), "Review unfinished action items.");
+    EXPECT_EQ(review.GetParent(), &meeting);
+    const CAgendaItem& plans = *review.GetSubItems().at(0);
+    EXPECT_EQ(plans.GetParent(), &review);
+    EXPECT_EQ(plans.GetSpeaker(), "Bo");
+    EXPECT_EQ(plans.GetDescription(), "Where we go");
+    EXPECT_EQ(plans.GetReserved(), 7);
+    EXPECT_EQ(plans.GetDiscussion(), "{\\rtf1 plans}");
+    EXPECT_TRUE(plans.HasPageBreakBefore());
+    EXPECT_TRUE(plans.IsExpanded());
+    const CAgendaItem& q3 = *plans.GetSubItems().at(0)->GetSubItems().at(0);
+    EXPECT_EQ(q3.GetParent(), plans.GetSubItems().at(0).get());
+    const CActionItem& deep = *q3.GetActionItems().at(0);
+    EXPECT_EQ(deep.GetParent(), &q3);
+    EXPECT_EQ(deep.GetAssignee(), "Cy");
+    EXPECT_EQ(deep.GetDue(), (DateTime{2026, 11, 1, 30, 0, 0, 0, 0}));
+    EXPECT_EQ(deep.GetDiscussion(), "{\\rtf1 call the bank}");
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -168,25 +162,26 @@ TEST_F(NewMeeting, RollOverWithATemplateKeepsTheTemplatesDetailsUnlessOverridden
     const std::string earlier = WriteEarlierMeeting();
 
     RunNew(Answers(templatePath, earlier, false));
-    EXPECT_EQ(doc->GetMeeting()->m_title, "Board");
-    EXPECT_EQ(doc->GetMeeting()->m_attendeeNames, Lines{"Ann"});
-    EXPECT_EQ(doc->GetMeeting()->m_start.hour, 14);
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Board");
+    EXPECT_EQ(doc->GetMeeting()->GetAttendees(),
+              (std::vector<quorvane::Attendee>{{"Ann", "ann@example.org", 1}}));
+    EXPECT_EQ(doc->GetMeeting()->GetStart().hour, 14);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Board", "  1 Last Meetings Minutes", "    2 Plans", "      2 Budget", "        2 Q3",
                      "          3 deep", "  1 Welcome"}));
 
     RunNew(Answers(templatePath, earlier, true));
-    EXPECT_EQ(doc->GetMeeting()->m_title, "Steering");
-    EXPECT_EQ(doc->GetMeeting()->m_start.hour, 8);
-    EXPECT_EQ(doc->GetMeeting()->m_agendaItems.back()->m_title, "Welcome");
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Steering");
+    EXPECT_EQ(doc->GetMeeting()->GetStart().hour, 8);
+    EXPECT_EQ(doc->GetMeeting()->GetAgendaItems().back()->GetTitle(), "Welcome");
 }
 
 TEST_F(NewMeeting, EarlierMeetingWithNothingOpenStillGetsTheReviewItem)
 {
     CMeeting finished;
-    finished.m_title = "Done";
-    auto& item = *finished.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&finished));
-    item.m_actionItems.emplace_back(std::make_unique<CActionItem>(&item))->m_completed = true;
+    finished.SetTitle("Done");
+    auto& item = finished.AppendAgendaItem(std::make_unique<CAgendaItem>(&finished));
+    item.AppendActionItem(std::make_unique<CActionItem>(&item)).SetCompleted(true);
     RunNew(Answers("", WriteMeeting("finished.met", finished), true));
     EXPECT_EQ(window->Describe(), (Lines{"0 Done", "  1 Last Meetings Minutes"}));
 }
@@ -196,8 +191,8 @@ TEST_F(NewMeeting, UnreadableRollOverFileAddsNothing)
     WriteBytes("notes.txt", "plain text");
     RunNew(Answers("", PathOf("notes.txt"), true));
     EXPECT_EQ(user.messages.back().text, "The file being loaded is not a Pellimore File.");
-    EXPECT_EQ(doc->GetMeeting()->m_title, "");
-    EXPECT_TRUE(doc->GetMeeting()->m_agendaItems.empty());
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "");
+    EXPECT_TRUE(doc->GetMeeting()->GetAgendaItems().empty());
 }
 
 TEST_F(NewMeeting, CancelPathsChangeNothing)
@@ -221,7 +216,7 @@ TEST_F(NewMeeting, CancelPathsChangeNothing)
     EXPECT_EQ(user.messages[0].text, "Save changes to Untitled?");
     EXPECT_EQ(user.newMeetingDialogs.size(), 1u);
     EXPECT_EQ(doc->GetMeeting(), before);
-    EXPECT_EQ(doc->GetMeeting()->m_agendaItems.size(), 1u);
+    EXPECT_EQ(doc->GetMeeting()->GetAgendaItems().size(), 1u);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(settings.Contains("LastFile", "LastTemplate"));
     EXPECT_EQ(FolderNames(), Lines{"private"});
@@ -281,7 +276,7 @@ TEST_F(NewMeeting, DialogThatFailsItsCheckStaysOpen)
     user.newMeetings.push_back(Answers(templatePath, "", true));
     doc->OnFileNew();
     EXPECT_EQ(user.messages.at(0).text, "The template file could not be opened");
-    EXPECT_EQ(doc->GetMeeting()->m_title, "Board");
+    EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Board");
 }
 
 TEST_F(NewMeeting, BrowseDialogsOfferTheirFilters)
@@ -307,21 +302,21 @@ TEST_F(NewMeeting, BrowseDialogsOfferTheirFilters)
 TEST(RollOverBranch, AnyDepthIsCopiedWithoutExhaustingTheStack)
 {
     CMeeting earlier;
-    CAgendaItem* item = earlier.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&earlier)).get();
+    CAgendaItem* item = &earlier.AppendAgendaItem(std::make_unique<CAgendaItem>(&earlier));
     constexpr int DEPTH = 100000;
     for (int i = 1; i < DEPTH; ++i)
-        item = item->m_subItems.emplace_back(std::make_unique<CAgendaItem>(item)).get();
-    item->m_actionItems.emplace_back(std::make_unique<CActionItem>(item))->m_title = "bottom";
+        item = &item->AppendSubItem(std::make_unique<CAgendaItem>(item));
+    item->AppendActionItem(std::make_unique<CActionItem>(item)).SetTitle("bottom");
 
     CMeeting meeting;
     CRollOver::Apply(meeting, earlier, false);
-    const CAgendaItem* copy = meeting.m_agendaItems.at(0).get();
+    const CAgendaItem* copy = meeting.GetAgendaItems().at(0).get();
     int depth = 0;
-    while (!copy->m_subItems.empty())
+    while (!copy->GetSubItems().empty())
     {
-        copy = copy->m_subItems.front().get();
+        copy = copy->GetSubItems().front().get();
         ++depth;
     }
     EXPECT_EQ(depth, DEPTH);
-    EXPECT_EQ(copy->m_actionItems.at(0)->m_title, "bottom");
+    EXPECT_EQ(copy->GetActionItems().at(0)->GetTitle(), "bottom");
 }

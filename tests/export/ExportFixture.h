@@ -49,34 +49,25 @@ public:
 
     static CAgendaItem& AddAgendaItem(CMeeting& meeting, const std::string& title)
     {
-        meeting.m_agendaItems.push_back(std::make_unique<CAgendaItem>(&meeting));
-        meeting.m_agendaItems.back()->m_title = title;
-        return *meeting.m_agendaItems.back();
+        CAgendaItem& item = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+        item.SetTitle(title);
+        return item;
     }
 
     static CAgendaItem& AddSubItem(CAgendaItem& parent, const std::string& title)
     {
-        parent.m_subItems.push_back(std::make_unique<CAgendaItem>(&parent));
-        parent.m_subItems.back()->m_title = title;
-        return *parent.m_subItems.back();
+        CAgendaItem& item = parent.AppendSubItem(std::make_unique<CAgendaItem>(&parent));
+        item.SetTitle(title);
+        return item;
     }
 
     static CActionItem& AddAction(CAgendaItem& parent, const std::string& title, const std::string& assignee)
     {
-        parent.m_actionItems.push_back(std::make_unique<CActionItem>(&parent));
-        CActionItem& action = *parent.m_actionItems.back();
-        action.m_title = title;
-        action.m_assignee = assignee;
-        action.m_due = At(2026, 12, 18);
+        CActionItem& action = parent.AppendActionItem(std::make_unique<CActionItem>(&parent));
+        action.SetTitle(title);
+        action.SetAssignee(assignee);
+        action.SetDue(At(2026, 12, 18));
         return action;
-    }
-
-    static void AddAttendee(CMeeting& meeting, const std::string& name, const std::string& contact,
-                            int present)
-    {
-        meeting.m_attendeeNames.push_back(name);
-        meeting.m_attendeeContacts.push_back(contact);
-        meeting.m_attendeePresent.push_back(present);
     }
 
     // The weekly meeting of the tests: two agenda items, a sub-item with a page break before it, one
@@ -85,33 +76,32 @@ public:
     static std::unique_ptr<CMeeting> WeeklyMeeting()
     {
         auto meeting = std::make_unique<CMeeting>();
-        meeting->m_title = "Weekly Sync";
-        meeting->m_location = "Room 4";
-        meeting->m_start = At(2026, 12, 15, 9, 30);
-        meeting->m_end = At(2026, 12, 15, 10, 0);
-        AddAttendee(*meeting, "Ann", "ann@example.org", 1);
-        AddAttendee(*meeting, "Bob", "", 1);
-        AddAttendee(*meeting, "", "ghost@example.org", 1);
-        AddAttendee(*meeting, "Cara", "Phone", 0);
-        AddAttendee(*meeting, "Dan", "", 2);
+        meeting->SetTitle("Weekly Sync");
+        meeting->SetLocation("Room 4");
+        meeting->SetStart(At(2026, 12, 15, 9, 30));
+        meeting->SetEnd(At(2026, 12, 15, 10, 0));
+        meeting->SetAttendees({{"Ann", "ann@example.org", 1},
+                               {"Bob", "", 1},
+                               {"", "ghost@example.org", 1},
+                               {"Cara", "Phone", 0},
+                               {"Dan", "", 2}});
 
         CAgendaItem& budget = AddAgendaItem(*meeting, "Budget {Q1} \\ plan");
-        budget.m_speaker = "Ann";
-        budget.m_description = "Line one\r\nLine two";
-        budget.m_discussion =
-            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
-            "Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
-            "First \\b point\\b0\\par\r\n}";
+        budget.SetSpeaker("Ann");
+        budget.SetDescription("Line one\r\nLine two");
+        budget.SetDiscussion("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                             "Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
+                             "First \\b point\\b0\\par\r\n}");
         CAgendaItem& detail = AddSubItem(budget, "Detail");
-        detail.m_pageBreakBefore = true;
-        detail.m_discussion = "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 Note\\par}";
+        detail.SetPageBreakBefore(true);
+        detail.SetDiscussion("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 Note\\par}");
         CActionItem& offer = AddAction(budget, "Prepare offer", "Bob");
-        offer.m_discussion = "Call them\r\n";
+        offer.SetDiscussion("Call them\r\n");
 
         CAgendaItem& hiring = AddAgendaItem(*meeting, "Hiring");
-        hiring.m_description = "100% %s";
+        hiring.SetDescription("100% %s");
         CActionItem& advert = AddAction(hiring, "Post ad", "Cara");
-        advert.m_completed = true;
+        advert.SetCompleted(true);
         return meeting;
     }
 };

@@ -150,8 +150,8 @@ TEST(RtfTemplate, FixtureIsTheFullTemplate)
 TEST_F(RtfExporter, MeetingWithoutAgendaItems)
 {
     CMeeting meeting;
-    meeting.m_start = ExportFixture::At(2026, 12, 15, 9, 30);
-    meeting.m_end = ExportFixture::At(2026, 12, 15, 10, 0);
+    meeting.SetStart(ExportFixture::At(2026, 12, 15, 9, 30));
+    meeting.SetEnd(ExportFixture::At(2026, 12, 15, 10, 0));
     const std::string expected =
         HEAD + "}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n" + ExportFixture::ReadData("template.rtf") +
         "\\pard\\par\r\n" + RULES + "{\\s2\\b\\f7\\fs28 \\par}\r\n\\pard\r\n\r\n" +
@@ -197,7 +197,7 @@ TEST_F(RtfExporter, DeepSubItemsUseTheLevelTableAndNumberEveryLevel)
             ExportFixture::AddSubItem(*item, "Sibling before");
         item = &ExportFixture::AddSubItem(*item, "Level " + std::to_string(level));
     }
-    ExportFixture::AddAction(*item, "Deep action", "Ann").m_completed = true;
+    ExportFixture::AddAction(*item, "Deep action", "Ann").SetCompleted(true);
     const std::string rtf = Export(meeting);
 
     const struct
@@ -246,24 +246,13 @@ TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
 TEST_F(RtfExporter, NonAsciiTextsBecomeUnicodeEscapes)
 {
     CMeeting meeting;
-    meeting.m_title = "R\xC3\xA9union \xE4\xBC\x9A\xE8\xAD\xB0";
-    ExportFixture::AddAttendee(meeting, "Zo\xC3\xAB", "", 1);
+    meeting.SetTitle("R\xC3\xA9union \xE4\xBC\x9A\xE8\xAD\xB0");
+    meeting.SetAttendees({{"Zo\xC3\xAB", "", 1}});
     const std::string rtf = Export(meeting);
     EXPECT_NE(rtf.find("{\\s2\\b\\f7\\fs28 R\\u233?union \\u20250?\\u-29840?\\par}"), std::string::npos);
     EXPECT_NE(rtf.find("Zo\\u235? \\par\r\n"), std::string::npos);
     for (const char c : rtf)
         ASSERT_LT(static_cast<unsigned char>(c), 0x80);
-}
-
-TEST_F(RtfExporter, AttendeeListsShorterThanTheNamesAreSafe)
-{
-    CMeeting meeting;
-    meeting.m_attendeeNames = {"Ann", "Bob"};
-    meeting.m_attendeeContacts = {"ann@example.org"};
-    meeting.m_attendeePresent = {1};
-    const std::string rtf = Export(meeting);
-    EXPECT_NE(rtf.find("Ann  > ann@example.org  \\par\r\n \\par}"), std::string::npos);
-    EXPECT_EQ(rtf.find("Bob"), std::string::npos);
 }
 
 TEST(RtfDateFormatter, FollowsBothPicturesInTheCLocale)
@@ -357,7 +346,7 @@ namespace
 TEST_F(RtfExporter, PandocReadsTheExportAsText)
 {
     const auto meeting = ExportFixture::WeeklyMeeting();
-    meeting->m_agendaItems[0]->m_discussion = ExportFixture::ReadData("richedit-bullets.rtf");
+    meeting->GetAgendaItems()[0]->SetDiscussion(ExportFixture::ReadData("richedit-bullets.rtf"));
     const std::string path = (m_folder / "minutes.rtf").string();
     ASSERT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path));
 

@@ -25,11 +25,9 @@ std::string SmallFile()
 // A meeting with content, so a reset or an untouched meeting is told apart.
 void Fill(CMeeting& meeting)
 {
-    meeting.m_title = "Before";
-    meeting.m_location = "There";
-    meeting.m_attendeeNames = {"Ann"};
-    meeting.m_attendeeContacts = {"a"};
-    meeting.m_attendeePresent = {1};
+    meeting.SetTitle("Before");
+    meeting.SetLocation("There");
+    meeting.SetAttendees({{"Ann", "a", 1}});
     meeting.AddActionItem();
 }
 
@@ -51,14 +49,12 @@ protected:
         EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Corrupted);
         ASSERT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{CORRUPTED});
         // An empty meeting dated now, not rounded.
-        EXPECT_EQ(meeting.m_start, now);
-        EXPECT_EQ(meeting.m_end, now);
-        EXPECT_EQ(meeting.m_title, "");
-        EXPECT_EQ(meeting.m_location, "");
-        EXPECT_TRUE(meeting.m_agendaItems.empty());
-        EXPECT_TRUE(meeting.m_attendeeNames.empty());
-        EXPECT_TRUE(meeting.m_attendeeContacts.empty());
-        EXPECT_TRUE(meeting.m_attendeePresent.empty());
+        EXPECT_EQ(meeting.GetStart(), now);
+        EXPECT_EQ(meeting.GetEnd(), now);
+        EXPECT_EQ(meeting.GetTitle(), "");
+        EXPECT_EQ(meeting.GetLocation(), "");
+        EXPECT_TRUE(meeting.GetAgendaItems().empty());
+        EXPECT_TRUE(meeting.GetAttendees().empty());
         EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
         EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
     }
@@ -85,9 +81,9 @@ TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
         CAgendaItem* current = meeting.GetCurrentAgenda();
         EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Foreign);
         EXPECT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{FOREIGN});
-        EXPECT_EQ(meeting.m_title, "Before");
-        EXPECT_EQ(meeting.m_attendeeNames.size(), 1u);
-        EXPECT_EQ(meeting.m_agendaItems.size(), 1u);
+        EXPECT_EQ(meeting.GetTitle(), "Before");
+        EXPECT_EQ(meeting.GetAttendees().size(), 1u);
+        EXPECT_EQ(meeting.GetAgendaItems().size(), 1u);
         EXPECT_EQ(meeting.GetCurrentAgenda(), current);
     }
 }

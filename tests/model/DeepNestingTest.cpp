@@ -15,10 +15,10 @@ std::size_t ChainDepth(const CAgendaItem& top, bool& parentsRight)
     std::size_t depth = 0;
     parentsRight = true;
     const CAgendaItem* item = &top;
-    while (!item->m_subItems.empty())
+    while (!item->GetSubItems().empty())
     {
-        const CAgendaItem* next = item->m_subItems.front().get();
-        parentsRight = parentsRight && next->m_parent == item;
+        const CAgendaItem* next = item->GetSubItems().front().get();
+        parentsRight = parentsRight && next->GetParent() == item;
         item = next;
         ++depth;
     }
@@ -44,20 +44,20 @@ TEST(DeepNesting, ChainOf200000SubItems)
     ClockOverride clock(ClockOverride::At(8, 0));
     MessageRecorder messages;
     CMeeting meeting;
-    CAgendaItem* item = meeting.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&meeting)).get();
+    CAgendaItem* item = &meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
     for (std::size_t i = 0; i < DEPTH; ++i)
-        item = item->m_subItems.emplace_back(std::make_unique<CAgendaItem>(item)).get();
-    item->m_actionItems.emplace_back(std::make_unique<CActionItem>(item))->m_title = "deepest";
+        item = &item->AppendSubItem(std::make_unique<CAgendaItem>(item));
+    item->AppendActionItem(std::make_unique<CActionItem>(item)).SetTitle("deepest");
 
     const std::string bytes = MeetingBytes::Save(meeting);
     CMeeting loaded;
     ASSERT_EQ(MeetingBytes::Load(loaded, bytes), CMeeting::LoadResult::Loaded);
     bool parentsRight = false;
-    EXPECT_EQ(ChainDepth(*loaded.m_agendaItems.at(0), parentsRight), DEPTH);
+    EXPECT_EQ(ChainDepth(*loaded.GetAgendaItems().at(0), parentsRight), DEPTH);
     EXPECT_TRUE(parentsRight);
     EXPECT_EQ(MeetingBytes::Save(loaded), bytes);
 
-    std::unique_ptr<CMinutesItem> copy = loaded.m_agendaItems[0]->Clone();
+    std::unique_ptr<CMinutesItem> copy = loaded.GetAgendaItems()[0]->Clone();
     EXPECT_EQ(ChainDepth(static_cast<CAgendaItem&>(*copy), parentsRight), DEPTH);
     EXPECT_TRUE(parentsRight);
 
@@ -68,6 +68,6 @@ TEST(DeepNesting, ChainOf200000SubItems)
     // A truncated chain fails cleanly and the partly read tree is destroyed.
     EXPECT_EQ(MeetingBytes::Load(loaded, bytes.substr(0, bytes.size() - 40)),
               CMeeting::LoadResult::Corrupted);
-    EXPECT_TRUE(loaded.m_agendaItems.empty());
+    EXPECT_TRUE(loaded.GetAgendaItems().empty());
     EXPECT_EQ(messages.Messages().size(), 1u);
 }

@@ -12,30 +12,30 @@ namespace
 // Makes an agenda item in a list of the meeting or of another agenda item.
 CAgendaItem* AddSub(CAgendaItem& parent, const std::string& title)
 {
-    auto* item = parent.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&parent)).get();
-    item->m_title = title;
-    return item;
+    CAgendaItem& item = parent.AppendSubItem(std::make_unique<CAgendaItem>(&parent));
+    item.SetTitle(title);
+    return &item;
 }
 
 CActionItem* AddAction(CAgendaItem& parent, const std::string& title)
 {
-    auto* item = parent.m_actionItems.emplace_back(std::make_unique<CActionItem>(&parent)).get();
-    item->m_title = title;
-    return item;
+    CActionItem& item = parent.AppendActionItem(std::make_unique<CActionItem>(&parent));
+    item.SetTitle(title);
+    return &item;
 }
 
 CAgendaItem* AddTop(CMeeting& meeting, const std::string& title)
 {
-    auto* item = meeting.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&meeting)).get();
-    item->m_title = title;
-    return item;
+    CAgendaItem& item = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+    item.SetTitle(title);
+    return &item;
 }
 
 template <class T> std::vector<std::string> Titles(const std::vector<std::unique_ptr<T>>& list)
 {
     std::vector<std::string> titles;
     for (const auto& item : list)
-        titles.push_back(item->m_title);
+        titles.push_back(item->GetTitle());
     return titles;
 }
 
@@ -58,17 +58,17 @@ TEST(MeetingTimes, StartAtNextHalfHourAndEndThirtyMinutesLater)
         ClockOverride clock(ClockOverride::At(c.hour, c.minute, 17, 250));
         CMeeting meeting;
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-        EXPECT_EQ(meeting.m_start.hour, c.startHour);
-        EXPECT_EQ(meeting.m_start.minute, c.startMinute);
-        EXPECT_EQ(meeting.m_start.second, 0);
-        EXPECT_EQ(meeting.m_start.millisecond, 0);
-        EXPECT_EQ(meeting.m_end.hour, c.endHour);
-        EXPECT_EQ(meeting.m_end.minute, c.endMinute);
+        EXPECT_EQ(meeting.GetStart().hour, c.startHour);
+        EXPECT_EQ(meeting.GetStart().minute, c.startMinute);
+        EXPECT_EQ(meeting.GetStart().second, 0);
+        EXPECT_EQ(meeting.GetStart().millisecond, 0);
+        EXPECT_EQ(meeting.GetEnd().hour, c.endHour);
+        EXPECT_EQ(meeting.GetEnd().minute, c.endMinute);
         // Same date even when the hour wrapped past midnight.
-        EXPECT_EQ(meeting.m_start.day, 15);
-        EXPECT_EQ(meeting.m_start.dayOfWeek, 2);
-        EXPECT_FALSE(meeting.m_expanded);
-        EXPECT_EQ(meeting.m_parent, nullptr);
+        EXPECT_EQ(meeting.GetStart().day, 15);
+        EXPECT_EQ(meeting.GetStart().dayOfWeek, 2);
+        EXPECT_FALSE(meeting.IsExpanded());
+        EXPECT_EQ(meeting.GetParent(), nullptr);
     }
 }
 
@@ -79,16 +79,47 @@ TEST(ItemDefaults, NewItemsAreExpandedAndActionsDueNow)
     CMeeting meeting;
     CAgendaItem agenda(&meeting);
     CActionItem action(&agenda);
-    EXPECT_TRUE(agenda.m_expanded);
-    EXPECT_EQ(agenda.m_reserved, 15);
-    EXPECT_FALSE(agenda.m_pageBreakBefore);
-    EXPECT_EQ(agenda.m_parent, &meeting);
-    EXPECT_TRUE(action.m_expanded);
-    EXPECT_EQ(action.m_due, now);
-    EXPECT_FALSE(action.m_completed);
+    EXPECT_TRUE(agenda.IsExpanded());
+    EXPECT_EQ(agenda.GetReserved(), 15);
+    EXPECT_FALSE(agenda.HasPageBreakBefore());
+    EXPECT_EQ(agenda.GetParent(), &meeting);
+    EXPECT_TRUE(action.IsExpanded());
+    EXPECT_EQ(action.GetDue(), now);
+    EXPECT_FALSE(action.IsCompleted());
     EXPECT_EQ(meeting.GetTypeTag(), "zulMeeting");
     EXPECT_EQ(agenda.GetTypeTag(), "zulAgendaItem");
     EXPECT_EQ(action.GetTypeTag(), "zulActionItem");
+}
+
+TEST(MeetingStart, DayOfTheWeekFollowsTheDate)
+{
+    struct Case
+    {
+        std::uint16_t year, month, day, givenDayOfWeek, expectedDayOfWeek;
+    };
+    const Case cases[] = {
+        {2027, 1, 3, 5, 0},  // a stale day of the week
+        {2024, 2, 29, 0, 4}, // a leap day
+        {2026, 2, 30, 6, 6}, // no such date: the given day is kept
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        CMeeting meeting;
+        meeting.SetStart({c.year, c.month, c.givenDayOfWeek, c.day, 14, 5, 6, 7});
+        EXPECT_EQ(meeting.GetStart(), (DateTime{c.year, c.month, c.expectedDayOfWeek, c.day, 14, 5, 6, 7}));
+    }
+}
+
+TEST(MeetingAttendees, ReplacedAsAWhole)
+{
+    using quorvane::Attendee;
+    CMeeting meeting;
+    meeting.SetAttendees({{"Ann", "a@x", 1}, {"Bo", "b@x", 0}});
+    meeting.SetAttendees({{"Cy", "", 7}});
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<Attendee>{{"Cy", "", 7}}));
+    meeting.SetAttendees({});
+    EXPECT_TRUE(meeting.GetAttendees().empty());
 }
 
 class ItemTree : public ::testing::Test
@@ -132,36 +163,36 @@ TEST_F(ItemTree, SubItemsAndActionsAreSeparateSiblingRows)
 TEST_F(ItemTree, InsertChildPlacesEachKindInItsOwnList)
 {
     auto newAction = std::make_unique<CActionItem>(nullptr);
-    newAction->m_title = "front";
+    newAction->SetTitle("front");
     EXPECT_EQ(first->InsertChild(std::move(newAction), nullptr), nullptr);
-    EXPECT_EQ(Titles(first->m_actionItems), (Strings{"front", "a1", "a2"}));
+    EXPECT_EQ(Titles(first->GetActionItems()), (Strings{"front", "a1", "a2"}));
 
     auto newSub = std::make_unique<CAgendaItem>(nullptr);
-    newSub->m_title = "first sub";
+    newSub->SetTitle("first sub");
     EXPECT_EQ(first->InsertChild(std::move(newSub), action2), nullptr);
-    EXPECT_EQ(Titles(first->m_subItems), (Strings{"first sub", "A.1", "A.2"}));
-    EXPECT_EQ(first->m_subItems.front()->m_parent, first);
+    EXPECT_EQ(Titles(first->GetSubItems()), (Strings{"first sub", "A.1", "A.2"}));
+    EXPECT_EQ(first->GetSubItems().front()->GetParent(), first);
 
     auto behind = std::make_unique<CAgendaItem>(nullptr);
-    behind->m_title = "behind";
+    behind->SetTitle("behind");
     EXPECT_EQ(first->InsertChild(std::move(behind), sub1), nullptr);
-    EXPECT_EQ(Titles(first->m_subItems), (Strings{"first sub", "A.1", "behind", "A.2"}));
+    EXPECT_EQ(Titles(first->GetSubItems()), (Strings{"first sub", "A.1", "behind", "A.2"}));
 
     // An anchor from another list: nothing is inserted, the child comes back with its parent set.
     auto stray = std::make_unique<CAgendaItem>(nullptr);
     std::unique_ptr<CMinutesItem> back = first->InsertChild(std::move(stray), second);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->m_parent, first);
-    EXPECT_EQ(first->m_subItems.size(), 4u);
+    EXPECT_EQ(back->GetParent(), first);
+    EXPECT_EQ(first->GetSubItems().size(), 4u);
 }
 
 TEST_F(ItemTree, InsertChildOnActionGoesBehindItInTheAgendaItem)
 {
     auto newAction = std::make_unique<CActionItem>(nullptr);
-    newAction->m_title = "after a1";
+    newAction->SetTitle("after a1");
     EXPECT_EQ(action1->InsertChild(std::move(newAction), nullptr), nullptr);
-    EXPECT_EQ(Titles(first->m_actionItems), (Strings{"a1", "after a1", "a2"}));
-    EXPECT_EQ(first->m_actionItems[1]->m_parent, first);
+    EXPECT_EQ(Titles(first->GetActionItems()), (Strings{"a1", "after a1", "a2"}));
+    EXPECT_EQ(first->GetActionItems()[1]->GetParent(), first);
 }
 
 TEST_F(ItemTree, MeetingRefusesActionItemsWithAMessage)
@@ -169,16 +200,16 @@ TEST_F(ItemTree, MeetingRefusesActionItemsWithAMessage)
     auto newAction = std::make_unique<CActionItem>(nullptr);
     std::unique_ptr<CMinutesItem> back = meeting.InsertChild(std::move(newAction), nullptr);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(Titles(meeting.m_agendaItems), (Strings{"A", "B"}));
+    EXPECT_EQ(Titles(meeting.GetAgendaItems()), (Strings{"A", "B"}));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
     EXPECT_EQ(messages.Messages()[0].caption, "Pellimore");
 
     auto agenda = std::make_unique<CAgendaItem>(nullptr);
-    agenda->m_title = "between";
+    agenda->SetTitle("between");
     EXPECT_EQ(meeting.InsertChild(std::move(agenda), first), nullptr);
-    EXPECT_EQ(Titles(meeting.m_agendaItems), (Strings{"A", "between", "B"}));
-    EXPECT_EQ(meeting.m_agendaItems[1]->m_parent, &meeting);
+    EXPECT_EQ(Titles(meeting.GetAgendaItems()), (Strings{"A", "between", "B"}));
+    EXPECT_EQ(meeting.GetAgendaItems()[1]->GetParent(), &meeting);
 }
 
 TEST_F(ItemTree, MovesStayInsideTheirList)
@@ -186,90 +217,93 @@ TEST_F(ItemTree, MovesStayInsideTheirList)
     first->MoveChildUp(sub1);
     first->MoveChildDown(action2);
     first->MoveChildUp(action1); // first action: sub-items are not its siblings
-    EXPECT_EQ(Titles(first->m_subItems), (Strings{"A.1", "A.2"}));
-    EXPECT_EQ(Titles(first->m_actionItems), (Strings{"a1", "a2"}));
+    EXPECT_EQ(Titles(first->GetSubItems()), (Strings{"A.1", "A.2"}));
+    EXPECT_EQ(Titles(first->GetActionItems()), (Strings{"a1", "a2"}));
 
     first->MoveChildDown(sub1);
     first->MoveChildUp(action2);
     meeting.MoveChildUp(second);
-    EXPECT_EQ(Titles(first->m_subItems), (Strings{"A.2", "A.1"}));
-    EXPECT_EQ(Titles(first->m_actionItems), (Strings{"a2", "a1"}));
-    EXPECT_EQ(Titles(meeting.m_agendaItems), (Strings{"B", "A"}));
-    EXPECT_EQ(sub1->m_parent, first);
+    EXPECT_EQ(Titles(first->GetSubItems()), (Strings{"A.2", "A.1"}));
+    EXPECT_EQ(Titles(first->GetActionItems()), (Strings{"a2", "a1"}));
+    EXPECT_EQ(Titles(meeting.GetAgendaItems()), (Strings{"B", "A"}));
+    EXPECT_EQ(sub1->GetParent(), first);
 }
 
 TEST_F(ItemTree, RemoveChildDestroysOnlyWhatItHolds)
 {
     first->RemoveChild(second); // not in its lists
     meeting.RemoveChild(sub1);  // not a top-level item
-    EXPECT_EQ(meeting.m_agendaItems.size(), 2u);
-    EXPECT_EQ(first->m_subItems.size(), 2u);
+    EXPECT_EQ(meeting.GetAgendaItems().size(), 2u);
+    EXPECT_EQ(first->GetSubItems().size(), 2u);
     first->RemoveChild(action1);
     first->RemoveChild(sub2);
     meeting.RemoveChild(second);
-    EXPECT_EQ(Titles(first->m_actionItems), (Strings{"a2"}));
-    EXPECT_EQ(Titles(first->m_subItems), (Strings{"A.1"}));
-    EXPECT_EQ(Titles(meeting.m_agendaItems), (Strings{"A"}));
+    EXPECT_EQ(Titles(first->GetActionItems()), (Strings{"a2"}));
+    EXPECT_EQ(Titles(first->GetSubItems()), (Strings{"A.1"}));
+    EXPECT_EQ(Titles(meeting.GetAgendaItems()), (Strings{"A"}));
 }
 
 TEST_F(ItemTree, CloneIsDeepAndExpanded)
 {
-    first->m_expanded = false;
-    first->m_speaker = "Ann";
-    first->m_reserved = 42;
-    first->m_description = "why";
-    first->m_pageBreakBefore = true;
-    first->m_discussion = std::string("{\\rtf1 x}\0y", 11);
-    sub1->m_expanded = false;
+    first->SetExpanded(false);
+    first->SetSpeaker("Ann");
+    first->SetReserved(42);
+    first->SetDescription("why");
+    first->SetPageBreakBefore(true);
+    first->SetDiscussion(std::string("{\\rtf1 x}\0y", 11));
+    sub1->SetExpanded(false);
     AddSub(*sub1, "A.1.1");
-    action2->m_completed = true;
-    action2->m_assignee = "Bo";
+    action2->SetCompleted(true);
+    action2->SetAssignee("Bo");
 
     std::unique_ptr<CMinutesItem> copy = first->Clone();
     auto* agenda = static_cast<CAgendaItem*>(copy.get());
-    EXPECT_TRUE(agenda->m_expanded);
-    EXPECT_EQ(agenda->m_parent, &meeting);
-    EXPECT_EQ(agenda->m_speaker, "Ann");
-    EXPECT_EQ(agenda->m_reserved, 42);
-    EXPECT_EQ(agenda->m_description, "why");
-    EXPECT_TRUE(agenda->m_pageBreakBefore);
-    EXPECT_EQ(agenda->m_discussion, first->m_discussion);
-    ASSERT_EQ(Titles(agenda->m_subItems), (Strings{"A.1", "A.2"}));
-    EXPECT_TRUE(agenda->m_subItems[0]->m_expanded);
-    EXPECT_EQ(agenda->m_subItems[0]->m_parent, agenda);
-    ASSERT_EQ(Titles(agenda->m_subItems[0]->m_subItems), (Strings{"A.1.1"}));
-    EXPECT_EQ(agenda->m_subItems[0]->m_subItems[0]->m_parent, agenda->m_subItems[0].get());
-    ASSERT_EQ(Titles(agenda->m_actionItems), (Strings{"a1", "a2"}));
-    EXPECT_EQ(agenda->m_actionItems[1]->m_parent, agenda);
-    EXPECT_TRUE(agenda->m_actionItems[1]->m_completed);
-    EXPECT_EQ(agenda->m_actionItems[1]->m_assignee, "Bo");
-    EXPECT_NE(agenda->m_actionItems[1].get(), action2);
+    EXPECT_TRUE(agenda->IsExpanded());
+    EXPECT_EQ(agenda->GetParent(), &meeting);
+    EXPECT_EQ(agenda->GetSpeaker(), "Ann");
+    EXPECT_EQ(agenda->GetReserved(), 42);
+    EXPECT_EQ(agenda->GetDescription(), "why");
+    EXPECT_TRUE(agenda->HasPageBreakBefore());
+    EXPECT_EQ(agenda->GetDiscussion(), first->GetDiscussion());
+    ASSERT_EQ(Titles(agenda->GetSubItems()), (Strings{"A.1", "A.2"}));
+    EXPECT_TRUE(agenda->GetSubItems()[0]->IsExpanded());
+    EXPECT_EQ(agenda->GetSubItems()[0]->GetParent(), agenda);
+    ASSERT_EQ(Titles(agenda->GetSubItems()[0]->GetSubItems()), (Strings{"A.1.1"}));
+    EXPECT_EQ(agenda->GetSubItems()[0]->GetSubItems()[0]->GetParent(), agenda->GetSubItems()[0].get());
+    ASSERT_EQ(Titles(agenda->GetActionItems()), (Strings{"a1", "a2"}));
+    EXPECT_EQ(agenda->GetActionItems()[1]->GetParent(), agenda);
+    EXPECT_TRUE(agenda->GetActionItems()[1]->IsCompleted());
+    EXPECT_EQ(agenda->GetActionItems()[1]->GetAssignee(), "Bo");
+    EXPECT_NE(agenda->GetActionItems()[1].get(), action2);
 
-    EXPECT_TRUE(first->CloneWithoutChildren()->m_subItems.empty());
+    EXPECT_TRUE(first->CloneWithoutChildren()->GetSubItems().empty());
+    const std::unique_ptr<CMinutesItem> held = first->CloneDetached();
+    EXPECT_EQ(held->GetParent(), nullptr);
+    EXPECT_EQ(static_cast<CAgendaItem&>(*held).GetActionItems().at(0)->GetParent(), held.get());
     EXPECT_EQ(meeting.Clone(), nullptr);
 }
 
 TEST_F(ItemTree, AddOperationsFollowTheAnchorAndCurrentItem)
 {
     meeting.AddAgendaItem(sub1);
-    EXPECT_EQ(Titles(first->m_subItems), (Strings{"A.1", "", "A.2"}));
-    EXPECT_EQ(meeting.GetCurrentAgenda(), first->m_subItems[1].get());
-    EXPECT_EQ(meeting.GetCurrentAgenda()->m_parent, first);
+    EXPECT_EQ(Titles(first->GetSubItems()), (Strings{"A.1", "", "A.2"}));
+    EXPECT_EQ(meeting.GetCurrentAgenda(), first->GetSubItems()[1].get());
+    EXPECT_EQ(meeting.GetCurrentAgenda()->GetParent(), first);
 
     meeting.AddAgendaItem(action1); // an action anchor: first among the sub-items
-    EXPECT_EQ(first->m_subItems.front().get(), meeting.GetCurrentAgenda());
+    EXPECT_EQ(first->GetSubItems().front().get(), meeting.GetCurrentAgenda());
 
     meeting.AddAgendaItem(first); // a top-level anchor: end of the agenda
-    EXPECT_EQ(meeting.m_agendaItems.back().get(), meeting.GetCurrentAgenda());
-    EXPECT_EQ(meeting.m_agendaItems.size(), 3u);
+    EXPECT_EQ(meeting.GetAgendaItems().back().get(), meeting.GetCurrentAgenda());
+    EXPECT_EQ(meeting.GetAgendaItems().size(), 3u);
 
     meeting.SetCurrentAgenda(second);
     meeting.AddActionItem();
-    EXPECT_EQ(meeting.GetCurrentAction(), second->m_actionItems.back().get());
+    EXPECT_EQ(meeting.GetCurrentAction(), second->GetActionItems().back().get());
     EXPECT_EQ(meeting.GetCurrentAgenda(), second);
     meeting.AddSubItem();
     EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
-    EXPECT_EQ(meeting.GetCurrentAgenda(), second->m_subItems.back().get());
+    EXPECT_EQ(meeting.GetCurrentAgenda(), second->GetSubItems().back().get());
 
     meeting.SetCurrentAction(action2);
     EXPECT_EQ(meeting.GetCurrentAgenda(), first);
@@ -277,18 +311,32 @@ TEST_F(ItemTree, AddOperationsFollowTheAnchorAndCurrentItem)
     EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
 }
 
+TEST_F(ItemTree, AppendingMakesTheOwnerTheParent)
+{
+    // Whatever parent an item was made with, the list it is put into decides.
+    CAgendaItem& top = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(nullptr));
+    CAgendaItem& sub = first->AppendSubItem(std::make_unique<CAgendaItem>(&meeting));
+    CActionItem& action = second->AppendActionItem(std::make_unique<CActionItem>(first));
+    EXPECT_EQ(top.GetParent(), &meeting);
+    EXPECT_EQ(sub.GetParent(), first);
+    EXPECT_EQ(action.GetParent(), second);
+    EXPECT_EQ(meeting.GetAgendaItems().back().get(), &top);
+    EXPECT_EQ(first->GetSubItems().back().get(), &sub);
+    EXPECT_EQ(second->GetActionItems().back().get(), &action);
+}
+
 TEST(MeetingAdd, WithoutCurrentAgendaAnAgendaItemComesFirst)
 {
     CMeeting meeting;
     meeting.AddActionItem();
-    ASSERT_EQ(meeting.m_agendaItems.size(), 1u);
-    ASSERT_EQ(meeting.m_agendaItems[0]->m_actionItems.size(), 1u);
-    EXPECT_EQ(meeting.GetCurrentAction(), meeting.m_agendaItems[0]->m_actionItems[0].get());
+    ASSERT_EQ(meeting.GetAgendaItems().size(), 1u);
+    ASSERT_EQ(meeting.GetAgendaItems()[0]->GetActionItems().size(), 1u);
+    EXPECT_EQ(meeting.GetCurrentAction(), meeting.GetAgendaItems()[0]->GetActionItems()[0].get());
 
     CMeeting other;
     other.AddSubItem();
-    ASSERT_EQ(other.m_agendaItems.size(), 1u);
-    EXPECT_EQ(other.GetCurrentAgenda(), other.m_agendaItems[0]->m_subItems.at(0).get());
+    ASSERT_EQ(other.GetAgendaItems().size(), 1u);
+    EXPECT_EQ(other.GetCurrentAgenda(), other.GetAgendaItems()[0]->GetSubItems().at(0).get());
 }
 
 namespace
@@ -318,10 +366,10 @@ public:
 
 TEST_F(ItemTree, FillTreeListsSubItemsBeforeActions)
 {
-    action2->m_completed = true;
-    sub1->m_expanded = false;
+    action2->SetCompleted(true);
+    sub1->SetExpanded(false);
     RecordingOutline outline;
-    meeting.m_title = "M";
+    meeting.SetTitle("M");
     meeting.FillTree(outline);
     EXPECT_EQ(outline.lines,
               (Strings{"cleared", "0 M", " 1 A", "  2 A.1", "-  2 A.1", "  2 A.2", "+  2 A.2", "  3 a1",

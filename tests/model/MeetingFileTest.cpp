@@ -48,24 +48,21 @@ std::string ReadFile(const std::string& path)
 std::unique_ptr<CMeeting> SmallMeeting()
 {
     auto meeting = std::make_unique<CMeeting>();
-    meeting->m_title = "Q";
-    meeting->m_start = ClockOverride::At(9, 30);
-    meeting->m_end = ClockOverride::At(10, 0);
-    meeting->m_location = "Room";
-    meeting->m_attendeeNames = {"Ann"};
-    meeting->m_attendeeContacts = {"a@x"};
-    meeting->m_attendeePresent = {1};
-    auto& item = meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get()));
-    item->m_title = "Budget";
-    item->m_pageBreakBefore = true;
-    item->m_discussion = "{\\rtf1 }";
-    auto& sub = item->m_subItems.emplace_back(std::make_unique<CAgendaItem>(item.get()));
-    sub->m_title = "Café";
-    auto& action = item->m_actionItems.emplace_back(std::make_unique<CActionItem>(item.get()));
-    action->m_title = "Send";
-    action->m_assignee = "Bo";
-    action->m_due = ClockOverride::At(16, 45, 12);
-    action->m_completed = true;
+    meeting->SetTitle("Q");
+    meeting->SetStart(ClockOverride::At(9, 30));
+    meeting->SetEnd(ClockOverride::At(10, 0));
+    meeting->SetLocation("Room");
+    meeting->SetAttendees({{"Ann", "a@x", 1}});
+    CAgendaItem& item = meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get()));
+    item.SetTitle("Budget");
+    item.SetPageBreakBefore(true);
+    item.SetDiscussion("{\\rtf1 }");
+    item.AppendSubItem(std::make_unique<CAgendaItem>(&item)).SetTitle("Café");
+    CActionItem& action = item.AppendActionItem(std::make_unique<CActionItem>(&item));
+    action.SetTitle("Send");
+    action.SetAssignee("Bo");
+    action.SetDue(ClockOverride::At(16, 45, 12));
+    action.SetCompleted(true);
     return meeting;
 }
 
@@ -212,47 +209,45 @@ TEST(MeetingFileStrings, LongTextsAreCutAtACharacterBoundary)
 TEST_F(MeetingFile, RoundTripKeepsEverythingThatIsStored)
 {
     const std::unique_ptr<CMeeting> original = SmallMeeting();
-    original->m_start.second = 42;
-    original->m_start.millisecond = 7;
-    CAgendaItem& item = *original->m_agendaItems[0];
-    item.m_speaker = "Ann";
-    item.m_reserved = -3;
-    item.m_description = "Figures \xe2\x82\xac";
-    item.m_discussion = std::string("\0\x01\xff{\\pwi", 8);
-    item.m_expanded = false;
-    original->m_attendeeNames.push_back("Bo");
-    original->m_attendeeContacts.push_back("");
-    original->m_attendeePresent.push_back(0);
+    DateTime start = original->GetStart();
+    start.second = 42;
+    start.millisecond = 7;
+    original->SetStart(start);
+    CAgendaItem& item = *original->GetAgendaItems()[0];
+    item.SetSpeaker("Ann");
+    item.SetReserved(-3);
+    item.SetDescription("Figures \xe2\x82\xac");
+    item.SetDiscussion(std::string("\0\x01\xff{\\pwi", 8));
+    item.SetExpanded(false);
+    original->SetAttendees({{"Ann", "a@x", 1}, {"Bo", "", 0}});
 
     CMeeting loaded;
     ASSERT_EQ(MeetingBytes::Load(loaded, MeetingBytes::Save(*original)), CMeeting::LoadResult::Loaded);
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(loaded.m_title, "Q");
-    EXPECT_EQ(loaded.m_start, ClockOverride::At(9, 30)); // seconds and milliseconds come back 0
-    EXPECT_EQ(loaded.m_end.hour, 10);
-    EXPECT_EQ(loaded.m_end.minute, 0);
-    EXPECT_EQ(loaded.m_location, "Room");
-    EXPECT_EQ(loaded.m_attendeeNames, (std::vector<std::string>{"Ann", "Bo"}));
-    EXPECT_EQ(loaded.m_attendeeContacts, (std::vector<std::string>{"a@x", ""}));
-    EXPECT_EQ(loaded.m_attendeePresent, (std::vector<std::int32_t>{1, 0}));
-    ASSERT_EQ(loaded.m_agendaItems.size(), 1u);
-    const CAgendaItem& back = *loaded.m_agendaItems[0];
-    EXPECT_EQ(back.m_parent, &loaded);
-    EXPECT_EQ(back.m_speaker, "Ann");
-    EXPECT_EQ(back.m_reserved, -3);
-    EXPECT_EQ(back.m_description, item.m_description);
-    EXPECT_EQ(back.m_discussion, item.m_discussion);
-    EXPECT_TRUE(back.m_pageBreakBefore);
-    EXPECT_TRUE(back.m_expanded);
-    ASSERT_EQ(back.m_subItems.size(), 1u);
-    EXPECT_EQ(back.m_subItems[0]->m_title, "Café");
-    EXPECT_EQ(back.m_subItems[0]->m_parent, &back);
-    ASSERT_EQ(back.m_actionItems.size(), 1u);
-    const CActionItem& action = *back.m_actionItems[0];
-    EXPECT_EQ(action.m_parent, &back);
-    EXPECT_EQ(action.m_due, ClockOverride::At(0, 0)); // the time of day is not stored
-    EXPECT_TRUE(action.m_completed);
-    EXPECT_EQ(action.m_assignee, "Bo");
+    EXPECT_EQ(loaded.GetTitle(), "Q");
+    EXPECT_EQ(loaded.GetStart(), ClockOverride::At(9, 30)); // seconds and milliseconds come back 0
+    EXPECT_EQ(loaded.GetEnd().hour, 10);
+    EXPECT_EQ(loaded.GetEnd().minute, 0);
+    EXPECT_EQ(loaded.GetLocation(), "Room");
+    EXPECT_EQ(loaded.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a@x", 1}, {"Bo", "", 0}}));
+    ASSERT_EQ(loaded.GetAgendaItems().size(), 1u);
+    const CAgendaItem& back = *loaded.GetAgendaItems()[0];
+    EXPECT_EQ(back.GetParent(), &loaded);
+    EXPECT_EQ(back.GetSpeaker(), "Ann");
+    EXPECT_EQ(back.GetReserved(), -3);
+    EXPECT_EQ(back.GetDescription(), item.GetDescription());
+    EXPECT_EQ(back.GetDiscussion(), item.GetDiscussion());
+    EXPECT_TRUE(back.HasPageBreakBefore());
+    EXPECT_TRUE(back.IsExpanded());
+    ASSERT_EQ(back.GetSubItems().size(), 1u);
+    EXPECT_EQ(back.GetSubItems()[0]->GetTitle(), "Café");
+    EXPECT_EQ(back.GetSubItems()[0]->GetParent(), &back);
+    ASSERT_EQ(back.GetActionItems().size(), 1u);
+    const CActionItem& action = *back.GetActionItems()[0];
+    EXPECT_EQ(action.GetParent(), &back);
+    EXPECT_EQ(action.GetDue(), ClockOverride::At(0, 0)); // the time of day is not stored
+    EXPECT_TRUE(action.IsCompleted());
+    EXPECT_EQ(action.GetAssignee(), "Bo");
     EXPECT_EQ(loaded.GetCurrentAgenda(), &back);
     EXPECT_EQ(loaded.GetCurrentAction(), nullptr);
 }
@@ -261,15 +256,13 @@ TEST_F(MeetingFile, LoadReplacesThePreviousContent)
 {
     CMeeting meeting;
     meeting.AddActionItem();
-    meeting.m_attendeeNames = {"X"};
-    meeting.m_attendeeContacts = {"Y"};
-    meeting.m_attendeePresent = {1};
+    meeting.SetAttendees({{"X", "Y", 1}});
     CMeeting empty;
     std::istringstream in(MeetingBytes::Save(empty));
     CMinutesArchive archive(in);
     ASSERT_TRUE(meeting.Load(archive));
-    EXPECT_TRUE(meeting.m_agendaItems.empty());
-    EXPECT_TRUE(meeting.m_attendeeNames.empty());
+    EXPECT_TRUE(meeting.GetAgendaItems().empty());
+    EXPECT_TRUE(meeting.GetAttendees().empty());
     EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
     EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
 }
@@ -308,19 +301,18 @@ TEST_F(MeetingFile, ReadsVersion0)
     CMinutesArchive archive(in);
     ASSERT_EQ(meeting.TryLoad(archive), CMeeting::LoadResult::Loaded);
     EXPECT_EQ(archive.GetVersion(), 0);
-    EXPECT_EQ(meeting.m_attendeePresent, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_EQ(meeting.m_attendeeContacts, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(meeting.m_start.second, 33);
-    EXPECT_EQ(meeting.m_end.hour, 14);
-    EXPECT_EQ(meeting.m_end.minute, 5);
-    EXPECT_EQ(meeting.m_location, "Hall");
-    ASSERT_EQ(meeting.m_agendaItems.size(), 1u);
-    const CAgendaItem& item = *meeting.m_agendaItems[0];
-    EXPECT_FALSE(item.m_pageBreakBefore);
-    EXPECT_EQ(item.m_reserved, 20);
-    EXPECT_EQ(item.m_discussion, "d");
-    ASSERT_EQ(item.m_subItems.size(), 1u);
-    EXPECT_EQ(item.m_subItems[0]->m_title, "Sub");
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a", 0}, {"Bo", "b", 0}}));
+    EXPECT_EQ(meeting.GetStart().second, 33);
+    EXPECT_EQ(meeting.GetEnd().hour, 14);
+    EXPECT_EQ(meeting.GetEnd().minute, 5);
+    EXPECT_EQ(meeting.GetLocation(), "Hall");
+    ASSERT_EQ(meeting.GetAgendaItems().size(), 1u);
+    const CAgendaItem& item = *meeting.GetAgendaItems()[0];
+    EXPECT_FALSE(item.HasPageBreakBefore());
+    EXPECT_EQ(item.GetReserved(), 20);
+    EXPECT_EQ(item.GetDiscussion(), "d");
+    ASSERT_EQ(item.GetSubItems().size(), 1u);
+    EXPECT_EQ(item.GetSubItems()[0]->GetTitle(), "Sub");
 }
 
 TEST_F(MeetingFile, ReadsVersion1And2)
@@ -339,21 +331,21 @@ TEST_F(MeetingFile, ReadsVersion1And2)
 
         CMeeting meeting;
         ASSERT_EQ(MeetingBytes::Load(meeting, bytes.Str()), CMeeting::LoadResult::Loaded);
-        EXPECT_EQ(meeting.m_attendeePresent, (std::vector<std::int32_t>{1}));
-        EXPECT_EQ(meeting.m_end.hour, 14);
-        EXPECT_EQ(meeting.m_end.minute, 5);
-        const CAgendaItem& item = *meeting.m_agendaItems.at(0);
-        EXPECT_EQ(item.m_pageBreakBefore, version >= 2);
-        const CAgendaItem& sub = *item.m_subItems.at(0);
-        EXPECT_EQ(sub.m_title, "Sub");
-        EXPECT_EQ(sub.m_speaker, "");
-        EXPECT_EQ(sub.m_reserved, 15);
-        EXPECT_EQ(sub.m_discussion, "sd");
-        EXPECT_TRUE(sub.m_subItems.empty());
-        ASSERT_EQ(sub.m_actionItems.size(), 1u);
-        EXPECT_EQ(sub.m_actionItems[0]->m_assignee, "Cy");
-        EXPECT_EQ(sub.m_actionItems[0]->m_parent, &sub);
-        EXPECT_TRUE(sub.m_actionItems[0]->m_completed);
+        EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a", 1}}));
+        EXPECT_EQ(meeting.GetEnd().hour, 14);
+        EXPECT_EQ(meeting.GetEnd().minute, 5);
+        const CAgendaItem& item = *meeting.GetAgendaItems().at(0);
+        EXPECT_EQ(item.HasPageBreakBefore(), version >= 2);
+        const CAgendaItem& sub = *item.GetSubItems().at(0);
+        EXPECT_EQ(sub.GetTitle(), "Sub");
+        EXPECT_EQ(sub.GetSpeaker(), "");
+        EXPECT_EQ(sub.GetReserved(), 15);
+        EXPECT_EQ(sub.GetDiscussion(), "sd");
+        EXPECT_TRUE(sub.GetSubItems().empty());
+        ASSERT_EQ(sub.GetActionItems().size(), 1u);
+        EXPECT_EQ(sub.GetActionItems()[0]->GetAssignee(), "Cy");
+        EXPECT_EQ(sub.GetActionItems()[0]->GetParent(), &sub);
+        EXPECT_TRUE(sub.GetActionItems()[0]->IsCompleted());
     }
 }
 
@@ -366,7 +358,7 @@ TEST_F(MeetingFile, VersionsAboveThreeReadAsThree)
     CMinutesArchive archive(in);
     ASSERT_EQ(meeting.TryLoad(archive), CMeeting::LoadResult::Loaded);
     EXPECT_EQ(archive.GetVersion(), 3);
-    EXPECT_EQ(meeting.m_agendaItems.at(0)->m_subItems.at(0)->m_title, "Café");
+    EXPECT_EQ(meeting.GetAgendaItems().at(0)->GetSubItems().at(0)->GetTitle(), "Café");
 }
 
 TEST_F(MeetingFile, NegativeCountsReadAsNone)
@@ -386,8 +378,8 @@ TEST_F(MeetingFile, NegativeCountsReadAsNone)
                                   .Str();
     CMeeting meeting;
     EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Loaded);
-    EXPECT_TRUE(meeting.m_attendeeNames.empty());
-    EXPECT_TRUE(meeting.m_agendaItems.empty());
+    EXPECT_TRUE(meeting.GetAttendees().empty());
+    EXPECT_TRUE(meeting.GetAgendaItems().empty());
 }
 
 TEST_F(MeetingFile, AWriteFailureReachesTheCaller)
@@ -406,14 +398,14 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     std::string big(2500000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7);
-    original->m_agendaItems[0]->m_discussion = big;
-    original->m_agendaItems[0]->m_actionItems[0]->m_discussion = big.substr(1000);
+    original->GetAgendaItems()[0]->SetDiscussion(big);
+    original->GetAgendaItems()[0]->GetActionItems()[0]->SetDiscussion(big.substr(1000));
     const std::string bytes = MeetingBytes::Save(*original);
 
     CMeeting seekable;
     ASSERT_EQ(MeetingBytes::Load(seekable, bytes), CMeeting::LoadResult::Loaded);
-    EXPECT_EQ(seekable.m_agendaItems[0]->m_discussion, big);
-    EXPECT_EQ(seekable.m_agendaItems[0]->m_actionItems[0]->m_discussion, big.substr(1000));
+    EXPECT_EQ(seekable.GetAgendaItems()[0]->GetDiscussion(), big);
+    EXPECT_EQ(seekable.GetAgendaItems()[0]->GetActionItems()[0]->GetDiscussion(), big.substr(1000));
 
     class PipeBuffer : public std::stringbuf
     {
@@ -428,5 +420,5 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     CMinutesArchive archive(in);
     CMeeting piped;
     ASSERT_EQ(piped.TryLoad(archive), CMeeting::LoadResult::Loaded);
-    EXPECT_EQ(piped.m_agendaItems[0]->m_discussion, big);
+    EXPECT_EQ(piped.GetAgendaItems()[0]->GetDiscussion(), big);
 }

@@ -141,15 +141,15 @@ class PrintMeetingTest : public PrintLayoutTest, public ::testing::WithParamInte
 TEST_P(PrintMeetingTest, PagesEndAtThePageMarkers)
 {
     CMeeting meeting;
-    meeting.m_title = "Weekly";
-    meeting.m_location = "Board Room";
+    meeting.SetTitle("Weekly");
+    meeting.SetLocation("Board Room");
     int number = 0;
     for (bool pageBreak : GetParam().pageBreakBefore)
     {
         CAgendaItem& item = ExportFixture::AddAgendaItem(meeting, "Topic" + std::to_string(++number));
-        item.m_pageBreakBefore = pageBreak;
-        item.m_discussion =
-            "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Talk" + std::to_string(number) + "\\par}";
+        item.SetPageBreakBefore(pageBreak);
+        item.SetDiscussion("{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Talk" + std::to_string(number) +
+                           "\\par}");
     }
     const auto document = Minutes(meeting);
     int pageCount = 0;

@@ -26,26 +26,28 @@ protected:
         setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
 
         CMeeting board;
-        board.m_title = "Board";
-        board.m_start.hour = 14;
-        board.m_start.minute = 0;
-        board.m_end.hour = 15;
-        board.m_end.minute = 30;
-        board.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&board))->m_title = "Welcome";
+        board.SetTitle("Board");
+        DateTime start = board.GetStart();
+        start.hour = 14;
+        start.minute = 0;
+        board.SetStart(start);
+        DateTime end = board.GetEnd();
+        end.hour = 15;
+        end.minute = 30;
+        board.SetEnd(end);
+        board.AppendAgendaItem(std::make_unique<CAgendaItem>(&board)).SetTitle("Welcome");
         Write("board.mtt", board);
 
         CMeeting earlier;
-        earlier.m_title = "Steering";
-        earlier.m_location = "Hall";
-        earlier.m_attendeeNames = {"Bo"};
-        earlier.m_attendeeContacts = {"bo@x"};
-        earlier.m_attendeePresent = {1};
-        auto& plans = *earlier.m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(&earlier));
-        plans.m_title = "Plans";
-        auto& budget = *plans.m_subItems.emplace_back(std::make_unique<CAgendaItem>(&plans));
-        budget.m_title = "Budget";
-        budget.m_actionItems.emplace_back(std::make_unique<CActionItem>(&budget))->m_title = "Call the bank";
-        plans.m_actionItems.emplace_back(std::make_unique<CActionItem>(&plans))->m_completed = true;
+        earlier.SetTitle("Steering");
+        earlier.SetLocation("Hall");
+        earlier.SetAttendees({{"Bo", "bo@x", 1}});
+        auto& plans = earlier.AppendAgendaItem(std::make_unique<CAgendaItem>(&earlier));
+        plans.SetTitle("Plans");
+        auto& budget = plans.AppendSubItem(std::make_unique<CAgendaItem>(&plans));
+        budget.SetTitle("Budget");
+        budget.AppendActionItem(std::make_unique<CActionItem>(&budget)).SetTitle("Call the bank");
+        plans.AppendActionItem(std::make_unique<CActionItem>(&plans)).SetCompleted(true);
         Write("steering.met", earlier);
     }
 
@@ -113,11 +115,19 @@ TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
         CMeeting made;
         std::string failure;
         ASSERT_EQ(CMeetingFile::Read(File("tool.met"), made, failure), CMeetingFile::ReadResult::Loaded);
-        EXPECT_EQ(made.m_title, keepDetails ? "Board" : "Steering");
-        EXPECT_EQ(made.m_agendaItems.at(0)->m_title, "Last Meetings Minutes");
-        EXPECT_EQ(made.m_agendaItems.at(0)->m_subItems.at(0)->m_subItems.at(0)->m_actionItems.at(0)->m_title,
+        EXPECT_EQ(made.GetTitle(), keepDetails ? "Board" : "Steering");
+        EXPECT_EQ(made.GetAgendaItems().at(0)->GetTitle(), "Last Meetings Minutes");
+        EXPECT_EQ(made.GetAgendaItems()
+                      .at(0)
+                      ->GetSubItems()
+                      .at(0)
+                      ->GetSubItems()
+                      .at(0)
+                      ->GetActionItems()
+                      .at(0)
+                      ->GetTitle(),
                   "Call the bank");
-        EXPECT_EQ(made.m_agendaItems.at(1)->m_title, "Welcome");
+        EXPECT_EQ(made.GetAgendaItems().at(1)->GetTitle(), "Welcome");
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "config")); // the user's settings were left alone
 }

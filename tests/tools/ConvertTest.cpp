@@ -105,6 +105,15 @@ TEST(Convert, MissingKeysTakeTheDefaultsOfNewItems)
     EXPECT_TRUE(minute == 0 || minute == 30);
 }
 
+TEST(Convert, TheStartsDayOfTheWeekFollowsItsDate)
+{
+    ScratchFolder dir;
+    WriteFile(dir / "in.json", R"({"start":{"year":2024,"month":2,"dayOfWeek":1,"day":29}})");
+    ASSERT_EQ(Convert({"met", (dir / "in.json").string(), (dir / "out.met").string()}).exitCode, 0);
+    const Json meeting = Json::parse(Convert({"json", (dir / "out.met").string()}).output);
+    EXPECT_EQ(meeting["start"]["dayOfWeek"], 4); // a Thursday
+}
+
 TEST(Convert, ReadsJsonFromStandardInput)
 {
     ScratchFolder dir;

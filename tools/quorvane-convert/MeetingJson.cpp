@@ -35,31 +35,31 @@ Json StartJson(const DateTime& t)
 
 Json ActionJson(const CActionItem& action)
 {
-    return Json{{"title", action.m_title},
-                {"assignee", action.m_assignee},
-                {"due", Json{{"year", action.m_due.year},
-                             {"month", action.m_due.month},
-                             {"dayOfWeek", action.m_due.dayOfWeek},
-                             {"day", action.m_due.day}}},
-                {"discussion", Base64::Encode(action.m_discussion)},
-                {"completed", action.m_completed}};
+    const DateTime& due = action.GetDue();
+    return Json{
+        {"title", action.GetTitle()},
+        {"assignee", action.GetAssignee()},
+        {"due",
+         Json{{"year", due.year}, {"month", due.month}, {"dayOfWeek", due.dayOfWeek}, {"day", due.day}}},
+        {"discussion", Base64::Encode(action.GetDiscussion())},
+        {"completed", action.IsCompleted()}};
 }
 
 // The agenda item's keys up to (not including) "subItems".
 Json AgendaFieldsJson(const CAgendaItem& item)
 {
-    return Json{{"title", item.m_title},
-                {"speaker", item.m_speaker},
-                {"reserved", item.m_reserved},
-                {"description", item.m_description},
-                {"pageBreakBefore", item.m_pageBreakBefore},
-                {"discussion", Base64::Encode(item.m_discussion)}};
+    return Json{{"title", item.GetTitle()},
+                {"speaker", item.GetSpeaker()},
+                {"reserved", item.GetReserved()},
+                {"description", item.GetDescription()},
+                {"pageBreakBefore", item.HasPageBreakBefore()},
+                {"discussion", Base64::Encode(item.GetDiscussion())}};
 }
 
 std::string ActionsText(const CAgendaItem& item)
 {
     Json actions = Json::array();
-    for (const auto& action : item.m_actionItems)
+    for (const auto& action : item.GetActionItems())
         actions.push_back(ActionJson(*action));
     return Dump(actions);
 }
@@ -153,41 +153,63 @@ const Json& ElementObject(const Json& element, const char* list)
 
 void ReadAgendaFields(const Json& json, CAgendaItem& item)
 {
-    ReadText(json, "title", item.m_title);
-    ReadText(json, "speaker", item.m_speaker);
-    ReadInteger(json, "reserved", item.m_reserved);
-    ReadText(json, "description", item.m_description);
-    ReadBool(json, "pageBreakBefore", item.m_pageBreakBefore);
-    ReadDiscussion(json, item.m_discussion);
+    std::string title;
+    std::string speaker;
+    std::int32_t reserved = item.GetReserved();
+    std::string description;
+    bool pageBreakBefore = false;
+    std::string discussion;
+    ReadText(json, "title", title);
+    ReadText(json, "speaker", speaker);
+    ReadInteger(json, "reserved", reserved);
+    ReadText(json, "description", description);
+    ReadBool(json, "pageBreakBefore", pageBreakBefore);
+    ReadDiscussion(json, discussion);
+    item.SetTitle(std::move(title));
+    item.SetSpeaker(std::move(speaker));
+    item.SetReserved(reserved);
+    item.SetDescription(std::move(description));
+    item.SetPageBreakBefore(pageBreakBefore);
+    item.SetDiscussion(std::move(discussion));
     for (const Json& element : ArrayAt(json, "actions"))
     {
         const Json& actionJson = ElementObject(element, "actions");
-        auto& action = item.m_actionItems.emplace_back(std::make_unique<CActionItem>(&item));
-        ReadText(actionJson, "title", action->m_title);
-        ReadText(actionJson, "assignee", action->m_assignee);
-        const Json& due = ObjectAt(actionJson, "due");
-        ReadInteger(due, "year", action->m_due.year);
-        ReadInteger(due, "month", action->m_due.month);
-        ReadInteger(due, "dayOfWeek", action->m_due.dayOfWeek);
-        ReadInteger(due, "day", action->m_due.day);
-        ReadDiscussion(actionJson, action->m_discussion);
-        ReadBool(actionJson, "completed", action->m_completed);
+        CActionItem& action = item.AppendActionItem(std::make_unique<CActionItem>(&item));
+        std::string actionTitle;
+        std::string assignee;
+        DateTime due = action.GetDue();
+        std::string actionDiscussion;
+        bool completed = false;
+        ReadText(actionJson, "title", actionTitle);
+        ReadText(actionJson, "assignee", assignee);
+        const Json& dueJson = ObjectAt(actionJson, "due");
+        ReadInteger(dueJson, "year", due.year);
+        ReadInteger(dueJson, "month", due.month);
+        ReadInteger(dueJson, "dayOfWeek", due.dayOfWeek);
+        ReadInteger(dueJson, "day", due.day);
+        ReadDiscussion(actionJson, actionDiscussion);
+        ReadBool(actionJson, "completed", completed);
+        action.SetTitle(std::move(actionTitle));
+        action.SetAssignee(std::move(assignee));
+        action.SetDue(due);
+        action.SetDiscussion(std::move(actionDiscussion));
+        action.SetCompleted(completed);
     }
 }
+
 } // namespace
 
 void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
 {
     Json head{{"version", version},
-              {"title", meeting.m_title},
-              {"start", StartJson(meeting.m_start)},
-              {"end", Json{{"hour", meeting.m_end.hour}, {"minute", meeting.m_end.minute}}},
-              {"location", meeting.m_location},
+              {"title", meeting.GetTitle()},
+              {"start", StartJson(meeting.GetStart())},
+              {"end", Json{{"hour", meeting.GetEnd().hour}, {"minute", meeting.GetEnd().minute}}},
+              {"location", meeting.GetLocation()},
               {"attendees", Json::array()}};
-    for (std::size_t i = 0; i < meeting.m_attendeeNames.size(); ++i)
-        head["attendees"].push_back(Json{{"name", meeting.m_attendeeNames[i]},
-                                         {"contact", meeting.m_attendeeContacts[i]},
-                                         {"present", meeting.m_attendeePresent[i]}});
+    for (const quorvane::Attendee& attendee : meeting.GetAttendees())
+        head["attendees"].push_back(
+            Json{{"name", attendee.name}, {"contact", attendee.contactBy}, {"present", attendee.present}});
     out << OpenObject(head) << ",\"agenda\":[";
 
     struct Frame
@@ -196,21 +218,21 @@ void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
         std::size_t nextSub;
     };
     std::vector<Frame> stack;
-    for (std::size_t top = 0; top < meeting.m_agendaItems.size(); ++top)
+    for (std::size_t top = 0; top < meeting.GetAgendaItems().size(); ++top)
     {
         if (top > 0)
             out << ',';
-        const CAgendaItem* first = meeting.m_agendaItems[top].get();
+        const CAgendaItem* first = meeting.GetAgendaItems()[top].get();
         out << OpenObject(AgendaFieldsJson(*first)) << ",\"subItems\":[";
         stack.push_back({first, 0});
         while (!stack.empty())
         {
             Frame& frame = stack.back();
-            if (frame.nextSub < frame.item->m_subItems.size())
+            if (frame.nextSub < frame.item->GetSubItems().size())
             {
                 if (frame.nextSub > 0)
                     out << ',';
-                const CAgendaItem* sub = frame.item->m_subItems[frame.nextSub++].get();
+                const CAgendaItem* sub = frame.item->GetSubItems()[frame.nextSub++].get();
                 out << OpenObject(AgendaFieldsJson(*sub)) << ",\"subItems\":[";
                 stack.push_back({sub, 0});
                 continue;
@@ -227,33 +249,38 @@ std::unique_ptr<CMeeting> MeetingJson::Read(const Json& json)
     if (!json.is_object())
         throw ConvertError(ConvertError::USAGE, "Bad JSON: the meeting must be an object");
     auto meeting = std::make_unique<CMeeting>();
-    ReadText(json, "title", meeting->m_title);
-    const Json& start = ObjectAt(json, "start");
-    ReadInteger(start, "year", meeting->m_start.year);
-    ReadInteger(start, "month", meeting->m_start.month);
-    ReadInteger(start, "dayOfWeek", meeting->m_start.dayOfWeek);
-    ReadInteger(start, "day", meeting->m_start.day);
-    ReadInteger(start, "hour", meeting->m_start.hour);
-    ReadInteger(start, "minute", meeting->m_start.minute);
-    ReadInteger(start, "second", meeting->m_start.second);
-    ReadInteger(start, "millisecond", meeting->m_start.millisecond);
-    const Json& end = ObjectAt(json, "end");
-    ReadInteger(end, "hour", meeting->m_end.hour);
-    ReadInteger(end, "minute", meeting->m_end.minute);
-    ReadText(json, "location", meeting->m_location);
+    std::string title;
+    ReadText(json, "title", title);
+    meeting->SetTitle(std::move(title));
+    const Json& startJson = ObjectAt(json, "start");
+    DateTime start = meeting->GetStart();
+    ReadInteger(startJson, "year", start.year);
+    ReadInteger(startJson, "month", start.month);
+    ReadInteger(startJson, "dayOfWeek", start.dayOfWeek);
+    ReadInteger(startJson, "day", start.day);
+    ReadInteger(startJson, "hour", start.hour);
+    ReadInteger(startJson, "minute", start.minute);
+    ReadInteger(startJson, "second", start.second);
+    ReadInteger(startJson, "millisecond", start.millisecond);
+    meeting->SetStart(start);
+    const Json& endJson = ObjectAt(json, "end");
+    DateTime end = meeting->GetEnd();
+    ReadInteger(endJson, "hour", end.hour);
+    ReadInteger(endJson, "minute", end.minute);
+    meeting->SetEnd(end);
+    std::string location;
+    ReadText(json, "location", location);
+    meeting->SetLocation(std::move(location));
+    std::vector<quorvane::Attendee> attendees;
     for (const Json& element : ArrayAt(json, "attendees"))
     {
-        const Json& attendee = ElementObject(element, "attendees");
-        std::string name;
-        std::string contact;
-        std::int32_t present = 1; // a newly added attendee is present
-        ReadText(attendee, "name", name);
-        ReadText(attendee, "contact", contact);
-        ReadInteger(attendee, "present", present);
-        meeting->m_attendeeNames.push_back(std::move(name));
-        meeting->m_attendeeContacts.push_back(std::move(contact));
-        meeting->m_attendeePresent.push_back(present);
+        const Json& attendeeJson = ElementObject(element, "attendees");
+        quorvane::Attendee& attendee = attendees.emplace_back(); // a newly added attendee is present
+        ReadText(attendeeJson, "name", attendee.name);
+        ReadText(attendeeJson, "contact", attendee.contactBy);
+        ReadInteger(attendeeJson, "present", attendee.present);
     }
+    meeting->SetAttendees(attendees);
 
     struct Frame
     {
@@ -270,7 +297,7 @@ std::unique_ptr<CMeeting> MeetingJson::Read(const Json& json)
     };
     for (const Json& element : ArrayAt(json, "agenda"))
     {
-        begin(element, *meeting->m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(meeting.get())));
+        begin(element, meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get())));
         while (!stack.empty())
         {
             Frame& frame = stack.back();
@@ -281,10 +308,10 @@ std::unique_ptr<CMeeting> MeetingJson::Read(const Json& json)
             }
             const Json& subJson = (*frame.subItems)[frame.nextSub++];
             CAgendaItem* parent = frame.item;
-            begin(subJson, *parent->m_subItems.emplace_back(std::make_unique<CAgendaItem>(parent)));
+            begin(subJson, parent->AppendSubItem(std::make_unique<CAgendaItem>(parent)));
         }
     }
-    if (!meeting->m_agendaItems.empty())
-        meeting->m_currentAgenda = meeting->m_agendaItems.front().get();
+    if (!meeting->GetAgendaItems().empty())
+        meeting->SetCurrentAgenda(meeting->GetAgendaItems().front().get());
     return meeting;
 }

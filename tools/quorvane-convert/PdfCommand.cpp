@@ -67,7 +67,7 @@ void PdfCommand::Run(const std::vector<std::string>& args)
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QString::fromStdString(loaded.meeting->m_title));
+        writer.setTitle(QString::fromStdString(loaded.meeting->GetTitle()));
         const CPrintLayout layout(document, writer);
         if (!layout.Print(writer))
             throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot print the minutes to '" + args[1] + "'");

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvane
+{
+// One attendee of a meeting: the name, how the attendee is reached ("Contact By") and the present mark.
+struct Attendee
+{
+    std::string name;
+    std::string contactBy;
+    std::int32_t present = 1; // 1 present, 0 apologies; a file's other marks are kept as they are
+
+    bool operator==(const Attendee&) const = default;
+};
+} // namespace quorvane
