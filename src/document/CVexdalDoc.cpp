@@ -1,5 +1,6 @@
 #include "document/CVexdalDoc.h"
 
+#include "document/AppTitle.h"
 #include "document/CMeetingFile.h"
 #include "document/CRollOver.h"
 #include "document/CWaitCursor.h"
@@ -129,7 +130,8 @@ bool CVexdalDoc::ExecuteCommand(CommandId id)
     {
         const std::size_t index = static_cast<std::size_t>(recent);
         const std::string path = m_recentFiles.Entries()[index];
-        if (OpenFile(path) == ReadOutcome::NotOpened)
+        const std::optional<quorvane::Result> read = OpenFile(path);
+        if (read && !*read && read->GetFailure().kind == quorvane::FailureKind::CannotOpen)
             m_recentFiles.Remove(index); // the file is gone: offer it no more
         return true;
     }
@@ -201,16 +203,15 @@ void CVexdalDoc::ReopenLastFile()
     {
         m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 1);
         const std::string path = m_settings.Read(Settings::LAST_FILE_TO_REOPEN);
-        std::string openFailure;
-        const CMeetingFile::ReadResult result = CMeetingFile::Read(path, *m_meeting, openFailure);
-        if (result != CMeetingFile::ReadResult::CannotOpen)
+        // No view is attached yet, so the meeting can be read in place.
+        const quorvane::Result read = CMeetingFile::Read(path, *m_meeting);
+        if (!read && read.GetFailure().kind != quorvane::FailureKind::CannotOpen)
         {
-            const bool failed = result != CMeetingFile::ReadResult::Loaded;
-            if (failed)
-                m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
-            if (!failed && m_settings.Read(Settings::LAST_FILE_IS_UNTITLED) != 1)
-                SetPathName(path, true);
+            m_user.ShowFailure(read.GetFailure());
+            m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
         }
+        if (read && m_settings.Read(Settings::LAST_FILE_IS_UNTITLED) != 1)
+            SetPathName(path, true);
     }
     m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 0);
 }
@@ -246,12 +247,13 @@ void CVexdalDoc::NewMeeting(const NewMeetingAnswers& answers)
 
 bool CVexdalDoc::ApplyTemplate(const std::string& path)
 {
-    std::string openFailure;
-    const CMeetingFile::ReadResult result = CMeetingFile::Read(path, *m_meeting, openFailure);
-    if (result == CMeetingFile::ReadResult::CannotOpen)
-        TellUser(openFailure);
-    if (result != CMeetingFile::ReadResult::Loaded)
+    // Read in place: the views show the new meeting but none of its items, for it has none yet.
+    const quorvane::Result read = CMeetingFile::Read(path, *m_meeting);
+    if (!read)
+    {
+        m_user.ShowFailure(read.GetFailure());
         return false;
+    }
     // Today, at the template's start time.
     const DateTime today = Clock::Now();
     m_meeting->m_start.year = today.year;
@@ -264,12 +266,10 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
 void CVexdalDoc::RollOver(const std::string& path, bool overrideDetails)
 {
     CMeeting earlier;
-    std::string openFailure;
-    const CMeetingFile::ReadResult result = CMeetingFile::Read(path, earlier, openFailure);
-    if (result == CMeetingFile::ReadResult::CannotOpen)
-        TellUser(openFailure);
-    if (result != CMeetingFile::ReadResult::Loaded)
+    const quorvane::Result read = CMeetingFile::Read(path, earlier);
+    if (!read)
     {
+        m_user.ShowFailure(read.GetFailure());
         m_meeting->SetCurrentAgenda(nullptr);
         return;
     }
@@ -287,73 +287,83 @@ void CVexdalDoc::OnFileOpen()
     request.pathMustExist = true;
     const std::optional<std::string> path = m_user.AskFileName(request);
     if (path)
-        ReadMeetingFile(*path);
+        static_cast<void>(ReadMeetingFile(*path)); // the user has been told of a failure
 }
 
 bool CVexdalDoc::OpenMeetingFile(const std::string& path)
 {
-    return OpenFile(path) == ReadOutcome::Loaded;
+    const std::optional<quorvane::Result> read = OpenFile(path);
+    return read && read->Ok();
 }
 
-CVexdalDoc::ReadOutcome CVexdalDoc::OpenFile(const std::string& path)
+std::optional<quorvane::Result> CVexdalDoc::OpenFile(const std::string& path)
 {
     if (m_meeting != nullptr)
     {
         UpdateAllViews(HINT_COMMIT);
         if (!SaveModified())
-            return ReadOutcome::Cancelled;
+            return std::nullopt;
     }
     return ReadMeetingFile(path);
 }
 
-CVexdalDoc::ReadOutcome CVexdalDoc::ReadMeetingFile(const std::string& path)
+quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
 {
     const bool startUp = m_meeting == nullptr;
     if (startUp)
         m_meeting = std::make_unique<CMeeting>();
 
-    std::string openFailure;
-    CMeetingFile::ReadResult result;
+    // Read into a meeting of its own: the views keep pointing into the old one, which must stay whole
+    // while anything can still run (a message box runs the frame's timer and the views).
+    auto read = std::make_unique<CMeeting>();
+    quorvane::Result outcome;
     {
         CWaitCursor wait(m_user);
-        result = CMeetingFile::Read(path, *m_meeting, openFailure);
+        outcome = CMeetingFile::Read(path, *read);
     }
-    if (result == CMeetingFile::ReadResult::CannotOpen)
+    const auto failedAs = [&outcome](quorvane::FailureKind kind)
+    { return !outcome && outcome.GetFailure().kind == kind; };
+    if (!outcome)
+        m_user.ShowFailure(outcome.GetFailure());
+    if (failedAs(quorvane::FailureKind::CannotOpen))
     {
-        TellUser(openFailure);
         if (startUp)
             SetPathName(path, false); // start-up goes on with an empty meeting named after the file
-        return ReadOutcome::NotOpened;
+        return outcome;
     }
 
-    if (result == CMeetingFile::ReadResult::Loaded)
+    if (outcome)
         SetPathName(path, true);
     else
         SetUntitled();
     SetModifiedFlag(false);
-    // A foreign file left the meeting as it was; a loaded or damaged one replaced every item, so the
-    // views must let go of the old ones.
-    if (!startUp && result != CMeetingFile::ReadResult::Foreign)
+    // A foreign file leaves the meeting as it was; what was read replaces it (an empty meeting dated now
+    // when the file is damaged).
+    if (failedAs(quorvane::FailureKind::Foreign))
+        return outcome;
+    if (startUp)
     {
-        m_meeting->SetCurrentAgenda(nullptr);
-        ReplaceSlipWithoutItems();
-        m_currentItem = nullptr;
-        if (result == CMeetingFile::ReadResult::Loaded)
-            m_settings.Write(Settings::LAST_FILE_NAME, m_pathName);
-        UpdateAllViews(HINT_RELOAD);
+        m_meeting = std::move(read);
+        return outcome;
     }
-    return result == CMeetingFile::ReadResult::Loaded ? ReadOutcome::Loaded : ReadOutcome::NotRead;
+    if (outcome)
+        m_settings.Write(Settings::LAST_FILE_NAME, m_pathName);
+    ReplaceMeeting(std::move(read));
+    return outcome;
 }
 
-void CVexdalDoc::ReplaceSlipWithoutItems()
+void CVexdalDoc::ReplaceMeeting(std::unique_ptr<CMeeting> meeting)
 {
-    // The slip being replaced must not write into items that are gone, and the new one finds no meeting
-    // until the reload that follows.
-    std::unique_ptr<CMeeting> aside = std::move(m_meeting);
+    // The slip being replaced must not write into the old items, and the new one finds no meeting until
+    // the reload; the old meeting lives until every view has let go of it.
+    const std::unique_ptr<CMeeting> old = std::move(m_meeting);
     m_selectLock = true;
     ShowSlip(SlipKind::Meeting, true);
-    m_meeting = std::move(aside);
     m_selectLock = false;
+    m_meeting = std::move(meeting);
+    m_meeting->SetCurrentAgenda(nullptr);
+    m_currentItem = nullptr;
+    UpdateAllViews(HINT_RELOAD);
 }
 
 // ---- Save --------------------------------------------------------------------------------------------
@@ -362,8 +372,8 @@ bool CVexdalDoc::SaveModified()
 {
     if (!m_modified)
         return true;
-    switch (m_user.ShowMessage("Save changes to " + m_title + "?", APP_TITLE, MessageBox::Icon::Warning,
-                               IUserInteraction::Buttons::YesNoCancel))
+    switch (m_user.ShowMessage("Save changes to " + m_title + "?", quorvane::APP_TITLE,
+                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::YesNoCancel))
     {
     case IUserInteraction::Answer::Yes:
         return OnFileSave();
@@ -402,17 +412,15 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
     const std::string fixed = FixSaveName(path);
     m_settings.Write(Settings::LAST_FILE_NAME, fixed);
 
-    std::string reason;
-    bool saved = false;
+    quorvane::Result saved;
     {
         CWaitCursor wait(m_user);
         UpdateAllViews(HINT_COMMIT);
-        saved =
-            CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, reason, m_streamWrapper);
+        saved = CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, m_streamWrapper);
     }
     if (!saved)
     {
-        TellUser("The meeting could not be saved to " + fixed + ".\n" + reason);
+        m_user.ShowFailure(saved.GetFailure());
         return false;
     }
     SetPathName(fixed, true);
@@ -431,8 +439,8 @@ void CVexdalDoc::AutoSave()
         return;
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    CMeetingFile::Write(folder + "/" + AUTO_SAVE_NAME, *m_meeting, CAtomicFileWriter::Links::Refuse, error,
-                        m_streamWrapper);
+    static_cast<void>(CMeetingFile::Write(folder + "/" + AUTO_SAVE_NAME, *m_meeting,
+                                          CAtomicFileWriter::Links::Refuse, m_streamWrapper));
 }
 
 bool CVexdalDoc::CanClose()
@@ -485,8 +493,10 @@ void CVexdalDoc::ExportMeeting(const std::string& path)
 {
     // The export takes its font from the settings each time, as the Export Font command stored it.
     const ExportFont font = ExportFont::Read(m_settings);
-    CRtfExporter exporter(*m_meeting, false, font.faceName, font.charSet);
-    exporter.Convert(path); // a failure has been shown to the user
+    const quorvane::Result exported =
+        CRtfExporter(*m_meeting, false, font.faceName, font.charSet).Convert(path);
+    if (!exported)
+        m_user.ShowFailure(exported.GetFailure());
 }
 
 PickLists CVexdalDoc::GetPickLists() const
@@ -652,6 +662,14 @@ void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
         return;
     SetModifiedFlag();
     std::unique_ptr<CMinutesItem> copy = m_heldItem->Clone();
+    if (target->IsMeeting())
+    {
+        if (const quorvane::Result held = CMeeting::CanHold(*copy); !held)
+        {
+            m_user.ShowFailure(held.GetFailure());
+            return; // the copy is discarded; tree and selection stay as they were
+        }
+    }
     CMinutesItem* pasted = copy.get();
     std::unique_ptr<CMinutesItem> refused;
     if (copy->IsActionItem() || nest)
@@ -724,9 +742,4 @@ void CVexdalDoc::ShowSlip(SlipKind kind, bool activate)
 {
     if (m_frame != nullptr)
         m_frame->ShowSlip(kind, activate);
-}
-
-void CVexdalDoc::TellUser(const std::string& text)
-{
-    m_user.ShowMessage(text, APP_TITLE, MessageBox::Icon::Warning, IUserInteraction::Buttons::Ok);
 }

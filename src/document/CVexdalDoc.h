@@ -8,6 +8,7 @@
 #include "document/PickLists.h"
 #include "document/SlipKind.h"
 #include "model/CAtomicFileWriter.h"
+#include "model/Result.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,6 @@ class IUserInteraction;
 class CVexdalDoc : public ICommandTarget
 {
 public:
-    static constexpr const char* APP_TITLE = "Quorvane";
     static constexpr const char* UNTITLED = "Untitled";
     static constexpr const char* AUTO_SAVE_NAME = "VexdalAutoSave.met";
     static constexpr const char* MEETING_FILTER =
@@ -61,7 +61,8 @@ public:
     void NewMeeting(const NewMeetingAnswers& answers); // the New command after its dialog
     void RollOver(const std::string& path, bool overrideDetails);
     void OnFileOpen();
-    bool OpenMeetingFile(const std::string& path); // save prompt, then the file is read
+    // The save prompt, then the file is read; true when it was. A failure has been shown to the user.
+    bool OpenMeetingFile(const std::string& path);
     bool OnFileSave();
     bool OnFileSaveAs();
     bool SaveMeetingFile(const std::string& path);
@@ -103,24 +104,18 @@ public:
     void SetStreamWrapper(CAtomicFileWriter::StreamWrapper wrap) { m_streamWrapper = std::move(wrap); }
 
 private:
-    enum class ReadOutcome
-    {
-        Cancelled, // at the save prompt
-        NotOpened,
-        Loaded,
-        NotRead // foreign or damaged
-    };
-
     bool SaveModified();
-    ReadOutcome OpenFile(const std::string& path);
-    ReadOutcome ReadMeetingFile(const std::string& path);
+    // Nothing when the user cancelled at the save prompt; else how reading the file went.
+    std::optional<quorvane::Result> OpenFile(const std::string& path);
+    // Reads the file and, unless it could not be opened or is no meeting file, puts what was read in
+    // place of the meeting. A failure is shown while the old meeting is still whole.
+    quorvane::Result ReadMeetingFile(const std::string& path);
+    void ReplaceMeeting(std::unique_ptr<CMeeting> meeting);
     bool ApplyTemplate(const std::string& path);
     void ExportMeeting(const std::string& path);
     void SetPathName(const std::string& path, bool addToRecent);
     void SetUntitled();
     void ShowSlip(SlipKind kind, bool activate);
-    void ReplaceSlipWithoutItems();
-    void TellUser(const std::string& text);
     // The add commands: the new item (made by add) becomes current, shown in a slip of the kind.
     void AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeting& meeting)>& add);
     void CutItem(CMinutesItem* item, bool reselect);

@@ -10,17 +10,16 @@ CActionItem::CActionItem(CMinutesItem* parent, const DateTime& due) : CMinutesIt
     m_expanded = true;
 }
 
-bool CActionItem::Save(CMinutesArchive& archive) const
+void CActionItem::Save(CMinutesArchive& archive) const
 {
     archive.WriteString(m_title);
     archive.WriteString(m_assignee);
     archive.WriteDate(m_due);
     archive.WriteLengthAndBytes(m_discussion);
     archive.WriteLong(m_completed ? 1 : 0);
-    return true;
 }
 
-bool CActionItem::Load(CMinutesArchive& archive)
+void CActionItem::Load(CMinutesArchive& archive)
 {
     m_title = archive.ReadString();
     m_assignee = archive.ReadString();
@@ -31,7 +30,6 @@ bool CActionItem::Load(CMinutesArchive& archive)
     m_due.millisecond = 0;
     m_discussion = archive.ReadLengthAndBytes();
     m_completed = archive.ReadLong() != 0;
-    return true;
 }
 
 std::unique_ptr<CMinutesItem> CActionItem::Clone() const

@@ -13,8 +13,9 @@ public:
     CActionItem(CMinutesItem* parent, const DateTime& due);
 
     std::string GetTypeTag() const override { return TAG_ACTION_ITEM; }
-    bool Save(CMinutesArchive& archive) const override;
-    bool Load(CMinutesArchive& archive) override;
+    void Save(CMinutesArchive& archive) const override;
+    // Reads the record into this new item (a failure throws ArchiveError).
+    void Load(CMinutesArchive& archive);
     std::unique_ptr<CMinutesItem> Clone() const override;
     void RemoveChild(CMinutesItem* child) override;
     std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,

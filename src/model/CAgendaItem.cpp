@@ -53,7 +53,7 @@ void CAgendaItem::SaveActions(CMinutesArchive& archive) const
         action->Save(archive);
 }
 
-bool CAgendaItem::Save(CMinutesArchive& archive) const
+void CAgendaItem::Save(CMinutesArchive& archive) const
 {
     struct Frame
     {
@@ -79,7 +79,6 @@ bool CAgendaItem::Save(CMinutesArchive& archive) const
         top.item->SaveActions(archive);
         stack.pop_back();
     }
-    return true;
 }
 
 void CAgendaItem::LoadFields(CMinutesArchive& archive)
@@ -109,7 +108,7 @@ void CAgendaItem::LoadActions(CMinutesArchive& archive)
         m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
 
-bool CAgendaItem::Load(CMinutesArchive& archive)
+void CAgendaItem::Load(CMinutesArchive& archive)
 {
     struct Frame
     {
@@ -144,7 +143,6 @@ bool CAgendaItem::Load(CMinutesArchive& archive)
         stack.pop_back();
         item->LoadActions(archive);
     }
-    return true;
 }
 
 void CAgendaItem::CopyFieldsTo(CAgendaItem& copy) const

@@ -238,6 +238,36 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
     doc->UpdateAllViews(HINT_COMMIT); // the slip writes back: into the live meeting
 }
 
+TEST_F(DocumentFiles, WhatRunsDuringTheDamagedFileMessageFindsTheMeetingWhole)
+{
+    Start();
+    const std::string path = OpenSample();
+    WriteBytes("cut.met", FileBytes(path).substr(0, 100));
+    doc->SelectItem(Find("b1"), true);
+    int shown = 0;
+    // The frame's timer ticks inside the message box's event loop, and a slip writes back when it loses
+    // the focus to the box.
+    user.duringMessage = [&]
+    {
+        ++shown;
+        doc->UpdateAllViews(HINT_COMMIT);
+        doc->AutoSave();
+    };
+    user.fileNames.push_back(PathOf("cut.met"));
+    doc->OnFileOpen();
+    user.duringMessage = nullptr;
+
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(user.messages.back().text, "The file being loaded appears to be corrupted.");
+    // The automatic save made while the message was up holds the meeting that was on screen.
+    const std::unique_ptr<CMeeting> saved = ReadMeeting(PrivateFolder() + "/VexdalAutoSave.met");
+    EXPECT_EQ(saved->m_title, "Weekly");
+    EXPECT_EQ(saved->m_agendaItems.size(), 2u);
+    EXPECT_TRUE(doc->GetMeeting()->m_agendaItems.empty());
+    EXPECT_EQ(doc->GetCurrentItem(), nullptr);
+    doc->UpdateAllViews(HINT_COMMIT);
+}
+
 // ---- Save ---------------------------------------------------------------------------------------------
 
 TEST_F(DocumentFiles, SaveAsWritesTheFixedNameAndNamesTheDocument)

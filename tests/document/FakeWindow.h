@@ -7,6 +7,9 @@
 #include "model/CMinutesItem.h"
 #include "model/IOutlineBuilder.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,9 @@ public:
         switch (hint)
         {
         case HINT_COMMIT:
-            if (m_slipItem != nullptr)
+            if (m_slipItem != nullptr && !IsInMeeting(m_slipItem))
+                ADD_FAILURE() << "the slip writes back into an item that is not in the meeting";
+            else if (m_slipItem != nullptr)
                 committedBytes += m_slipItem->m_title.size(); // reads the item, as writing back does
             m_log.push_back("commit");
             break;
@@ -86,6 +91,24 @@ public:
     std::vector<std::string> outline;
 
 private:
+    // Whether item is the document's meeting or one of its items, as the overview would show them.
+    bool IsInMeeting(const CMinutesItem* item) const
+    {
+        struct Items : IOutlineBuilder
+        {
+            std::vector<const CMinutesItem*> all;
+            void Clear() override { all.clear(); }
+            Node AddNode(Node, const std::string&, int, CMinutesItem* added) override
+            {
+                all.push_back(added);
+                return nullptr;
+            }
+            void SetExpanded(Node, bool) override {}
+        } items;
+        m_doc.FillOverview(items);
+        return std::find(items.all.begin(), items.all.end(), item) != items.all.end();
+    }
+
     void Clear() override { outline.clear(); }
     Node AddNode(Node parent, const std::string& label, int image, CMinutesItem* item) override
     {

@@ -1,5 +1,4 @@
 #include "ClockOverride.h"
-#include "MessageRecorder.h"
 #include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +104,6 @@ protected:
     }
 
     ClockOverride clock{ClockOverride::At(9, 10)};
-    MessageRecorder messages;
     CMeeting meeting;
     CAgendaItem* first;
     CAgendaItem* second;
@@ -164,18 +162,20 @@ TEST_F(ItemTree, InsertChildOnActionGoesBehindItInTheAgendaItem)
     EXPECT_EQ(first->m_actionItems[1]->m_parent, first);
 }
 
-TEST_F(ItemTree, MeetingRefusesActionItemsWithAMessage)
+TEST_F(ItemTree, MeetingRefusesActionItemsAndSaysWhy)
 {
     auto newAction = std::make_unique<CActionItem>(nullptr);
+    const quorvane::Result held = CMeeting::CanHold(*newAction);
+    ASSERT_FALSE(held.Ok());
+    EXPECT_EQ(held.GetFailure().text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
+    EXPECT_EQ(held.GetFailure().caption, "Pellimore");
     std::unique_ptr<CMinutesItem> back = meeting.InsertChild(std::move(newAction), nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Titles(meeting.m_agendaItems), (Strings{"A", "B"}));
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
-    EXPECT_EQ(messages.Messages()[0].caption, "Pellimore");
 
     auto agenda = std::make_unique<CAgendaItem>(nullptr);
     agenda->m_title = "between";
+    EXPECT_TRUE(CMeeting::CanHold(*agenda).Ok());
     EXPECT_EQ(meeting.InsertChild(std::move(agenda), first), nullptr);
     EXPECT_EQ(Titles(meeting.m_agendaItems), (Strings{"A", "between", "B"}));
     EXPECT_EQ(meeting.m_agendaItems[1]->m_parent, &meeting);

@@ -2,7 +2,6 @@
 #include "FailingStreamBuffer.h"
 #include "FileBytes.h"
 #include "MeetingBytes.h"
-#include "MessageRecorder.h"
 #include "model/ArchiveError.h"
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
@@ -109,7 +108,6 @@ class MeetingFile : public ::testing::Test
 {
 protected:
     ClockOverride clock{ClockOverride::At(9, 10, 17, 250)};
-    MessageRecorder messages;
 };
 
 TEST_F(MeetingFile, FreshMeetingIsWrittenByteForByte)
@@ -225,8 +223,7 @@ TEST_F(MeetingFile, RoundTripKeepsEverythingThatIsStored)
     original->m_attendeePresent.push_back(0);
 
     CMeeting loaded;
-    ASSERT_EQ(MeetingBytes::Load(loaded, MeetingBytes::Save(*original)), CMeeting::LoadResult::Loaded);
-    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_TRUE(MeetingBytes::Load(loaded, MeetingBytes::Save(*original)).Ok());
     EXPECT_EQ(loaded.m_title, "Q");
     EXPECT_EQ(loaded.m_start, ClockOverride::At(9, 30)); // seconds and milliseconds come back 0
     EXPECT_EQ(loaded.m_end.hour, 10);
@@ -267,7 +264,7 @@ TEST_F(MeetingFile, LoadReplacesThePreviousContent)
     CMeeting empty;
     std::istringstream in(MeetingBytes::Save(empty));
     CMinutesArchive archive(in);
-    ASSERT_TRUE(meeting.Load(archive));
+    ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_TRUE(meeting.m_agendaItems.empty());
     EXPECT_TRUE(meeting.m_attendeeNames.empty());
     EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
@@ -306,7 +303,7 @@ TEST_F(MeetingFile, ReadsVersion0)
     CMeeting meeting;
     std::istringstream in(bytes.Str());
     CMinutesArchive archive(in);
-    ASSERT_EQ(meeting.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_EQ(archive.GetVersion(), 0);
     EXPECT_EQ(meeting.m_attendeePresent, (std::vector<std::int32_t>{0, 0}));
     EXPECT_EQ(meeting.m_attendeeContacts, (std::vector<std::string>{"a", "b"}));
@@ -338,7 +335,7 @@ TEST_F(MeetingFile, ReadsVersion1And2)
         bytes.Long(0);
 
         CMeeting meeting;
-        ASSERT_EQ(MeetingBytes::Load(meeting, bytes.Str()), CMeeting::LoadResult::Loaded);
+        ASSERT_TRUE(MeetingBytes::Load(meeting, bytes.Str()).Ok());
         EXPECT_EQ(meeting.m_attendeePresent, (std::vector<std::int32_t>{1}));
         EXPECT_EQ(meeting.m_end.hour, 14);
         EXPECT_EQ(meeting.m_end.minute, 5);
@@ -364,7 +361,7 @@ TEST_F(MeetingFile, VersionsAboveThreeReadAsThree)
     CMeeting meeting;
     std::istringstream in(bytes);
     CMinutesArchive archive(in);
-    ASSERT_EQ(meeting.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_EQ(archive.GetVersion(), 3);
     EXPECT_EQ(meeting.m_agendaItems.at(0)->m_subItems.at(0)->m_title, "Café");
 }
@@ -385,7 +382,7 @@ TEST_F(MeetingFile, NegativeCountsReadAsNone)
                                   .Long(-1)
                                   .Str();
     CMeeting meeting;
-    EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Loaded);
+    EXPECT_TRUE(MeetingBytes::Load(meeting, bytes).Ok());
     EXPECT_TRUE(meeting.m_attendeeNames.empty());
     EXPECT_TRUE(meeting.m_agendaItems.empty());
 }
@@ -411,7 +408,7 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     const std::string bytes = MeetingBytes::Save(*original);
 
     CMeeting seekable;
-    ASSERT_EQ(MeetingBytes::Load(seekable, bytes), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(MeetingBytes::Load(seekable, bytes).Ok());
     EXPECT_EQ(seekable.m_agendaItems[0]->m_discussion, big);
     EXPECT_EQ(seekable.m_agendaItems[0]->m_actionItems[0]->m_discussion, big.substr(1000));
 
@@ -427,6 +424,6 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     std::istream in(&pipe);
     CMinutesArchive archive(in);
     CMeeting piped;
-    ASSERT_EQ(piped.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(piped.Load(archive).Ok());
     EXPECT_EQ(piped.m_agendaItems[0]->m_discussion, big);
 }

@@ -53,8 +53,7 @@ protected:
 
     void Write(const std::string& name, const CMeeting& meeting)
     {
-        std::string reason;
-        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow, reason));
+        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow).Ok());
     }
 
     static ProgramOutput Convert(std::vector<std::string> args)
@@ -111,8 +110,7 @@ TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
         EXPECT_EQ(Bytes(File("tool.met")), MenuCommand(answers, File("menu.met")));
 
         CMeeting made;
-        std::string failure;
-        ASSERT_EQ(CMeetingFile::Read(File("tool.met"), made, failure), CMeetingFile::ReadResult::Loaded);
+        ASSERT_TRUE(CMeetingFile::Read(File("tool.met"), made).Ok());
         EXPECT_EQ(made.m_title, keepDetails ? "Board" : "Steering");
         EXPECT_EQ(made.m_agendaItems.at(0)->m_title, "Last Meetings Minutes");
         EXPECT_EQ(made.m_agendaItems.at(0)->m_subItems.at(0)->m_subItems.at(0)->m_actionItems.at(0)->m_title,

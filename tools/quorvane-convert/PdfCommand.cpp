@@ -1,6 +1,6 @@
 #include "PdfCommand.h"
 
-#include "ConvertError.h"
+#include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
 #include "document/ExportFont.h"
@@ -17,6 +17,8 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <unistd.h>
 
@@ -24,42 +26,51 @@ namespace
 {
 // The export with page markers, through a unique "mgr" file in the private temporary folder that is gone
 // again before printing starts.
-QByteArray ExportForPrinting(const CMeeting& meeting)
+quorvane::ResultOf<QByteArray> ExportForPrinting(const CMeeting& meeting)
 {
     std::string error;
     CPrivateTempFolder folder;
     const std::string folderPath = folder.Path(error);
     if (folderPath.empty())
-        throw ConvertError(ConvertError::CANNOT_WRITE, "No private temporary folder: " + error);
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "No private temporary folder",
+                                        error);
     std::string path = folderPath + "/mgrXXXXXX";
     const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
-        throw ConvertError(ConvertError::CANNOT_WRITE,
-                           "Cannot make a temporary file in '" + folderPath + "'");
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
+                                        "Cannot make a temporary file in '" + folderPath + "'",
+                                        std::string(std::strerror(errno)) + ".");
     close(descriptor);
     const CQSettingsStore settings;
     const ExportFont font = ExportFont::Read(settings);
-    // A failed export has shown its message; what the file holds is printed all the same.
-    CRtfExporter(meeting, true, font.faceName, font.charSet).Convert(path);
+    const quorvane::Result exported = CRtfExporter(meeting, true, font.faceName, font.charSet).Convert(path);
     QFile file(QString::fromStdString(path));
     QByteArray rtf;
     if (file.open(QIODevice::ReadOnly))
         rtf = file.readAll();
     file.remove();
+    if (!exported)
+        return exported.GetFailure();
     return rtf;
 }
 } // namespace
 
-void PdfCommand::Run(const std::vector<std::string>& args)
+quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
-        throw ConvertError(ConvertError::USAGE, "usage: quorvane-convert pdf MEETING OUT.pdf");
-    const MeetingFile::Loaded loaded = MeetingFile::Read(args[0]);
-    const QByteArray rtf = ExportForPrinting(*loaded.meeting);
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                        "usage: quorvane-convert pdf MEETING OUT.pdf");
+    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(args[0]);
+    if (!file)
+        return file.Outcome();
+    const CMeeting& meeting = *file.Value().meeting;
+    const quorvane::ResultOf<QByteArray> rtf = ExportForPrinting(meeting);
+    if (!rtf)
+        return rtf.Outcome();
 
     const GuiSession session;
     QTextDocument document;
-    CRtfReader::Read(rtf, document);
+    CRtfReader::Read(rtf.Value(), document);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -67,10 +78,11 @@ void PdfCommand::Run(const std::vector<std::string>& args)
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QString::fromStdString(loaded.meeting->m_title));
+        writer.setTitle(QString::fromStdString(meeting.m_title));
         const CPrintLayout layout(document, writer);
         if (!layout.Print(writer))
-            throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot print the minutes to '" + args[1] + "'");
+            return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
+                                            "Cannot print the minutes to '" + args[1] + "'");
     }
     std::string reason;
     if (!CAtomicFileWriter::Write(
@@ -78,5 +90,7 @@ void PdfCommand::Run(const std::vector<std::string>& args)
             [&pdf](std::ostream& out)
             { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); },
             reason))
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + args[1] + "': " + reason);
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",
+                                        reason);
+    return {};
 }
