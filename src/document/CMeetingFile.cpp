@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 #include <utility>
 
@@ -31,6 +32,18 @@ quorvane::ResultOf<std::ifstream> CMeetingFile::OpenForReading(const std::string
     if (!in.is_open())
         return CannotOpen(path, errno != 0 ? errno : ENOENT);
     return quorvane::ResultOf<std::ifstream>(std::move(in));
+}
+
+quorvane::ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
+{
+    quorvane::ResultOf<std::ifstream> opened = OpenForReading(path);
+    if (!opened)
+        return opened.GetFailure();
+    std::ifstream in = std::move(opened).Value();
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return CannotOpen(path, errno != 0 ? errno : EIO);
+    return bytes;
 }
 
 quorvane::Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, int* version)

@@ -15,6 +15,8 @@ class CMeetingFile
 public:
     // Opens a file for reading. A folder is no file, though the system lets it be opened.
     static quorvane::ResultOf<std::ifstream> OpenForReading(const std::string& path);
+    // The whole content of a file.
+    static quorvane::ResultOf<std::string> ReadAll(const std::string& path);
 
     // Reads path into meeting, which should be a fresh one: a damaged file leaves it empty and dated now,
     // any other failure leaves it as it was. version, when given, receives the format version the file

@@ -9,7 +9,6 @@
 #include "document/ISettingsStore.h"
 #include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
-#include "export/CRtfExporter.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
@@ -62,7 +61,7 @@ bool IsWithin(const CMinutesItem* item, const CMinutesItem* root)
 } // namespace
 
 CVexdalDoc::CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder)
-    : m_settings(settings), m_user(user), m_tempFolder(tempFolder),
+    : m_settings(settings), m_export(settings), m_user(user), m_tempFolder(tempFolder),
       m_meetingTitles(settings.ReadList(Settings::MEETING_TITLES)),
       m_meetingLocations(settings.ReadList(Settings::MEETING_LOCATIONS)),
       m_agendaTitles(settings.ReadList(Settings::AGENDA_TITLES)),
@@ -108,6 +107,8 @@ std::optional<CommandState> CVexdalDoc::QueryCommand(CommandId id) const
         return CommandState{};
     case CommandId::FileSave:
     case CommandId::FileSaveAs:
+    case CommandId::FilePrint:
+    case CommandId::FilePrintPreview:
     case CommandId::ExportRtf:
     case CommandId::AddAgenda:
     case CommandId::AddSubItem:
@@ -151,6 +152,10 @@ bool CVexdalDoc::ExecuteCommand(CommandId id)
         break;
     case CommandId::ExportRtf:
         OnExportRtf();
+        break;
+    case CommandId::FilePrint:
+    case CommandId::FilePrintPreview:
+        OnFilePrint(id == CommandId::FilePrintPreview);
         break;
     case CommandId::Customize:
         OnCustomize();
@@ -486,17 +491,25 @@ void CVexdalDoc::OnExportRtf()
     if (!path)
         return;
     UpdateAllViews(HINT_COMMIT);
-    ExportMeeting(*path);
-}
-
-void CVexdalDoc::ExportMeeting(const std::string& path)
-{
-    // The export takes its font from the settings each time, as the Export Font command stored it.
-    const ExportFont font = ExportFont::Read(m_settings);
-    const quorvane::Result exported =
-        CRtfExporter(*m_meeting, false, font.faceName, font.charSet).Convert(path);
+    const quorvane::Result exported = m_export.ToFile(*m_meeting, *path, false);
     if (!exported)
         m_user.ShowFailure(exported.GetFailure());
+}
+
+void CVexdalDoc::OnFilePrint(bool preview)
+{
+    if (m_meeting == nullptr)
+        return;
+    UpdateAllViews(HINT_COMMIT);
+    const quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
+    if (!minutes)
+    {
+        // A failed export leaves no partial file behind, so there is nothing to print.
+        m_user.ShowFailure(minutes.GetFailure());
+        return;
+    }
+    if (m_frame != nullptr)
+        m_frame->PrintMinutes(minutes.Value(), preview);
 }
 
 PickLists CVexdalDoc::GetPickLists() const

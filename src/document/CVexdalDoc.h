@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CMinutesExport.h"
 #include "document/CRecentFileList.h"
 #include "document/ExportFont.h"
 #include "document/ICommandTarget.h"
@@ -68,6 +69,8 @@ public:
     bool SaveMeetingFile(const std::string& path);
     void AutoSave();
     void OnExportRtf();
+    // Print and Print Preview: the minutes with page markers, handed to the main window.
+    void OnFilePrint(bool preview);
     void OnCustomize();
     void OnExportFont();
     // Asks to save changes before the window closes; false keeps it open.
@@ -112,7 +115,6 @@ private:
     quorvane::Result ReadMeetingFile(const std::string& path);
     void ReplaceMeeting(std::unique_ptr<CMeeting> meeting);
     bool ApplyTemplate(const std::string& path);
-    void ExportMeeting(const std::string& path);
     void SetPathName(const std::string& path, bool addToRecent);
     void SetUntitled();
     void ShowSlip(SlipKind kind, bool activate);
@@ -124,6 +126,7 @@ private:
     void MoveItem(CMinutesItem* item, bool up);
 
     ISettingsStore& m_settings;
+    CMinutesExport m_export;
     IUserInteraction& m_user;
     ITempFolder& m_tempFolder;
     IMainFrame* m_frame = nullptr;

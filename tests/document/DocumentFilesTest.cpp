@@ -542,6 +542,55 @@ TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(DocumentFiles, PrintHandsTheMinutesWithPageMarkersToTheWindow)
+{
+    Start();
+    OpenSample();
+    doc->SelectItem(Find("A"), true);
+    ASSERT_TRUE(CRtfExporter(*doc->GetMeeting(), true, "Tahoma", 1).Convert(PathOf("direct.rtf")).Ok());
+    const std::string expected = FileBytes(PathOf("direct.rtf"));
+    for (const CommandId command : {CommandId::FilePrint, CommandId::FilePrintPreview})
+    {
+        SCOPED_TRACE(static_cast<int>(command));
+        log.clear();
+        window->printed.clear();
+        EXPECT_TRUE(doc->QueryCommand(command)->enabled);
+        ASSERT_TRUE(doc->ExecuteCommand(command));
+        EXPECT_EQ(log, (Lines{"commit", command == CommandId::FilePrint ? "print" : "preview"}));
+        EXPECT_EQ(window->printed, expected);
+        EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())); // the temporary copy is gone
+    }
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DocumentFiles, PrintThatCannotExportSaysWhyAndPrintsNothing)
+{
+    Start();
+    OpenSample();
+    static_cast<CAgendaItem*>(Find("A"))->m_discussion = std::string(20000, 'x');
+
+    // The export is larger than the file size limit allows.
+    {
+        const FileSizeLimit limit(10000);
+        doc->OnFilePrint(false);
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Failed to write to the output file\nFile too large.");
+    EXPECT_EQ(user.messages[0].caption, "Meeting to RTF Conversion");
+    EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder()));
+
+    // No private temporary folder to export into.
+    std::filesystem::remove(PrivateFolder());
+    doc->OnFilePrint(true);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[1].text,
+              "The minutes could not be prepared for printing.\nNo such file or directory.");
+    EXPECT_EQ(user.messages[1].caption, "Quorvane");
+
+    EXPECT_EQ(std::count(log.begin(), log.end(), "print") + std::count(log.begin(), log.end(), "preview"), 0);
+}
+
 TEST_F(DocumentFiles, ClosingAsksToSaveChanges)
 {
     Start();

@@ -8,6 +8,7 @@
 #include "document/CMemorySettingsStore.h"
 #include "document/CVexdalDoc.h"
 #include "document/ITempFolder.h"
+#include "export/CRtfExporter.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"

@@ -51,6 +51,12 @@ public:
         caption = title + (modified ? "*" : "");
     }
 
+    void PrintMinutes(const std::string& rtf, bool preview) override
+    {
+        printed = rtf;
+        m_log.push_back(preview ? "preview" : "print");
+    }
+
     void RequestClose() override { m_log.push_back("close"); }
 
     void OnUpdate(int hint, CMinutesItem* item) override
@@ -86,6 +92,7 @@ public:
     }
 
     std::string caption;
+    std::string printed; // the minutes last printed or previewed
     std::size_t committedBytes = 0;
     // The overview: one line per node, indented by depth, with its picture number.
     std::vector<std::string> outline;

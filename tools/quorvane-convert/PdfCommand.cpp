@@ -3,8 +3,7 @@
 #include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
-#include "document/ExportFont.h"
-#include "export/CRtfExporter.h"
+#include "document/CMinutesExport.h"
 #include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
 #include "platform/CPrivateTempFolder.h"
@@ -13,47 +12,10 @@
 #include "richtext/CRtfReader.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include <cerrno>
-#include <cstring>
 #include <ostream>
-#include <unistd.h>
-
-namespace
-{
-// The export with page markers, through a unique "mgr" file in the private temporary folder that is gone
-// again before printing starts.
-quorvane::ResultOf<QByteArray> ExportForPrinting(const CMeeting& meeting)
-{
-    std::string error;
-    CPrivateTempFolder folder;
-    const std::string folderPath = folder.Path(error);
-    if (folderPath.empty())
-        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "No private temporary folder",
-                                        error);
-    std::string path = folderPath + "/mgrXXXXXX";
-    const int descriptor = mkstemp(path.data());
-    if (descriptor < 0)
-        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
-                                        "Cannot make a temporary file in '" + folderPath + "'",
-                                        std::string(std::strerror(errno)) + ".");
-    close(descriptor);
-    const CQSettingsStore settings;
-    const ExportFont font = ExportFont::Read(settings);
-    const quorvane::Result exported = CRtfExporter(meeting, true, font.faceName, font.charSet).Convert(path);
-    QFile file(QString::fromStdString(path));
-    QByteArray rtf;
-    if (file.open(QIODevice::ReadOnly))
-        rtf = file.readAll();
-    file.remove();
-    if (!exported)
-        return exported.GetFailure();
-    return rtf;
-}
-} // namespace
 
 quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
 {
@@ -64,13 +26,16 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
     if (!file)
         return file.Outcome();
     const CMeeting& meeting = *file.Value().meeting;
-    const quorvane::ResultOf<QByteArray> rtf = ExportForPrinting(meeting);
+    const CQSettingsStore settings;
+    CPrivateTempFolder tempFolder;
+    const quorvane::ResultOf<std::string> rtf = CMinutesExport(settings).ForPrinting(meeting, tempFolder);
     if (!rtf)
         return rtf.Outcome();
 
     const GuiSession session;
     QTextDocument document;
-    CRtfReader::Read(rtf.Value(), document);
+    CRtfReader::Read(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
+                     document);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);

@@ -2,8 +2,7 @@
 
 #include "ConvertFailure.h"
 #include "MeetingFile.h"
-#include "document/ExportFont.h"
-#include "export/CRtfExporter.h"
+#include "document/CMinutesExport.h"
 #include "model/CMeeting.h"
 #include "platform/CQSettingsStore.h"
 
@@ -28,6 +27,5 @@ quorvane::Result RtfCommand::Run(const std::vector<std::string>& args)
     if (!file)
         return file.Outcome();
     const CQSettingsStore settings;
-    const ExportFont font = ExportFont::Read(settings);
-    return CRtfExporter(*file.Value().meeting, pageMarkers, font.faceName, font.charSet).Convert(paths[1]);
+    return CMinutesExport(settings).ToFile(*file.Value().meeting, paths[1], pageMarkers);
 }
