@@ -1,6 +1,7 @@
 #include "document/CVexdalDoc.h"
 
 #include "document/AppTitle.h"
+#include "document/CFileDialogs.h"
 #include "document/CMeetingFile.h"
 #include "document/CRollOver.h"
 #include "document/CWaitCursor.h"
@@ -17,28 +18,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
-#include <string_view>
 
 namespace
 {
-bool EndsWith(const std::string& text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// name without its last four characters when they are one of the extensions (exact case).
-std::string CutExtension(const std::string& name, std::initializer_list<std::string_view> extensions)
-{
-    for (std::string_view extension : extensions)
-    {
-        if (EndsWith(name, extension))
-            return name.substr(0, name.size() - extension.size());
-    }
-    return name;
-}
-
 SlipKind KindOf(const CMinutesItem* item)
 {
     if (item != nullptr && item->IsAgendaItem())
@@ -62,12 +44,7 @@ bool IsWithin(const CMinutesItem* item, const CMinutesItem* root)
 
 CVexdalDoc::CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder)
     : m_settings(settings), m_export(settings), m_user(user), m_tempFolder(tempFolder),
-      m_meetingTitles(settings.ReadList(Settings::MEETING_TITLES)),
-      m_meetingLocations(settings.ReadList(Settings::MEETING_LOCATIONS)),
-      m_agendaTitles(settings.ReadList(Settings::AGENDA_TITLES)),
-      m_actionTitles(settings.ReadList(Settings::ACTION_TITLES)),
-      m_stockText(settings.ReadList(Settings::STOCK_TEXT)), m_exportFont(ExportFont::Read(settings)),
-      m_recentFiles(settings)
+      m_preferences(settings), m_recentFiles(settings)
 {
 }
 
@@ -287,10 +264,8 @@ void CVexdalDoc::OnFileOpen()
     UpdateAllViews(HINT_RELOAD, m_currentItem);
     if (!SaveModified())
         return;
-    FileDialogRequest request{FileDialogRequest::Kind::Open, "met", m_settings.Read(Settings::LAST_FILE_NAME),
-                              MEETING_FILTER};
-    request.pathMustExist = true;
-    const std::optional<std::string> path = m_user.AskFileName(request);
+    const std::optional<std::string> path =
+        m_user.AskFileName(CFileDialogs::Open(m_settings.Read(Settings::LAST_FILE_NAME)));
     if (path)
         static_cast<void>(ReadMeetingFile(*path)); // the user has been told of a failure
 }
@@ -400,11 +375,7 @@ bool CVexdalDoc::OnFileSaveAs()
 {
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    FileDialogRequest request{FileDialogRequest::Kind::Save, "met", ProposedSaveName(m_pathName, m_title),
-                              MEETING_FILTER};
-    request.pathMustExist = true;
-    request.overwritePrompt = true;
-    const std::optional<std::string> path = m_user.AskFileName(request);
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::SaveAs(m_pathName, m_title));
     return path && SaveMeetingFile(*path);
 }
 
@@ -414,7 +385,7 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
         return false;
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    const std::string fixed = FixSaveName(path);
+    const std::string fixed = CFileDialogs::FixSaveName(path);
     m_settings.Write(Settings::LAST_FILE_NAME, fixed);
 
     quorvane::Result saved;
@@ -455,39 +426,13 @@ bool CVexdalDoc::CanClose()
     return SaveModified();
 }
 
-std::string CVexdalDoc::FixSaveName(const std::string& path)
-{
-    const std::size_t n = path.size();
-    if (n > 8 && (EndsWith(path, ".ptm.pmt") || EndsWith(path, ".mtt.met")))
-        return path.substr(0, n - 4);
-    if (!EndsWith(path, "."))
-        return path;
-    if (n > 5 && (EndsWith(path, ".pmt.") || EndsWith(path, ".met.") || EndsWith(path, ".ptm.") ||
-                  EndsWith(path, ".mtt.")))
-        return path.substr(0, n - 1);
-    return path + "met";
-}
-
-std::string CVexdalDoc::ProposedSaveName(const std::string& pathName, const std::string& title)
-{
-    return CutExtension(pathName.empty() ? title : pathName, {".pmt", ".met", ".ptm", ".mtt"});
-}
-
-std::string CVexdalDoc::ProposedExportName(const std::string& pathName, const std::string& title)
-{
-    return CutExtension(pathName.empty() ? title : pathName, {".met", ".mtt"});
-}
-
 // ---- Export, lists, font -------------------------------------------------------------------------------
 
 void CVexdalDoc::OnExportRtf()
 {
     if (m_meeting == nullptr)
         return;
-    FileDialogRequest request{FileDialogRequest::Kind::Save, "rtf", ProposedExportName(m_pathName, m_title),
-                              RTF_FILTER};
-    request.overwritePrompt = true;
-    const std::optional<std::string> path = m_user.AskFileName(request);
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportRtf(m_pathName, m_title));
     if (!path)
         return;
     UpdateAllViews(HINT_COMMIT);
@@ -512,35 +457,16 @@ void CVexdalDoc::OnFilePrint(bool preview)
         m_frame->PrintMinutes(minutes.Value(), preview);
 }
 
-PickLists CVexdalDoc::GetPickLists() const
-{
-    return {m_meetingTitles, m_meetingLocations, m_agendaTitles, m_actionTitles, m_stockText};
-}
-
 void CVexdalDoc::OnCustomize()
 {
-    const std::optional<PickLists> lists = m_user.EditLists(GetPickLists());
-    if (!lists)
-        return;
-    m_meetingTitles = lists->meetingTitles;
-    m_meetingLocations = lists->meetingLocations;
-    m_agendaTitles = lists->agendaTitles;
-    m_actionTitles = lists->actionTitles;
-    m_stockText = lists->stockText;
-    m_settings.WriteList(Settings::MEETING_TITLES, m_meetingTitles);
-    m_settings.WriteList(Settings::MEETING_LOCATIONS, m_meetingLocations);
-    m_settings.WriteList(Settings::AGENDA_TITLES, m_agendaTitles);
-    m_settings.WriteList(Settings::ACTION_TITLES, m_actionTitles);
-    m_settings.WriteList(Settings::STOCK_TEXT, m_stockText);
+    if (const std::optional<PickLists> lists = m_user.EditLists(GetPickLists()))
+        m_preferences.SetPickLists(*lists);
 }
 
 void CVexdalDoc::OnExportFont()
 {
-    const std::optional<ExportFont> font = m_user.ChooseExportFont(m_exportFont);
-    if (!font)
-        return;
-    m_exportFont = *font;
-    m_exportFont.Write(m_settings);
+    if (const std::optional<ExportFont> font = m_user.ChooseExportFont(GetExportFont()))
+        m_preferences.SetExportFont(*font);
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------
@@ -623,7 +549,7 @@ void CVexdalDoc::EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, 
         CutItem(item, reselect);
         break;
     case ITEM_COPY:
-        CopyItem(item);
+        m_clipboard.Hold(*item);
         break;
     case ITEM_PASTE:
         PasteItem(item, nest);
@@ -638,7 +564,7 @@ void CVexdalDoc::EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, 
 void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
 {
     SetModifiedFlag();
-    m_heldItem.reset();
+    m_clipboard.Clear();
     CMinutesItem* parent = item->m_parent;
     if (parent == nullptr)
         return;
@@ -650,8 +576,7 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
         m_currentItem = parent;
         ShowSlip(KindOf(parent), false);
     }
-    item->m_parent = nullptr;
-    m_heldItem = item->Clone();
+    m_clipboard.Hold(*item);
     parent->RemoveChild(item);
     m_meeting->SetCurrentAgenda(nullptr);
     // The views drop every pointer into the removed branch.
@@ -661,39 +586,17 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
         SelectItem(parent, false);
 }
 
-void CVexdalDoc::CopyItem(const CMinutesItem* item)
-{
-    m_heldItem.reset();
-    m_heldItem = item->Clone();
-    if (m_heldItem != nullptr)
-        m_heldItem->m_parent = nullptr;
-}
-
 void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
 {
-    if (m_heldItem == nullptr)
+    if (!HasHeldItem())
         return;
     SetModifiedFlag();
-    std::unique_ptr<CMinutesItem> copy = m_heldItem->Clone();
-    if (target->IsMeeting())
-    {
-        if (const quorvane::Result held = CMeeting::CanHold(*copy); !held)
-        {
-            m_user.ShowFailure(held.GetFailure());
-            return; // the copy is discarded; tree and selection stay as they were
-        }
-    }
-    CMinutesItem* pasted = copy.get();
-    std::unique_ptr<CMinutesItem> refused;
-    if (copy->IsActionItem() || nest)
-        refused = target->InsertChild(std::move(copy), nullptr);
-    else if (target->m_parent != nullptr)
-        refused = target->m_parent->InsertChild(std::move(copy), target);
-    else
-        refused = std::move(copy);
-    if (refused != nullptr)
-        return; // the copy is discarded; tree and selection stay as they were
-    SelectItem(pasted, false);
+    const quorvane::ResultOf<CMinutesItem*> pasted = m_clipboard.PasteAt(*target, nest);
+    if (!pasted)
+        m_user.ShowFailure(pasted.GetFailure());
+    // A copy that was not placed is gone; tree and selection stay as they were.
+    if (pasted && pasted.Value() != nullptr)
+        SelectItem(pasted.Value(), false);
 }
 
 void CVexdalDoc::MoveItem(CMinutesItem* item, bool up)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "document/CItemClipboard.h"
 #include "document/CMinutesExport.h"
 #include "document/CRecentFileList.h"
-#include "document/ExportFont.h"
+#include "document/CUserPreferences.h"
 #include "document/ICommandTarget.h"
 #include "document/ItemEditCode.h"
 #include "document/NewMeetingAnswers.h"
-#include "document/PickLists.h"
 #include "document/SlipKind.h"
 #include "model/CAtomicFileWriter.h"
 #include "model/Result.h"
@@ -28,15 +28,13 @@ class IUserInteraction;
 // The program's one document: owns the meeting and the held paste copy, knows the current item, keeps the
 // pick lists and the export font, and carries out the file, editing and new-meeting commands. It speaks
 // to the views through hints, to the main window through IMainFrame and to the user through
-// IUserInteraction; it is created once and reused for every meeting.
+// IUserInteraction; it is created once and reused for every meeting. The file dialogs and names, the held
+// copy, the lists and font in the settings, and the export are the work of the classes it uses.
 class CVexdalDoc : public ICommandTarget
 {
 public:
     static constexpr const char* UNTITLED = "Untitled";
     static constexpr const char* AUTO_SAVE_NAME = "VexdalAutoSave.met";
-    static constexpr const char* MEETING_FILTER =
-        "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||";
-    static constexpr const char* RTF_FILTER = "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||";
 
     // Reads the pick lists, the export font and the recent files from the settings; there is no meeting
     // until StartNewDocument or OpenMeetingFile.
@@ -88,20 +86,15 @@ public:
     // State the views read.
     CMeeting* GetMeeting() const { return m_meeting.get(); }
     CMinutesItem* GetCurrentItem() const { return m_currentItem; }
-    bool HasHeldItem() const { return m_heldItem != nullptr; }
-    const CMinutesItem* GetHeldItem() const { return m_heldItem.get(); }
-    PickLists GetPickLists() const;
-    const ExportFont& GetExportFont() const { return m_exportFont; }
+    bool HasHeldItem() const { return m_clipboard.GetHeldItem() != nullptr; }
+    const CMinutesItem* GetHeldItem() const { return m_clipboard.GetHeldItem(); }
+    const PickLists& GetPickLists() const { return m_preferences.GetPickLists(); }
+    const ExportFont& GetExportFont() const { return m_preferences.GetExportFont(); }
     const std::string& GetPathName() const { return m_pathName; }
     const std::string& GetTitle() const { return m_title; }
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true);
     const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
-
-    // The rules that turn names into the names offered or written.
-    static std::string FixSaveName(const std::string& path);
-    static std::string ProposedSaveName(const std::string& pathName, const std::string& title);
-    static std::string ProposedExportName(const std::string& pathName, const std::string& title);
 
     // Wraps every file the document writes (tests make writes fail part-way).
     void SetStreamWrapper(CAtomicFileWriter::StreamWrapper wrap) { m_streamWrapper = std::move(wrap); }
@@ -121,7 +114,6 @@ private:
     // The add commands: the new item (made by add) becomes current, shown in a slip of the kind.
     void AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeting& meeting)>& add);
     void CutItem(CMinutesItem* item, bool reselect);
-    void CopyItem(const CMinutesItem* item);
     void PasteItem(CMinutesItem* target, bool nest);
     void MoveItem(CMinutesItem* item, bool up);
 
@@ -135,14 +127,9 @@ private:
 
     bool m_selectLock = false;
     std::unique_ptr<CMeeting> m_meeting;
-    std::unique_ptr<CMinutesItem> m_heldItem;
+    CItemClipboard m_clipboard;            // the held paste copy
     CMinutesItem* m_currentItem = nullptr; // not owning
-    std::vector<std::string> m_meetingTitles;
-    std::vector<std::string> m_meetingLocations;
-    std::vector<std::string> m_agendaTitles;
-    std::vector<std::string> m_actionTitles;
-    std::vector<std::string> m_stockText;
-    ExportFont m_exportFont;
+    CUserPreferences m_preferences;        // the five pick lists and the export font
 
     std::string m_pathName;
     std::string m_title = UNTITLED;

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "FailingStreamBuffer.h"
 #include "FileSizeLimit.h"
+#include "document/CFileDialogs.h"
 
 using Lines = std::vector<std::string>;
 
@@ -28,17 +29,17 @@ TEST(DocumentNames, SaveNameIsFixedByAtMostOneRule)
         {"x.mtt.met.", "x.mtt.met"},             // the dot rule, not the double extension rule
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CVexdalDoc::FixSaveName(c.given), c.written) << c.given;
+        EXPECT_EQ(CFileDialogs::FixSaveName(c.given), c.written) << c.given;
 }
 
 TEST(DocumentNames, ProposedNamesCutTheirExtensions)
 {
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("", "Untitled"), "Untitled");
-    EXPECT_EQ(CVexdalDoc::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
-    EXPECT_EQ(CVexdalDoc::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("", "Untitled"), "Untitled");
+    EXPECT_EQ(CFileDialogs::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
 }
 
 // ---- First start ----------------------------------------------------------------------------------------
