@@ -4,10 +4,10 @@
 #include "LargeMeeting.h"
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
-#include "model/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -68,13 +68,13 @@ void BM_WriteBlocksBaseline(benchmark::State& state)
 void BM_LoadMeeting(benchmark::State& state)
 {
     Fixture& f = Shared();
-    MessageBox::SetHandler([](const std::string&, const std::string&, MessageBox::Icon) { std::abort(); });
     for (auto _ : state)
     {
         auto meeting = std::make_unique<CMeeting>();
         std::ifstream in(f.path, std::ios::binary);
         CMinutesArchive archive(in);
-        benchmark::DoNotOptimize(meeting->Load(archive));
+        if (!meeting->Load(archive))
+            std::abort();
         state.PauseTiming();
         meeting.reset();
         state.ResumeTiming();

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ struct Fixture
         const std::string path = (std::filesystem::temp_directory_path() /
                                   ("bench_rich_text_" + std::to_string(getpid()) + ".rtf"))
                                      .string();
-        CRtfExporter(*meeting, true, "Tahoma", 1).Convert(path);
+        if (!CRtfExporter(*meeting, true, "Tahoma", 1).Convert(path))
+            std::abort();
         QFile file(QString::fromStdString(path));
         if (file.open(QIODevice::ReadOnly))
             rtf = file.readAll();

@@ -5,11 +5,11 @@
 #include "export/CRtfExporter.h"
 #include "export/ConvertDiscussion.h"
 #include "model/CMeeting.h"
-#include "model/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,9 +23,8 @@ struct Fixture
         : meeting(LargeMeeting::Create()), file("bench_rtf_export", ".rtf"), path(file.Path()),
           discussion(LargeMeeting::Discussion(64 << 20, 7))
     {
-        MessageBox::SetHandler([](const std::string&, const std::string&, MessageBox::Icon)
-                               { std::abort(); });
-        CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path.string());
+        if (!CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path.string()))
+            std::abort();
         size = std::filesystem::file_size(path);
         bytes.assign(size, 'x');
     }

@@ -2,7 +2,6 @@
 // the same bytes, so reader and writer agree on every file the reader lets through.
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
-#include "model/MessageBox.h"
 
 #include <cstdint>
 #include <sstream>
@@ -21,13 +20,6 @@ std::string Save(const CMeeting& meeting)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool silenced = []
-    {
-        MessageBox::SetHandler([](const std::string&, const std::string&, MessageBox::Icon) {});
-        return true;
-    }();
-    (void)silenced;
-
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     CMinutesArchive archive(in);
     CMeeting meeting;

@@ -1,49 +1,70 @@
 #include "document/CMeetingFile.h"
 
+#include "document/AppTitle.h"
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+#include <utility>
 
-CMeetingFile::ReadResult CMeetingFile::Read(const std::string& path, CMeeting& meeting,
-                                            std::string& openFailure, int* version)
+namespace
+{
+quorvane::Failure CannotOpen(const std::string& path, int error)
+{
+    if (error == ENOENT)
+        return {quorvane::FailureKind::CannotOpen, path + " was not found.", quorvane::APP_TITLE,
+                quorvane::MessageIcon::Warning, ""};
+    return {quorvane::FailureKind::CannotOpen, "Cannot open " + path + ".", quorvane::APP_TITLE,
+            quorvane::MessageIcon::Warning, std::string(std::strerror(error)) + "."};
+}
+} // namespace
+
+quorvane::ResultOf<std::ifstream> CMeetingFile::OpenForReading(const std::string& path)
 {
     struct stat info = {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    {
-        openFailure = OpenFailureMessage(path, EISDIR);
-        return ReadResult::CannotOpen;
-    }
+        return CannotOpen(path, EISDIR);
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
-    {
-        openFailure = OpenFailureMessage(path, errno != 0 ? errno : ENOENT);
-        return ReadResult::CannotOpen;
-    }
-    CMinutesArchive archive(in);
-    const CMeeting::LoadResult loaded = meeting.TryLoad(archive);
-    if (version != nullptr)
-        *version = archive.GetVersion();
-    switch (loaded)
-    {
-    case CMeeting::LoadResult::Loaded:
-        return ReadResult::Loaded;
-    case CMeeting::LoadResult::Foreign:
-        return ReadResult::Foreign;
-    case CMeeting::LoadResult::Corrupted:
-        break;
-    }
-    return ReadResult::Corrupted;
+        return CannotOpen(path, errno != 0 ? errno : ENOENT);
+    return quorvane::ResultOf<std::ifstream>(std::move(in));
 }
 
-bool CMeetingFile::Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,
-                         std::string& reason, const CAtomicFileWriter::StreamWrapper& wrap)
+quorvane::ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
 {
-    return CAtomicFileWriter::Write(
+    quorvane::ResultOf<std::ifstream> opened = OpenForReading(path);
+    if (!opened)
+        return opened.GetFailure();
+    std::ifstream in = std::move(opened).Value();
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return CannotOpen(path, errno != 0 ? errno : EIO);
+    return bytes;
+}
+
+quorvane::Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, int* version)
+{
+    quorvane::ResultOf<std::ifstream> opened = OpenForReading(path);
+    if (!opened)
+        return opened.Outcome();
+    std::ifstream in = std::move(opened).Value();
+    CMinutesArchive archive(in);
+    const quorvane::Result loaded = meeting.Load(archive);
+    if (version != nullptr)
+        *version = archive.GetVersion();
+    return loaded;
+}
+
+quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& meeting,
+                                     CAtomicFileWriter::Links links,
+                                     const CAtomicFileWriter::StreamWrapper& wrap)
+{
+    std::string reason;
+    const bool written = CAtomicFileWriter::Write(
         path, links,
         [&meeting](std::ostream& out)
         {
@@ -52,11 +73,9 @@ bool CMeetingFile::Write(const std::string& path, const CMeeting& meeting, CAtom
             archive.Flush();
         },
         reason, wrap);
-}
-
-std::string CMeetingFile::OpenFailureMessage(const std::string& path, int error)
-{
-    if (error == ENOENT)
-        return path + " was not found.";
-    return "Cannot open " + path + ".\n" + std::strerror(error) + ".";
+    if (written)
+        return {};
+    return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
+                                  "The meeting could not be saved to " + path + ".", quorvane::APP_TITLE,
+                                  quorvane::MessageIcon::Warning, reason);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/CAtomicFileWriter.h"
+#include "model/Result.h"
 
+#include <fstream>
 #include <string>
 
 class CMeeting;
@@ -11,22 +13,18 @@ class CMeeting;
 class CMeetingFile
 {
 public:
-    enum class ReadResult
-    {
-        CannotOpen, // nothing was read; openFailure holds the message for the user
-        Loaded,
-        Foreign,  // not a meeting file: the meeting is unchanged (the model has told the user)
-        Corrupted // damaged: the meeting is an empty one dated now (the model has told the user)
-    };
+    // Opens a file for reading. A folder is no file, though the system lets it be opened.
+    static quorvane::ResultOf<std::ifstream> OpenForReading(const std::string& path);
+    // The whole content of a file.
+    static quorvane::ResultOf<std::string> ReadAll(const std::string& path);
 
-    // version, when given, receives the format version the file was read as.
-    static ReadResult Read(const std::string& path, CMeeting& meeting, std::string& openFailure,
-                           int* version = nullptr);
+    // Reads path into meeting, which should be a fresh one: a damaged file leaves it empty and dated now,
+    // any other failure leaves it as it was. version, when given, receives the format version the file
+    // was read as.
+    static quorvane::Result Read(const std::string& path, CMeeting& meeting, int* version = nullptr);
 
-    // Writes the meeting to path atomically; on failure the old file is untouched and reason says why.
-    static bool Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,
-                      std::string& reason, const CAtomicFileWriter::StreamWrapper& wrap = {});
-
-    // The message for a file that cannot be opened for reading.
-    static std::string OpenFailureMessage(const std::string& path, int error);
+    // Writes the meeting to path atomically; on failure the old file is untouched.
+    static quorvane::Result Write(const std::string& path, const CMeeting& meeting,
+                                  CAtomicFileWriter::Links links,
+                                  const CAtomicFileWriter::StreamWrapper& wrap = {});
 };

@@ -1,5 +1,7 @@
 #include "document/CVexdalDoc.h"
 
+#include "document/AppTitle.h"
+#include "document/CFileDialogs.h"
 #include "document/CMeetingFile.h"
 #include "document/CRollOver.h"
 #include "document/CWaitCursor.h"
@@ -8,7 +10,6 @@
 #include "document/ISettingsStore.h"
 #include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
-#include "export/CRtfExporter.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
@@ -17,28 +18,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
-#include <string_view>
 
 namespace
 {
-bool EndsWith(const std::string& text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// name without its last four characters when they are one of the extensions (exact case).
-std::string CutExtension(const std::string& name, std::initializer_list<std::string_view> extensions)
-{
-    for (std::string_view extension : extensions)
-    {
-        if (EndsWith(name, extension))
-            return name.substr(0, name.size() - extension.size());
-    }
-    return name;
-}
-
 SlipKind KindOf(const CMinutesItem* item)
 {
     if (item != nullptr && item->IsAgendaItem())
@@ -61,13 +43,8 @@ bool IsWithin(const CMinutesItem* item, const CMinutesItem* root)
 } // namespace
 
 CVexdalDoc::CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder)
-    : m_settings(settings), m_user(user), m_tempFolder(tempFolder),
-      m_meetingTitles(settings.ReadList(Settings::MEETING_TITLES)),
-      m_meetingLocations(settings.ReadList(Settings::MEETING_LOCATIONS)),
-      m_agendaTitles(settings.ReadList(Settings::AGENDA_TITLES)),
-      m_actionTitles(settings.ReadList(Settings::ACTION_TITLES)),
-      m_stockText(settings.ReadList(Settings::STOCK_TEXT)), m_exportFont(ExportFont::Read(settings)),
-      m_recentFiles(settings)
+    : m_settings(settings), m_export(settings), m_user(user), m_tempFolder(tempFolder),
+      m_preferences(settings), m_recentFiles(settings)
 {
 }
 
@@ -107,6 +84,8 @@ std::optional<CommandState> CVexdalDoc::QueryCommand(CommandId id) const
         return CommandState{};
     case CommandId::FileSave:
     case CommandId::FileSaveAs:
+    case CommandId::FilePrint:
+    case CommandId::FilePrintPreview:
     case CommandId::ExportRtf:
     case CommandId::AddAgenda:
     case CommandId::AddSubItem:
@@ -129,7 +108,8 @@ bool CVexdalDoc::ExecuteCommand(CommandId id)
     {
         const std::size_t index = static_cast<std::size_t>(recent);
         const std::string path = m_recentFiles.Entries()[index];
-        if (OpenFile(path) == ReadOutcome::NotOpened)
+        const std::optional<quorvane::Result> read = OpenFile(path);
+        if (read && !*read && read->GetFailure().kind == quorvane::FailureKind::CannotOpen)
             m_recentFiles.Remove(index); // the file is gone: offer it no more
         return true;
     }
@@ -149,6 +129,10 @@ bool CVexdalDoc::ExecuteCommand(CommandId id)
         break;
     case CommandId::ExportRtf:
         OnExportRtf();
+        break;
+    case CommandId::FilePrint:
+    case CommandId::FilePrintPreview:
+        OnFilePrint(id == CommandId::FilePrintPreview);
         break;
     case CommandId::Customize:
         OnCustomize();
@@ -201,16 +185,15 @@ void CVexdalDoc::ReopenLastFile()
     {
         m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 1);
         const std::string path = m_settings.Read(Settings::LAST_FILE_TO_REOPEN);
-        std::string openFailure;
-        const CMeetingFile::ReadResult result = CMeetingFile::Read(path, *m_meeting, openFailure);
-        if (result != CMeetingFile::ReadResult::CannotOpen)
+        // No view is attached yet, so the meeting can be read in place.
+        const quorvane::Result read = CMeetingFile::Read(path, *m_meeting);
+        if (!read && read.GetFailure().kind != quorvane::FailureKind::CannotOpen)
         {
-            const bool failed = result != CMeetingFile::ReadResult::Loaded;
-            if (failed)
-                m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
-            if (!failed && m_settings.Read(Settings::LAST_FILE_IS_UNTITLED) != 1)
-                SetPathName(path, true);
+            m_user.ShowFailure(read.GetFailure());
+            m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
         }
+        if (read && m_settings.Read(Settings::LAST_FILE_IS_UNTITLED) != 1)
+            SetPathName(path, true);
     }
     m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 0);
 }
@@ -246,12 +229,13 @@ void CVexdalDoc::NewMeeting(const NewMeetingAnswers& answers)
 
 bool CVexdalDoc::ApplyTemplate(const std::string& path)
 {
-    std::string openFailure;
-    const CMeetingFile::ReadResult result = CMeetingFile::Read(path, *m_meeting, openFailure);
-    if (result == CMeetingFile::ReadResult::CannotOpen)
-        TellUser(openFailure);
-    if (result != CMeetingFile::ReadResult::Loaded)
+    // Read in place: the views show the new meeting but none of its items, for it has none yet.
+    const quorvane::Result read = CMeetingFile::Read(path, *m_meeting);
+    if (!read)
+    {
+        m_user.ShowFailure(read.GetFailure());
         return false;
+    }
     // Today, at the template's start time.
     const DateTime today = Clock::Now();
     DateTime start = m_meeting->GetStart();
@@ -265,12 +249,10 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
 void CVexdalDoc::RollOver(const std::string& path, bool overrideDetails)
 {
     CMeeting earlier;
-    std::string openFailure;
-    const CMeetingFile::ReadResult result = CMeetingFile::Read(path, earlier, openFailure);
-    if (result == CMeetingFile::ReadResult::CannotOpen)
-        TellUser(openFailure);
-    if (result != CMeetingFile::ReadResult::Loaded)
+    const quorvane::Result read = CMeetingFile::Read(path, earlier);
+    if (!read)
     {
+        m_user.ShowFailure(read.GetFailure());
         m_meeting->SetCurrentAgenda(nullptr);
         return;
     }
@@ -283,78 +265,86 @@ void CVexdalDoc::OnFileOpen()
     UpdateAllViews(HINT_RELOAD, m_currentItem);
     if (!SaveModified())
         return;
-    FileDialogRequest request{FileDialogRequest::Kind::Open, "met", m_settings.Read(Settings::LAST_FILE_NAME),
-                              MEETING_FILTER};
-    request.pathMustExist = true;
-    const std::optional<std::string> path = m_user.AskFileName(request);
+    const std::optional<std::string> path =
+        m_user.AskFileName(CFileDialogs::Open(m_settings.Read(Settings::LAST_FILE_NAME)));
     if (path)
-        ReadMeetingFile(*path);
+        static_cast<void>(ReadMeetingFile(*path)); // the user has been told of a failure
 }
 
 bool CVexdalDoc::OpenMeetingFile(const std::string& path)
 {
-    return OpenFile(path) == ReadOutcome::Loaded;
+    const std::optional<quorvane::Result> read = OpenFile(path);
+    return read && read->Ok();
 }
 
-CVexdalDoc::ReadOutcome CVexdalDoc::OpenFile(const std::string& path)
+std::optional<quorvane::Result> CVexdalDoc::OpenFile(const std::string& path)
 {
     if (m_meeting != nullptr)
     {
         UpdateAllViews(HINT_COMMIT);
         if (!SaveModified())
-            return ReadOutcome::Cancelled;
+            return std::nullopt;
     }
     return ReadMeetingFile(path);
 }
 
-CVexdalDoc::ReadOutcome CVexdalDoc::ReadMeetingFile(const std::string& path)
+quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
 {
     const bool startUp = m_meeting == nullptr;
     if (startUp)
         m_meeting = std::make_unique<CMeeting>();
 
-    std::string openFailure;
-    CMeetingFile::ReadResult result;
+    // Read into a meeting of its own: the views keep pointing into the old one, which must stay whole
+    // while anything can still run (a message box runs the frame's timer and the views).
+    auto read = std::make_unique<CMeeting>();
+    quorvane::Result outcome;
     {
         CWaitCursor wait(m_user);
-        result = CMeetingFile::Read(path, *m_meeting, openFailure);
+        outcome = CMeetingFile::Read(path, *read);
     }
-    if (result == CMeetingFile::ReadResult::CannotOpen)
+    const auto failedAs = [&outcome](quorvane::FailureKind kind)
+    { return !outcome && outcome.GetFailure().kind == kind; };
+    if (!outcome)
+        m_user.ShowFailure(outcome.GetFailure());
+    if (failedAs(quorvane::FailureKind::CannotOpen))
     {
-        TellUser(openFailure);
         if (startUp)
             SetPathName(path, false); // start-up goes on with an empty meeting named after the file
-        return ReadOutcome::NotOpened;
+        return outcome;
     }
 
-    if (result == CMeetingFile::ReadResult::Loaded)
+    if (outcome)
         SetPathName(path, true);
     else
         SetUntitled();
     SetModifiedFlag(false);
-    // A foreign file left the meeting as it was; a loaded or damaged one replaced every item, so the
-    // views must let go of the old ones.
-    if (!startUp && result != CMeetingFile::ReadResult::Foreign)
+    // A foreign file leaves the meeting as it was; what was read replaces it (an empty meeting dated now
+    // when the file is damaged).
+    if (failedAs(quorvane::FailureKind::Foreign))
+        return outcome;
+    if (startUp)
     {
-        m_meeting->SetCurrentAgenda(nullptr);
-        ReplaceSlipWithoutItems();
-        m_currentItem = nullptr;
-        if (result == CMeetingFile::ReadResult::Loaded)
-            m_settings.Write(Settings::LAST_FILE_NAME, m_pathName);
-        UpdateAllViews(HINT_RELOAD);
+        m_meeting = std::move(read);
+        return outcome;
     }
-    return result == CMeetingFile::ReadResult::Loaded ? ReadOutcome::Loaded : ReadOutcome::NotRead;
+    if (outcome)
+        m_settings.Write(Settings::LAST_FILE_NAME, m_pathName);
+    ReplaceMeeting(std::move(read));
+    return outcome;
 }
 
-void CVexdalDoc::ReplaceSlipWithoutItems()
+void CVexdalDoc::ReplaceMeeting(std::unique_ptr<CMeeting> meeting)
 {
-    // The slip being replaced must not write into items that are gone, and the new one finds no meeting
-    // until the reload that follows.
-    std::unique_ptr<CMeeting> aside = std::move(m_meeting);
+    // The slip being replaced must not write into the old items, and the new one finds no meeting until
+    // the reload; the old meeting lives until every view has let go of it.
+    const std::unique_ptr<CMeeting> old = std::move(m_meeting);
     m_selectLock = true;
     ShowSlip(SlipKind::Meeting, true);
-    m_meeting = std::move(aside);
     m_selectLock = false;
+    m_meeting = std::move(meeting);
+    m_meeting->SetCurrentAgenda(nullptr);
+    m_currentItem = nullptr;
+    UpdateAllViews(HINT_RELOAD);
 }
 
 // ---- Save --------------------------------------------------------------------------------------------
@@ -363,8 +353,8 @@ bool CVexdalDoc::SaveModified()
 {
     if (!m_modified)
         return true;
-    switch (m_user.ShowMessage("Save changes to " + m_title + "?", APP_TITLE, MessageBox::Icon::Warning,
-                               IUserInteraction::Buttons::YesNoCancel))
+    switch (m_user.ShowMessage("Save changes to " + m_title + "?", quorvane::APP_TITLE,
+                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::YesNoCancel))
     {
     case IUserInteraction::Answer::Yes:
         return OnFileSave();
@@ -386,11 +376,7 @@ bool CVexdalDoc::OnFileSaveAs()
 {
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    FileDialogRequest request{FileDialogRequest::Kind::Save, "met", ProposedSaveName(m_pathName, m_title),
-                              MEETING_FILTER};
-    request.pathMustExist = true;
-    request.overwritePrompt = true;
-    const std::optional<std::string> path = m_user.AskFileName(request);
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::SaveAs(m_pathName, m_title));
     return path && SaveMeetingFile(*path);
 }
 
@@ -400,20 +386,18 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
         return false;
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    const std::string fixed = FixSaveName(path);
+    const std::string fixed = CFileDialogs::FixSaveName(path);
     m_settings.Write(Settings::LAST_FILE_NAME, fixed);
 
-    std::string reason;
-    bool saved = false;
+    quorvane::Result saved;
     {
         CWaitCursor wait(m_user);
         UpdateAllViews(HINT_COMMIT);
-        saved =
-            CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, reason, m_streamWrapper);
+        saved = CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, m_streamWrapper);
     }
     if (!saved)
     {
-        TellUser("The meeting could not be saved to " + fixed + ".\n" + reason);
+        m_user.ShowFailure(saved.GetFailure());
         return false;
     }
     SetPathName(fixed, true);
@@ -432,8 +416,8 @@ void CVexdalDoc::AutoSave()
         return;
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    CMeetingFile::Write(folder + "/" + AUTO_SAVE_NAME, *m_meeting, CAtomicFileWriter::Links::Refuse, error,
-                        m_streamWrapper);
+    static_cast<void>(CMeetingFile::Write(folder + "/" + AUTO_SAVE_NAME, *m_meeting,
+                                          CAtomicFileWriter::Links::Refuse, m_streamWrapper));
 }
 
 bool CVexdalDoc::CanClose()
@@ -443,82 +427,47 @@ bool CVexdalDoc::CanClose()
     return SaveModified();
 }
 
-std::string CVexdalDoc::FixSaveName(const std::string& path)
-{
-    const std::size_t n = path.size();
-    if (n > 8 && (EndsWith(path, ".ptm.pmt") || EndsWith(path, ".mtt.met")))
-        return path.substr(0, n - 4);
-    if (!EndsWith(path, "."))
-        return path;
-    if (n > 5 && (EndsWith(path, ".pmt.") || EndsWith(path, ".met.") || EndsWith(path, ".ptm.") ||
-                  EndsWith(path, ".mtt.")))
-        return path.substr(0, n - 1);
-    return path + "met";
-}
-
-std::string CVexdalDoc::ProposedSaveName(const std::string& pathName, const std::string& title)
-{
-    return CutExtension(pathName.empty() ? title : pathName, {".pmt", ".met", ".ptm", ".mtt"});
-}
-
-std::string CVexdalDoc::ProposedExportName(const std::string& pathName, const std::string& title)
-{
-    return CutExtension(pathName.empty() ? title : pathName, {".met", ".mtt"});
-}
-
 // ---- Export, lists, font -------------------------------------------------------------------------------
 
 void CVexdalDoc::OnExportRtf()
 {
     if (m_meeting == nullptr)
         return;
-    FileDialogRequest request{FileDialogRequest::Kind::Save, "rtf", ProposedExportName(m_pathName, m_title),
-                              RTF_FILTER};
-    request.overwritePrompt = true;
-    const std::optional<std::string> path = m_user.AskFileName(request);
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportRtf(m_pathName, m_title));
     if (!path)
         return;
     UpdateAllViews(HINT_COMMIT);
-    ExportMeeting(*path);
+    const quorvane::Result exported = m_export.ToFile(*m_meeting, *path, false);
+    if (!exported)
+        m_user.ShowFailure(exported.GetFailure());
 }
 
-void CVexdalDoc::ExportMeeting(const std::string& path)
+void CVexdalDoc::OnFilePrint(bool preview)
 {
-    // The export takes its font from the settings each time, as the Export Font command stored it.
-    const ExportFont font = ExportFont::Read(m_settings);
-    CRtfExporter exporter(*m_meeting, false, font.faceName, font.charSet);
-    exporter.Convert(path); // a failure has been shown to the user
-}
-
-PickLists CVexdalDoc::GetPickLists() const
-{
-    return {m_meetingTitles, m_meetingLocations, m_agendaTitles, m_actionTitles, m_stockText};
+    if (m_meeting == nullptr)
+        return;
+    UpdateAllViews(HINT_COMMIT);
+    const quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
+    if (!minutes)
+    {
+        // A failed export leaves no partial file behind, so there is nothing to print.
+        m_user.ShowFailure(minutes.GetFailure());
+        return;
+    }
+    if (m_frame != nullptr)
+        m_frame->PrintMinutes(minutes.Value(), preview);
 }
 
 void CVexdalDoc::OnCustomize()
 {
-    const std::optional<PickLists> lists = m_user.EditLists(GetPickLists());
-    if (!lists)
-        return;
-    m_meetingTitles = lists->meetingTitles;
-    m_meetingLocations = lists->meetingLocations;
-    m_agendaTitles = lists->agendaTitles;
-    m_actionTitles = lists->actionTitles;
-    m_stockText = lists->stockText;
-    m_settings.WriteList(Settings::MEETING_TITLES, m_meetingTitles);
-    m_settings.WriteList(Settings::MEETING_LOCATIONS, m_meetingLocations);
-    m_settings.WriteList(Settings::AGENDA_TITLES, m_agendaTitles);
-    m_settings.WriteList(Settings::ACTION_TITLES, m_actionTitles);
-    m_settings.WriteList(Settings::STOCK_TEXT, m_stockText);
+    if (const std::optional<PickLists> lists = m_user.EditLists(GetPickLists()))
+        m_preferences.SetPickLists(*lists);
 }
 
 void CVexdalDoc::OnExportFont()
 {
-    const std::optional<ExportFont> font = m_user.ChooseExportFont(m_exportFont);
-    if (!font)
-        return;
-    m_exportFont = *font;
-    m_exportFont.Write(m_settings);
+    if (const std::optional<ExportFont> font = m_user.ChooseExportFont(GetExportFont()))
+        m_preferences.SetExportFont(*font);
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------
@@ -601,7 +550,7 @@ void CVexdalDoc::EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, 
         CutItem(item, reselect);
         break;
     case ITEM_COPY:
-        CopyItem(item);
+        m_clipboard.Hold(*item);
         break;
     case ITEM_PASTE:
         PasteItem(item, nest);
@@ -616,7 +565,7 @@ void CVexdalDoc::EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, 
 void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
 {
     SetModifiedFlag();
-    m_heldItem.reset();
+    m_clipboard.Clear();
     CMinutesItem* parent = item->GetParent();
     if (parent == nullptr)
         return;
@@ -628,7 +577,7 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
         m_currentItem = parent;
         ShowSlip(KindOf(parent), false);
     }
-    m_heldItem = item->CloneDetached();
+    m_clipboard.Hold(*item);
     parent->RemoveChild(item);
     m_meeting->SetCurrentAgenda(nullptr);
     // The views drop every pointer into the removed branch.
@@ -638,29 +587,17 @@ void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
         SelectItem(parent, false);
 }
 
-void CVexdalDoc::CopyItem(const CMinutesItem* item)
-{
-    m_heldItem.reset();
-    m_heldItem = item->CloneDetached();
-}
-
 void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
 {
-    if (m_heldItem == nullptr)
+    if (!HasHeldItem())
         return;
     SetModifiedFlag();
-    std::unique_ptr<CMinutesItem> copy = m_heldItem->Clone();
-    CMinutesItem* pasted = copy.get();
-    std::unique_ptr<CMinutesItem> refused;
-    if (copy->IsActionItem() || nest)
-        refused = target->InsertChild(std::move(copy), nullptr);
-    else if (target->GetParent() != nullptr)
-        refused = target->GetParent()->InsertChild(std::move(copy), target);
-    else
-        refused = std::move(copy);
-    if (refused != nullptr)
-        return; // the copy is discarded; tree and selection stay as they were
-    SelectItem(pasted, false);
+    const quorvane::ResultOf<CMinutesItem*> pasted = m_clipboard.PasteAt(*target, nest);
+    if (!pasted)
+        m_user.ShowFailure(pasted.GetFailure());
+    // A copy that was not placed is gone; tree and selection stay as they were.
+    if (pasted && pasted.Value() != nullptr)
+        SelectItem(pasted.Value(), false);
 }
 
 void CVexdalDoc::MoveItem(CMinutesItem* item, bool up)
@@ -722,9 +659,4 @@ void CVexdalDoc::ShowSlip(SlipKind kind, bool activate)
 {
     if (m_frame != nullptr)
         m_frame->ShowSlip(kind, activate);
-}
-
-void CVexdalDoc::TellUser(const std::string& text)
-{
-    m_user.ShowMessage(text, APP_TITLE, MessageBox::Icon::Warning, IUserInteraction::Buttons::Ok);
 }

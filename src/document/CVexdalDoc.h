@@ -1,13 +1,15 @@
 #pragma once
 
+#include "document/CItemClipboard.h"
+#include "document/CMinutesExport.h"
 #include "document/CRecentFileList.h"
-#include "document/ExportFont.h"
+#include "document/CUserPreferences.h"
 #include "document/ICommandTarget.h"
 #include "document/ItemEditCode.h"
 #include "document/NewMeetingAnswers.h"
-#include "document/PickLists.h"
 #include "document/SlipKind.h"
 #include "model/CAtomicFileWriter.h"
+#include "model/Result.h"
 
 #include <functional>
 #include <memory>
@@ -26,16 +28,13 @@ class IUserInteraction;
 // The program's one document: owns the meeting and the held paste copy, knows the current item, keeps the
 // pick lists and the export font, and carries out the file, editing and new-meeting commands. It speaks
 // to the views through hints, to the main window through IMainFrame and to the user through
-// IUserInteraction; it is created once and reused for every meeting.
+// IUserInteraction; it is created once and reused for every meeting. The file dialogs and names, the held
+// copy, the lists and font in the settings, and the export are the work of the classes it uses.
 class CVexdalDoc : public ICommandTarget
 {
 public:
-    static constexpr const char* APP_TITLE = "Quorvane";
     static constexpr const char* UNTITLED = "Untitled";
     static constexpr const char* AUTO_SAVE_NAME = "VexdalAutoSave.met";
-    static constexpr const char* MEETING_FILTER =
-        "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||";
-    static constexpr const char* RTF_FILTER = "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||";
 
     // Reads the pick lists, the export font and the recent files from the settings; there is no meeting
     // until StartNewDocument or OpenMeetingFile.
@@ -61,12 +60,15 @@ public:
     void NewMeeting(const NewMeetingAnswers& answers); // the New command after its dialog
     void RollOver(const std::string& path, bool overrideDetails);
     void OnFileOpen();
-    bool OpenMeetingFile(const std::string& path); // save prompt, then the file is read
+    // The save prompt, then the file is read; true when it was. A failure has been shown to the user.
+    bool OpenMeetingFile(const std::string& path);
     bool OnFileSave();
     bool OnFileSaveAs();
     bool SaveMeetingFile(const std::string& path);
     void AutoSave();
     void OnExportRtf();
+    // Print and Print Preview: the minutes with page markers, handed to the main window.
+    void OnFilePrint(bool preview);
     void OnCustomize();
     void OnExportFont();
     // Asks to save changes before the window closes; false keeps it open.
@@ -84,51 +86,39 @@ public:
     // State the views read.
     CMeeting* GetMeeting() const { return m_meeting.get(); }
     CMinutesItem* GetCurrentItem() const { return m_currentItem; }
-    bool HasHeldItem() const { return m_heldItem != nullptr; }
-    const CMinutesItem* GetHeldItem() const { return m_heldItem.get(); }
-    PickLists GetPickLists() const;
-    const ExportFont& GetExportFont() const { return m_exportFont; }
+    bool HasHeldItem() const { return m_clipboard.GetHeldItem() != nullptr; }
+    const CMinutesItem* GetHeldItem() const { return m_clipboard.GetHeldItem(); }
+    const PickLists& GetPickLists() const { return m_preferences.GetPickLists(); }
+    const ExportFont& GetExportFont() const { return m_preferences.GetExportFont(); }
     const std::string& GetPathName() const { return m_pathName; }
     const std::string& GetTitle() const { return m_title; }
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true);
     const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
 
-    // The rules that turn names into the names offered or written.
-    static std::string FixSaveName(const std::string& path);
-    static std::string ProposedSaveName(const std::string& pathName, const std::string& title);
-    static std::string ProposedExportName(const std::string& pathName, const std::string& title);
-
     // Wraps every file the document writes (tests make writes fail part-way).
     void SetStreamWrapper(CAtomicFileWriter::StreamWrapper wrap) { m_streamWrapper = std::move(wrap); }
 
 private:
-    enum class ReadOutcome
-    {
-        Cancelled, // at the save prompt
-        NotOpened,
-        Loaded,
-        NotRead // foreign or damaged
-    };
-
     bool SaveModified();
-    ReadOutcome OpenFile(const std::string& path);
-    ReadOutcome ReadMeetingFile(const std::string& path);
+    // Nothing when the user cancelled at the save prompt; else how reading the file went.
+    std::optional<quorvane::Result> OpenFile(const std::string& path);
+    // Reads the file and, unless it could not be opened or is no meeting file, puts what was read in
+    // place of the meeting. A failure is shown while the old meeting is still whole.
+    quorvane::Result ReadMeetingFile(const std::string& path);
+    void ReplaceMeeting(std::unique_ptr<CMeeting> meeting);
     bool ApplyTemplate(const std::string& path);
-    void ExportMeeting(const std::string& path);
     void SetPathName(const std::string& path, bool addToRecent);
     void SetUntitled();
     void ShowSlip(SlipKind kind, bool activate);
-    void ReplaceSlipWithoutItems();
-    void TellUser(const std::string& text);
     // The add commands: the new item (made by add) becomes current, shown in a slip of the kind.
     void AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeting& meeting)>& add);
     void CutItem(CMinutesItem* item, bool reselect);
-    void CopyItem(const CMinutesItem* item);
     void PasteItem(CMinutesItem* target, bool nest);
     void MoveItem(CMinutesItem* item, bool up);
 
     ISettingsStore& m_settings;
+    CMinutesExport m_export;
     IUserInteraction& m_user;
     ITempFolder& m_tempFolder;
     IMainFrame* m_frame = nullptr;
@@ -137,14 +127,9 @@ private:
 
     bool m_selectLock = false;
     std::unique_ptr<CMeeting> m_meeting;
-    std::unique_ptr<CMinutesItem> m_heldItem;
+    CItemClipboard m_clipboard;            // the held paste copy
     CMinutesItem* m_currentItem = nullptr; // not owning
-    std::vector<std::string> m_meetingTitles;
-    std::vector<std::string> m_meetingLocations;
-    std::vector<std::string> m_agendaTitles;
-    std::vector<std::string> m_actionTitles;
-    std::vector<std::string> m_stockText;
-    ExportFont m_exportFont;
+    CUserPreferences m_preferences;        // the five pick lists and the export font
 
     std::string m_pathName;
     std::string m_title = UNTITLED;

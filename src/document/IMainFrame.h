@@ -15,6 +15,9 @@ public:
     virtual void ShowSlip(SlipKind kind, bool activate) = 0;
     // The document's title or modified flag changed (the window caption shows both).
     virtual void UpdateTitle(const std::string& title, bool modified) = 0;
+    // Prints the minutes (RTF with page markers) after the printer dialog, or shows them in the print
+    // preview, through a hidden discussion view.
+    virtual void PrintMinutes(const std::string& rtf, bool preview) = 0;
     // Asks the main window to close; closing asks the document whether it may (CVexdalDoc::CanClose).
     virtual void RequestClose() = 0;
 };

@@ -4,7 +4,8 @@
 #include "document/FileDialogRequest.h"
 #include "document/NewMeetingAnswers.h"
 #include "document/PickLists.h"
-#include "model/MessageBox.h"
+#include "model/MessageIcon.h"
+#include "model/Result.h"
 
 #include <optional>
 #include <string>
@@ -30,11 +31,18 @@ public:
 
     virtual ~IUserInteraction() = default;
 
-    virtual Answer ShowMessage(const std::string& text, const std::string& caption, MessageBox::Icon icon,
-                               Buttons buttons) = 0;
+    // A modal message box (no owner window) with the text, caption, icon and buttons.
+    virtual Answer ShowMessage(const std::string& text, const std::string& caption,
+                               quorvane::MessageIcon icon, Buttons buttons) = 0;
+    // Tells the user why an operation failed: its message with an OK button.
+    virtual void ShowFailure(const quorvane::Failure& failure)
+    {
+        ShowMessage(failure.Message(), failure.caption, failure.icon, Buttons::Ok);
+    }
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
-    // The New Meeting dialog opened on initial; its OK runs NewMeetingAnswers::Confirm.
+    // The New Meeting dialog opened on initial; its OK runs NewMeetingAnswers::Confirm and shows its
+    // failure, if any, with the dialog still open.
     virtual std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) = 0;
     // The Edit Lists dialog; the edited lists on OK.
     virtual std::optional<PickLists> EditLists(const PickLists& lists) = 0;

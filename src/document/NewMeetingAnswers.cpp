@@ -1,24 +1,19 @@
 #include "document/NewMeetingAnswers.h"
 
+#include "document/CMeetingFile.h"
 #include "document/ISettingsStore.h"
-#include "document/IUserInteraction.h"
-
-#include <fstream>
 
 namespace
 {
-bool CanOpen(const std::string& path)
+quorvane::Result CheckFile(bool used, const std::string& path, const char* message)
 {
-    std::ifstream file(path, std::ios::binary);
-    return file.is_open();
-}
-
-bool CheckFile(bool used, const std::string& path, const char* message, IUserInteraction& user)
-{
-    if (!used || path.empty() || CanOpen(path))
-        return true;
-    user.ShowMessage(message, "Error", MessageBox::Icon::Warning, IUserInteraction::Buttons::Ok);
-    return false;
+    if (!used || path.empty())
+        return {};
+    const quorvane::ResultOf<std::ifstream> opened = CMeetingFile::OpenForReading(path);
+    if (opened)
+        return {};
+    return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen, message, "Error",
+                                  quorvane::MessageIcon::Warning, opened.GetFailure().Message());
 }
 } // namespace
 
@@ -42,9 +37,12 @@ FileDialogRequest NewMeetingAnswers::RollOverBrowseRequest(const std::string& in
             "Meeting Files (*.met)|*.met|All Files (*.*)|*.*||"};
 }
 
-bool NewMeetingAnswers::Confirm(ISettingsStore& settings, IUserInteraction& user) const
+quorvane::Result NewMeetingAnswers::Confirm(ISettingsStore& settings) const
 {
     settings.Write(Settings::LAST_TEMPLATE, templatePath);
-    return CheckFile(useTemplate, templatePath, "The template file could not be opened", user) &&
-           CheckFile(useRollOver, rollOverPath, "The roll over file could not be opened", user);
+    if (quorvane::Result checked =
+            CheckFile(useTemplate, templatePath, "The template file could not be opened");
+        !checked)
+        return checked;
+    return CheckFile(useRollOver, rollOverPath, "The roll over file could not be opened");
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "document/FileDialogRequest.h"
+#include "model/Result.h"
 
 #include <string>
 
 class ISettingsStore;
-class IUserInteraction;
 
 // What the New Meeting dialog answers, and the checks its OK button makes.
 struct NewMeetingAnswers
@@ -24,8 +24,8 @@ struct NewMeetingAnswers
     static FileDialogRequest RollOverBrowseRequest(const std::string& initialName);
 
     // OK: stores the template path (also when no template is used) and checks that each file that will be
-    // used can be opened. False, after telling the user, keeps the dialog open.
-    bool Confirm(ISettingsStore& settings, IUserInteraction& user) const;
+    // used can be opened. A failure keeps the dialog open.
+    quorvane::Result Confirm(ISettingsStore& settings) const;
 
     bool operator==(const NewMeetingAnswers&) const = default;
 };

@@ -5,7 +5,6 @@
 #include "export/HugePages.h"
 #include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
-#include "model/MessageBox.h"
 
 #include <algorithm>
 #include <ostream>
@@ -158,7 +157,7 @@ CRtfExporter::CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::st
 {
 }
 
-bool CRtfExporter::Convert(const std::string& outputPath)
+quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
 {
     // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy it
     // over and over.
@@ -184,11 +183,11 @@ bool CRtfExporter::Convert(const std::string& outputPath)
             },
             reason))
     {
-        MessageBox::Show("Failed to write to the output file", "Meeting to RTF Conversion",
-                         MessageBox::Icon::None);
-        return false;
+        return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
+                                      "Failed to write to the output file", "Meeting to RTF Conversion",
+                                      quorvane::MessageIcon::None, reason);
     }
-    return true;
+    return {};
 }
 
 std::size_t CRtfExporter::EstimateBodySize() const

@@ -3,6 +3,7 @@
 #include "export/CRtfColorTable.h"
 #include "export/CRtfDateFormatter.h"
 #include "export/CRtfFontTable.h"
+#include "model/Result.h"
 
 #include <cstddef>
 #include <string>
@@ -21,9 +22,9 @@ public:
     // fontFace and fontCharSet are the export font (the settings' RtfFont and RtfFontSet).
     CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::string_view fontFace, int fontCharSet);
 
-    // Writes the whole file to outputPath, replacing any file there. On failure shows "Failed to write to
-    // the output file" and returns false; any old file is then left as it was.
-    bool Convert(const std::string& outputPath);
+    // Writes the whole file to outputPath, replacing any file there. On failure ("Failed to write to the
+    // output file", with the system's reason) any old file is left as it was.
+    quorvane::Result Convert(const std::string& outputPath);
 
 private:
     std::size_t EstimateBodySize() const;

@@ -19,7 +19,7 @@ void CActionItem::Save(CMinutesArchive& archive) const
     archive.WriteLong(m_completed ? 1 : 0);
 }
 
-bool CActionItem::Load(CMinutesArchive& archive)
+void CActionItem::Load(CMinutesArchive& archive)
 {
     m_title = archive.ReadString();
     m_assignee = archive.ReadString();
@@ -30,7 +30,6 @@ bool CActionItem::Load(CMinutesArchive& archive)
     m_due.millisecond = 0;
     m_discussion = archive.ReadLengthAndBytes();
     m_completed = archive.ReadLong() != 0;
-    return true;
 }
 
 std::unique_ptr<CActionItem> CActionItem::CloneAction() const

@@ -108,7 +108,7 @@ void CAgendaItem::LoadActions(CMinutesArchive& archive)
         m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
 
-bool CAgendaItem::Load(CMinutesArchive& archive)
+void CAgendaItem::Load(CMinutesArchive& archive)
 {
     struct Frame
     {
@@ -143,7 +143,6 @@ bool CAgendaItem::Load(CMinutesArchive& archive)
         stack.pop_back();
         item->LoadActions(archive);
     }
-    return true;
 }
 
 void CAgendaItem::CopyFieldsTo(CAgendaItem& copy) const

@@ -18,7 +18,8 @@ public:
 
     std::string GetTypeTag() const override { return TAG_AGENDA_ITEM; }
     void Save(CMinutesArchive& archive) const override;
-    bool Load(CMinutesArchive& archive) override;
+    // Reads the record and everything below it into this new item (a failure throws ArchiveError).
+    void Load(CMinutesArchive& archive);
     std::unique_ptr<CMinutesItem> Clone() const override;
     void RemoveChild(CMinutesItem* child) override;
     std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,

@@ -4,7 +4,6 @@
 #include "model/CMinutesArchive.h"
 #include "model/Clock.h"
 #include "model/ItemList.h"
-#include "model/MessageBox.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,12 +119,7 @@ void CMeeting::Clear()
     m_attendeePresent.clear();
 }
 
-bool CMeeting::Load(CMinutesArchive& archive)
-{
-    return TryLoad(archive) == LoadResult::Loaded;
-}
-
-CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
+quorvane::Result CMeeting::Load(CMinutesArchive& archive)
 {
     try
     {
@@ -134,10 +128,8 @@ CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
         if (header == HEADER)
             version = std::min(std::max(archive.ReadLong(), 0), WRITTEN_VERSION);
         else if (header != HEADER_V0)
-        {
-            MessageBox::Show("The file being loaded is not a Pellimore File.", CAPTION_ABORTED);
-            return LoadResult::Foreign;
-        }
+            return quorvane::Result::Fail(quorvane::FailureKind::Foreign,
+                                          "The file being loaded is not a Pellimore File.", CAPTION_ABORTED);
         archive.SetVersion(version);
 
         Clear();
@@ -181,7 +173,7 @@ CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
                 m_currentAgenda = item;
             item->Load(archive);
         }
-        return LoadResult::Loaded;
+        return {};
     }
     catch (const ArchiveError&)
     {
@@ -195,8 +187,8 @@ CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
     m_end = m_start;
     m_title.clear();
     m_location.clear();
-    MessageBox::Show("The file being loaded appears to be corrupted.", CAPTION_ABORTED);
-    return LoadResult::Corrupted;
+    return quorvane::Result::Fail(quorvane::FailureKind::Corrupted,
+                                  "The file being loaded appears to be corrupted.", CAPTION_ABORTED);
 }
 
 void CMeeting::RemoveChild(CMinutesItem* child)
@@ -209,13 +201,20 @@ std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem
 {
     if (child == nullptr)
         return nullptr;
-    if (child->IsActionItem())
-        MessageBox::Show("Cannot Paste an Action in a Meeting.\nChoose an Agenda Item", "Pellimore");
     SetParentOf(*child, this);
     if (!child->IsAgendaItem())
         return child;
     std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
     return ItemList::Insert(m_agendaItems, std::move(item), after);
+}
+
+quorvane::Result CMeeting::CanHold(const CMinutesItem& child)
+{
+    if (child.IsActionItem())
+        return quorvane::Result::Fail(quorvane::FailureKind::Refused,
+                                      "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item",
+                                      "Pellimore");
+    return {};
 }
 
 void CMeeting::MoveChildUp(CMinutesItem* child)

@@ -5,6 +5,7 @@
 #include "model/CMinutesItem.h"
 #include "model/DateTime.h"
 #include "model/IOutlineBuilder.h"
+#include "model/Result.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,22 +22,17 @@ public:
 
     std::string GetTypeTag() const override { return TAG_MEETING; }
     void Save(CMinutesArchive& archive) const override;
-    bool Load(CMinutesArchive& archive) override;
-
-    enum class LoadResult
-    {
-        Loaded,
-        Foreign,  // not a meeting file; the meeting is unchanged
-        Corrupted // damaged; the meeting is reset to an empty one dated now
-    };
-    // Load, telling which failure happened (the same messages are shown).
-    LoadResult TryLoad(CMinutesArchive& archive);
+    // Reads a whole meeting file. Bytes that are not a meeting file fail as Foreign and leave the meeting
+    // as it was; a damaged file fails as Corrupted and leaves an empty meeting dated now.
+    quorvane::Result Load(CMinutesArchive& archive);
     std::unique_ptr<CMinutesItem> Clone() const override { return nullptr; }
     void RemoveChild(CMinutesItem* child) override;
     std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
                                               CMinutesItem* after) override;
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
+    // Whether child may be pasted into the meeting: an action item belongs in an agenda item.
+    static quorvane::Result CanHold(const CMinutesItem& child);
 
     CAgendaItem* GetCurrentAgenda() const { return m_currentAgenda; }
     CActionItem* GetCurrentAction() const { return m_currentAction; }

@@ -20,10 +20,8 @@ public:
     virtual ~CMinutesItem() = default;
 
     virtual std::string GetTypeTag() const = 0;
-    // Writes the item and everything below it (a stream failure throws).
+    // Writes the item and everything below it (a stream failure throws ArchiveError).
     virtual void Save(CMinutesArchive& archive) const = 0;
-    // Reads the item and everything below it; true on success.
-    virtual bool Load(CMinutesArchive& archive) = 0;
     // A deep copy with the same parent pointer, or null where the kind cannot be copied.
     virtual std::unique_ptr<CMinutesItem> Clone() const = 0;
     // Unlinks the child (looked up by identity) and destroys it with everything below it.

@@ -20,13 +20,20 @@ enum class FailureKind
     Invalid      // the user's input is not acceptable
 };
 
-// One failure: its kind and the message the user sees, reason included.
+// One failure: its kind and the message the user sees. The text is the program's own (a fixed message
+// keeps its exact wording); the reason, when the system gave one, says what went wrong underneath.
 struct Failure
 {
     FailureKind kind = FailureKind::Invalid;
     std::string text;
     std::string caption;
     MessageIcon icon = MessageIcon::Warning;
+    std::string reason;
+
+    // What the user reads: the text, then the reason on a line of its own.
+    std::string Message() const { return reason.empty() ? text : text + "\n" + reason; }
+
+    bool operator==(const Failure&) const = default;
 };
 
 // The outcome of an operation that can fail: success, or one failure that says why.
@@ -37,9 +44,9 @@ public:
     Result(Failure failure) : m_failure(std::move(failure)) {}
 
     static Result Fail(FailureKind kind, std::string text, std::string caption,
-                       MessageIcon icon = MessageIcon::Warning)
+                       MessageIcon icon = MessageIcon::Warning, std::string reason = {})
     {
-        return Failure{kind, std::move(text), std::move(caption), icon};
+        return Failure{kind, std::move(text), std::move(caption), icon, std::move(reason)};
     }
 
     bool Ok() const { return !m_failure; }

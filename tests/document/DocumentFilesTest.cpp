@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "FailingStreamBuffer.h"
 #include "FileSizeLimit.h"
+#include "document/CFileDialogs.h"
 
 using Lines = std::vector<std::string>;
 
@@ -28,17 +29,17 @@ TEST(DocumentNames, SaveNameIsFixedByAtMostOneRule)
         {"x.mtt.met.", "x.mtt.met"},             // the dot rule, not the double extension rule
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CVexdalDoc::FixSaveName(c.given), c.written) << c.given;
+        EXPECT_EQ(CFileDialogs::FixSaveName(c.given), c.written) << c.given;
 }
 
 TEST(DocumentNames, ProposedNamesCutTheirExtensions)
 {
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
-    EXPECT_EQ(CVexdalDoc::ProposedSaveName("", "Untitled"), "Untitled");
-    EXPECT_EQ(CVexdalDoc::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
-    EXPECT_EQ(CVexdalDoc::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("", "Untitled"), "Untitled");
+    EXPECT_EQ(CFileDialogs::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
 }
 
 // ---- First start ----------------------------------------------------------------------------------------
@@ -236,6 +237,36 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_EQ(doc->GetRecentFiles().Entries(), Lines{path});
     doc->UpdateAllViews(HINT_COMMIT); // the slip writes back: into the live meeting
+}
+
+TEST_F(DocumentFiles, WhatRunsDuringTheDamagedFileMessageFindsTheMeetingWhole)
+{
+    Start();
+    const std::string path = OpenSample();
+    WriteBytes("cut.met", FileBytes(path).substr(0, 100));
+    doc->SelectItem(Find("b1"), true);
+    int shown = 0;
+    // The frame's timer ticks inside the message box's event loop, and a slip writes back when it loses
+    // the focus to the box.
+    user.duringMessage = [&]
+    {
+        ++shown;
+        doc->UpdateAllViews(HINT_COMMIT);
+        doc->AutoSave();
+    };
+    user.fileNames.push_back(PathOf("cut.met"));
+    doc->OnFileOpen();
+    user.duringMessage = nullptr;
+
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(user.messages.back().text, "The file being loaded appears to be corrupted.");
+    // The automatic save made while the message was up holds the meeting that was on screen.
+    const std::unique_ptr<CMeeting> saved = ReadMeeting(PrivateFolder() + "/VexdalAutoSave.met");
+    EXPECT_EQ(saved->GetTitle(), "Weekly");
+    EXPECT_EQ(saved->GetAgendaItems().size(), 2u);
+    EXPECT_TRUE(doc->GetMeeting()->GetAgendaItems().empty());
+    EXPECT_EQ(doc->GetCurrentItem(), nullptr);
+    doc->UpdateAllViews(HINT_COMMIT);
 }
 
 // ---- Save ---------------------------------------------------------------------------------------------
@@ -511,6 +542,55 @@ TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "weekly.mtt");
     EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DocumentFiles, PrintHandsTheMinutesWithPageMarkersToTheWindow)
+{
+    Start();
+    OpenSample();
+    doc->SelectItem(Find("A"), true);
+    ASSERT_TRUE(CRtfExporter(*doc->GetMeeting(), true, "Tahoma", 1).Convert(PathOf("direct.rtf")).Ok());
+    const std::string expected = FileBytes(PathOf("direct.rtf"));
+    for (const CommandId command : {CommandId::FilePrint, CommandId::FilePrintPreview})
+    {
+        SCOPED_TRACE(static_cast<int>(command));
+        log.clear();
+        window->printed.clear();
+        EXPECT_TRUE(doc->QueryCommand(command)->enabled);
+        ASSERT_TRUE(doc->ExecuteCommand(command));
+        EXPECT_EQ(log, (Lines{"commit", command == CommandId::FilePrint ? "print" : "preview"}));
+        EXPECT_EQ(window->printed, expected);
+        EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())); // the temporary copy is gone
+    }
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DocumentFiles, PrintThatCannotExportSaysWhyAndPrintsNothing)
+{
+    Start();
+    OpenSample();
+    static_cast<CAgendaItem*>(Find("A"))->SetDiscussion(std::string(20000, 'x'));
+
+    // The export is larger than the file size limit allows.
+    {
+        const FileSizeLimit limit(10000);
+        doc->OnFilePrint(false);
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Failed to write to the output file\nFile too large.");
+    EXPECT_EQ(user.messages[0].caption, "Meeting to RTF Conversion");
+    EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder()));
+
+    // No private temporary folder to export into.
+    std::filesystem::remove(PrivateFolder());
+    doc->OnFilePrint(true);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[1].text,
+              "The minutes could not be prepared for printing.\nNo such file or directory.");
+    EXPECT_EQ(user.messages[1].caption, "Quorvane");
+
+    EXPECT_EQ(std::count(log.begin(), log.end(), "print") + std::count(log.begin(), log.end(), "preview"), 0);
 }
 
 TEST_F(DocumentFiles, ClosingAsksToSaveChanges)

@@ -8,6 +8,7 @@
 #include "document/CMemorySettingsStore.h"
 #include "document/CVexdalDoc.h"
 #include "document/ITempFolder.h"
+#include "export/CRtfExporter.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
@@ -56,16 +57,16 @@ protected:
     std::string WriteMeeting(const std::string& name, const CMeeting& meeting)
     {
         const std::string path = PathOf(name);
-        std::string reason;
-        EXPECT_TRUE(CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow, reason)) << reason;
+        const quorvane::Result written = CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow);
+        EXPECT_TRUE(written.Ok()) << written.GetFailure().Message();
         return path;
     }
 
     static std::unique_ptr<CMeeting> ReadMeeting(const std::string& path)
     {
         auto meeting = std::make_unique<CMeeting>();
-        std::string failure;
-        EXPECT_EQ(CMeetingFile::Read(path, *meeting, failure), CMeetingFile::ReadResult::Loaded) << failure;
+        const quorvane::Result read = CMeetingFile::Read(path, *meeting);
+        EXPECT_TRUE(read.Ok()) << read.GetFailure().Message();
         return meeting;
     }
 

@@ -2,11 +2,11 @@
 
 #include "document/ISettingsStore.h"
 #include "document/IUserInteraction.h"
-#include "model/MessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,31 +20,21 @@ inline void PrintTo(const FileDialogRequest& r, std::ostream* out)
 }
 
 // The user in front of the program: answers the next question from a script and writes everything shown
-// to the shared log, in order (the model's message boxes included).
+// to the shared log, in order.
 class FakeUser : public IUserInteraction
 {
 public:
     // With settings, the New Meeting dialog's OK runs its checks as the real dialog does.
-    FakeUser(std::vector<std::string>& log, ISettingsStore* settings)
-        : m_log(log), m_settings(settings),
-          m_previousHandler(MessageBox::SetHandler(
-              [this](const std::string& text, const std::string& caption, MessageBox::Icon icon)
-              { Record(text, caption, icon); }))
-    {
-    }
+    FakeUser(std::vector<std::string>& log, ISettingsStore* settings) : m_log(log), m_settings(settings) {}
     FakeUser(const FakeUser&) = delete;
     FakeUser& operator=(const FakeUser&) = delete;
-    ~FakeUser() override
-    {
-        MessageBox::SetHandler(std::move(m_previousHandler));
-        EXPECT_EQ(m_waitDepth, 0) << "wait cursor left on";
-    }
+    ~FakeUser() override { EXPECT_EQ(m_waitDepth, 0) << "wait cursor left on"; }
 
     struct Message
     {
         std::string text;
         std::string caption;
-        MessageBox::Icon icon;
+        quorvane::MessageIcon icon;
     };
 
     // Scripted answers, used front first.
@@ -54,15 +44,21 @@ public:
     std::deque<std::optional<PickLists>> lists;
     std::deque<std::optional<ExportFont>> fonts;
 
+    // Runs while a message is on screen, as the frame's timer and the views run inside a modal box.
+    std::function<void()> duringMessage;
+
     // What was shown.
     std::vector<Message> messages;
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<NewMeetingAnswers> newMeetingDialogs; // the state each dialog opened with
 
-    Answer ShowMessage(const std::string& text, const std::string& caption, MessageBox::Icon icon,
+    Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
                        Buttons buttons) override
     {
-        Record(text, caption, icon);
+        messages.push_back({text, caption, icon});
+        m_log.push_back("message [" + caption + "] " + text);
+        if (duringMessage)
+            duringMessage();
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         if (answers.empty())
@@ -89,8 +85,12 @@ public:
         while (true)
         {
             std::optional<NewMeetingAnswers> answer = TakeScripted(newMeetings, "new meeting dialog");
-            if (!answer || m_settings == nullptr || answer->Confirm(*m_settings, *this))
+            if (!answer || m_settings == nullptr)
                 return answer;
+            const quorvane::Result checked = answer->Confirm(*m_settings);
+            if (checked)
+                return answer;
+            ShowFailure(checked.GetFailure());
         }
     }
 
@@ -123,12 +123,6 @@ public:
     ExportFont chosenFrom;
 
 private:
-    void Record(const std::string& text, const std::string& caption, MessageBox::Icon icon)
-    {
-        messages.push_back({text, caption, icon});
-        m_log.push_back("message [" + caption + "] " + text);
-    }
-
     template <class T> static T Take(std::deque<T>& queue)
     {
         T value = std::move(queue.front());
@@ -149,6 +143,5 @@ private:
 
     std::vector<std::string>& m_log;
     ISettingsStore* m_settings;
-    MessageBox::Handler m_previousHandler;
     int m_waitDepth = 0;
 };

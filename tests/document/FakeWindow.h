@@ -7,6 +7,9 @@
 #include "model/CMinutesItem.h"
 #include "model/IOutlineBuilder.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,12 @@ public:
         caption = title + (modified ? "*" : "");
     }
 
+    void PrintMinutes(const std::string& rtf, bool preview) override
+    {
+        printed = rtf;
+        m_log.push_back(preview ? "preview" : "print");
+    }
+
     void RequestClose() override { m_log.push_back("close"); }
 
     void OnUpdate(int hint, CMinutesItem* item) override
@@ -55,7 +64,9 @@ public:
         switch (hint)
         {
         case HINT_COMMIT:
-            if (m_slipItem != nullptr)
+            if (m_slipItem != nullptr && !IsInMeeting(m_slipItem))
+                ADD_FAILURE() << "the slip writes back into an item that is not in the meeting";
+            else if (m_slipItem != nullptr)
                 committedBytes += m_slipItem->GetTitle().size(); // reads the item, as writing back does
             m_log.push_back("commit");
             break;
@@ -81,11 +92,30 @@ public:
     }
 
     std::string caption;
+    std::string printed; // the minutes last printed or previewed
     std::size_t committedBytes = 0;
     // The overview: one line per node, indented by depth, with its picture number.
     std::vector<std::string> outline;
 
 private:
+    // Whether item is the document's meeting or one of its items, as the overview would show them.
+    bool IsInMeeting(const CMinutesItem* item) const
+    {
+        struct Items : IOutlineBuilder
+        {
+            std::vector<const CMinutesItem*> all;
+            void Clear() override { all.clear(); }
+            Node AddNode(Node, const std::string&, int, CMinutesItem* added) override
+            {
+                all.push_back(added);
+                return nullptr;
+            }
+            void SetExpanded(Node, bool) override {}
+        } items;
+        m_doc.FillOverview(items);
+        return std::find(items.all.begin(), items.all.end(), item) != items.all.end();
+    }
+
     void Clear() override { outline.clear(); }
     Node AddNode(Node parent, const std::string& label, int image, CMinutesItem* item) override
     {

@@ -255,17 +255,40 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
     {
         SCOPED_TRACE(c.answers.templatePath + " / " + c.answers.rollOverPath);
         settings = CMemorySettingsStore();
-        user.messages.clear();
-        EXPECT_EQ(c.answers.Confirm(settings, user), c.message == nullptr);
+        const quorvane::Result checked = c.answers.Confirm(settings);
+        EXPECT_EQ(checked.Ok(), c.message == nullptr);
         // OK stores the template path as typed, also when no template is used.
         EXPECT_EQ(settings.ReadText("LastFile", "LastTemplate", "unset"), c.answers.templatePath);
-        ASSERT_EQ(user.messages.size(), c.message != nullptr ? 1u : 0u);
-        if (c.message != nullptr)
+        if (c.message != nullptr && !checked)
         {
-            EXPECT_EQ(user.messages[0].text, c.message);
-            EXPECT_EQ(user.messages[0].caption, "Error");
-            EXPECT_EQ(user.messages[0].icon, MessageBox::Icon::Warning);
+            EXPECT_EQ(checked.GetFailure().text, c.message);
+            EXPECT_EQ(checked.GetFailure().caption, "Error");
+            EXPECT_EQ(checked.GetFailure().icon, quorvane::MessageIcon::Warning);
         }
+    }
+}
+
+TEST_F(NewMeeting, FolderIsNoTemplateOrEarlierMeeting)
+{
+    const std::string folder = PathOf("private");
+    const std::pair<NewMeetingAnswers, const char*> cases[] = {
+        {Answers(folder, "", true), "The template file could not be opened"},
+        {Answers("", folder, true), "The roll over file could not be opened"},
+    };
+    for (const auto& [answers, message] : cases)
+    {
+        SCOPED_TRACE(message);
+        const quorvane::Result checked = answers.Confirm(settings);
+        ASSERT_FALSE(checked.Ok());
+        EXPECT_EQ(checked.GetFailure().Message(),
+                  message + ("\nCannot open " + folder + ".\nIs a directory."));
+
+        // Past the dialog (the folder may have appeared since), the reading says why.
+        user.messages.clear();
+        doc->NewMeeting(answers);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text, "Cannot open " + folder + ".\nIs a directory.");
+        EXPECT_TRUE(doc->GetMeeting()->GetAgendaItems().empty());
     }
 }
 
@@ -275,7 +298,9 @@ TEST_F(NewMeeting, DialogThatFailsItsCheckStaysOpen)
     user.newMeetings.push_back(Answers(PathOf("typo.mtt"), "", true));
     user.newMeetings.push_back(Answers(templatePath, "", true));
     doc->OnFileNew();
-    EXPECT_EQ(user.messages.at(0).text, "The template file could not be opened");
+    EXPECT_EQ(user.messages.at(0).text,
+              "The template file could not be opened\n" + PathOf("typo.mtt") + " was not found.");
+    EXPECT_EQ(user.messages.at(0).caption, "Error");
     EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Board");
 }
 

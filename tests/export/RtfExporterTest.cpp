@@ -1,6 +1,5 @@
 #include "ExportFixture.h"
 #include "FileSizeLimit.h"
-#include "MessageRecorder.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
 #include "export/CRtfDateFormatter.h"
@@ -136,7 +135,6 @@ protected:
 
     EnvironmentOverride m_locale{"LC_ALL", "C"};
     ScratchFolder m_folder;
-    MessageRecorder m_messages;
 };
 
 TEST(RtfTemplate, FixtureIsTheFullTemplate)
@@ -166,7 +164,6 @@ TEST_F(RtfExporter, MeetingWithoutAgendaItems)
         "\\par\\par\\pard\r\n" +
         RULES + "{\\s2\\b\\f7\\fs28 Agenda \\par}\r\n\\pard\r\n\\par\\par\\par\\page\r\n\r\n}\r\n";
     EXPECT_EQ(Export(meeting), expected);
-    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 TEST_F(RtfExporter, WeeklyMeetingComesOutByteForByte)
@@ -293,7 +290,7 @@ TEST(RtfDateFormatter, LocaleNamesAboveAsciiBecomeUnicodeEscapes)
     EXPECT_EQ(formatter.FormatTime(ExportFixture::At(2026, 12, 15, 14, 5)), "2:05");
 }
 
-TEST_F(RtfExporter, WriteFailureIsReportedAndReturnsFalse)
+TEST_F(RtfExporter, WriteFailureIsReportedWithTheSystemsReason)
 {
     const auto meeting = ExportFixture::WeeklyMeeting();
     const std::string blocker = (m_folder / "plain-file").string();
@@ -301,11 +298,14 @@ TEST_F(RtfExporter, WriteFailureIsReportedAndReturnsFalse)
     for (const std::string& path :
          {blocker + "/minutes.rtf", m_folder.Path().string(), std::string("/dev/full")})
     {
-        m_messages.Clear();
-        EXPECT_FALSE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path)) << path;
-        const std::vector<MessageRecorder::Message> expected = {
-            {"Failed to write to the output file", "Meeting to RTF Conversion", MessageBox::Icon::None}};
-        EXPECT_EQ(m_messages.Messages(), expected) << path;
+        const quorvane::Result converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
+        ASSERT_FALSE(converted.Ok()) << path;
+        const quorvane::Failure& failure = converted.GetFailure();
+        EXPECT_EQ(failure.kind, quorvane::FailureKind::CannotWrite);
+        EXPECT_EQ(failure.text, "Failed to write to the output file") << path;
+        EXPECT_EQ(failure.caption, "Meeting to RTF Conversion");
+        EXPECT_EQ(failure.icon, quorvane::MessageIcon::None);
+        EXPECT_FALSE(failure.reason.empty()) << path;
     }
 }
 
@@ -316,14 +316,14 @@ TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
     std::ofstream(path) << "old minutes";
 
     // A file size limit below the export's size makes the write come up short, as a full disk would.
-    bool converted = false;
+    std::optional<quorvane::Result> converted;
     {
         const FileSizeLimit limit(2000);
         converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
     }
 
-    EXPECT_FALSE(converted);
-    EXPECT_EQ(m_messages.Messages().size(), 1u);
+    ASSERT_FALSE(converted->Ok());
+    EXPECT_EQ(converted->GetFailure().reason, "File too large.");
     EXPECT_EQ(ExportFixture::ReadFile(path), "old minutes");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
 }

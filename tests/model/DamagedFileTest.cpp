@@ -1,7 +1,6 @@
 #include "ClockOverride.h"
 #include "FileBytes.h"
 #include "MeetingBytes.h"
-#include "MessageRecorder.h"
 #include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +10,12 @@
 
 namespace
 {
-const MessageRecorder::Message FOREIGN{"The file being loaded is not a Pellimore File.", "Operation Aborted",
-                                       MessageBox::Icon::Warning};
-const MessageRecorder::Message CORRUPTED{"The file being loaded appears to be corrupted.",
-                                         "Operation Aborted", MessageBox::Icon::Warning};
+const quorvane::Failure FOREIGN{quorvane::FailureKind::Foreign,
+                                "The file being loaded is not a Pellimore File.", "Operation Aborted",
+                                quorvane::MessageIcon::Warning, ""};
+const quorvane::Failure CORRUPTED{quorvane::FailureKind::Corrupted,
+                                  "The file being loaded appears to be corrupted.", "Operation Aborted",
+                                  quorvane::MessageIcon::Warning, ""};
 
 std::string SmallFile()
 {
@@ -43,11 +44,11 @@ class DamagedFile : public ::testing::Test
 protected:
     void ExpectCorrupted(const std::string& bytes)
     {
-        messages.Clear();
         CMeeting meeting;
         Fill(meeting);
-        EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Corrupted);
-        ASSERT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{CORRUPTED});
+        const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes);
+        ASSERT_FALSE(loaded.Ok());
+        EXPECT_EQ(loaded.GetFailure(), CORRUPTED);
         // An empty meeting dated now, not rounded.
         EXPECT_EQ(meeting.GetStart(), now);
         EXPECT_EQ(meeting.GetEnd(), now);
@@ -61,7 +62,6 @@ protected:
 
     const DateTime now = ClockOverride::At(11, 47, 5, 321);
     ClockOverride clock{now};
-    MessageRecorder messages;
 };
 
 TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
@@ -75,12 +75,12 @@ TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
     for (const std::string& bytes : cases)
     {
         SCOPED_TRACE(bytes);
-        messages.Clear();
         CMeeting meeting;
         Fill(meeting);
         CAgendaItem* current = meeting.GetCurrentAgenda();
-        EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Foreign);
-        EXPECT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{FOREIGN});
+        const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes);
+        ASSERT_FALSE(loaded.Ok());
+        EXPECT_EQ(loaded.GetFailure(), FOREIGN);
         EXPECT_EQ(meeting.GetTitle(), "Before");
         EXPECT_EQ(meeting.GetAttendees().size(), 1u);
         EXPECT_EQ(meeting.GetAgendaItems().size(), 1u);

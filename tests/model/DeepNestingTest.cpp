@@ -1,6 +1,5 @@
 #include "ClockOverride.h"
 #include "MeetingBytes.h"
-#include "MessageRecorder.h"
 #include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ public:
 TEST(DeepNesting, ChainOf200000SubItems)
 {
     ClockOverride clock(ClockOverride::At(8, 0));
-    MessageRecorder messages;
     CMeeting meeting;
     CAgendaItem* item = &meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
     for (std::size_t i = 0; i < DEPTH; ++i)
@@ -51,7 +49,7 @@ TEST(DeepNesting, ChainOf200000SubItems)
 
     const std::string bytes = MeetingBytes::Save(meeting);
     CMeeting loaded;
-    ASSERT_EQ(MeetingBytes::Load(loaded, bytes), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(MeetingBytes::Load(loaded, bytes).Ok());
     bool parentsRight = false;
     EXPECT_EQ(ChainDepth(*loaded.GetAgendaItems().at(0), parentsRight), DEPTH);
     EXPECT_TRUE(parentsRight);
@@ -66,8 +64,8 @@ TEST(DeepNesting, ChainOf200000SubItems)
     EXPECT_EQ(outline.nodes, DEPTH + 3); // the meeting, the chain and the action
 
     // A truncated chain fails cleanly and the partly read tree is destroyed.
-    EXPECT_EQ(MeetingBytes::Load(loaded, bytes.substr(0, bytes.size() - 40)),
-              CMeeting::LoadResult::Corrupted);
+    const quorvane::Result cut = MeetingBytes::Load(loaded, bytes.substr(0, bytes.size() - 40));
+    ASSERT_FALSE(cut.Ok());
+    EXPECT_EQ(cut.GetFailure().kind, quorvane::FailureKind::Corrupted);
     EXPECT_TRUE(loaded.GetAgendaItems().empty());
-    EXPECT_EQ(messages.Messages().size(), 1u);
 }

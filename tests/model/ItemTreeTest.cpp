@@ -1,5 +1,4 @@
 #include "ClockOverride.h"
-#include "MessageRecorder.h"
 #include "model/CMeeting.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +135,6 @@ protected:
     }
 
     ClockOverride clock{ClockOverride::At(9, 10)};
-    MessageRecorder messages;
     CMeeting meeting;
     CAgendaItem* first;
     CAgendaItem* second;
@@ -195,18 +193,20 @@ TEST_F(ItemTree, InsertChildOnActionGoesBehindItInTheAgendaItem)
     EXPECT_EQ(first->GetActionItems()[1]->GetParent(), first);
 }
 
-TEST_F(ItemTree, MeetingRefusesActionItemsWithAMessage)
+TEST_F(ItemTree, MeetingRefusesActionItemsAndSaysWhy)
 {
     auto newAction = std::make_unique<CActionItem>(nullptr);
+    const quorvane::Result held = CMeeting::CanHold(*newAction);
+    ASSERT_FALSE(held.Ok());
+    EXPECT_EQ(held.GetFailure().text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
+    EXPECT_EQ(held.GetFailure().caption, "Pellimore");
     std::unique_ptr<CMinutesItem> back = meeting.InsertChild(std::move(newAction), nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Titles(meeting.GetAgendaItems()), (Strings{"A", "B"}));
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
-    EXPECT_EQ(messages.Messages()[0].caption, "Pellimore");
 
     auto agenda = std::make_unique<CAgendaItem>(nullptr);
     agenda->SetTitle("between");
+    EXPECT_TRUE(CMeeting::CanHold(*agenda).Ok());
     EXPECT_EQ(meeting.InsertChild(std::move(agenda), first), nullptr);
     EXPECT_EQ(Titles(meeting.GetAgendaItems()), (Strings{"A", "between", "B"}));
     EXPECT_EQ(meeting.GetAgendaItems()[1]->GetParent(), &meeting);

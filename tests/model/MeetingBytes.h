@@ -18,10 +18,10 @@ public:
         return out.str();
     }
 
-    static CMeeting::LoadResult Load(CMeeting& meeting, const std::string& bytes)
+    static quorvane::Result Load(CMeeting& meeting, const std::string& bytes)
     {
         std::istringstream in(bytes);
         CMinutesArchive archive(in);
-        return meeting.TryLoad(archive);
+        return meeting.Load(archive);
     }
 };

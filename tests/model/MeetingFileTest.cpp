@@ -2,7 +2,6 @@
 #include "FailingStreamBuffer.h"
 #include "FileBytes.h"
 #include "MeetingBytes.h"
-#include "MessageRecorder.h"
 #include "model/ArchiveError.h"
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
@@ -106,7 +105,6 @@ class MeetingFile : public ::testing::Test
 {
 protected:
     ClockOverride clock{ClockOverride::At(9, 10, 17, 250)};
-    MessageRecorder messages;
 };
 
 TEST_F(MeetingFile, FreshMeetingIsWrittenByteForByte)
@@ -222,8 +220,7 @@ TEST_F(MeetingFile, RoundTripKeepsEverythingThatIsStored)
     original->SetAttendees({{"Ann", "a@x", 1}, {"Bo", "", 0}});
 
     CMeeting loaded;
-    ASSERT_EQ(MeetingBytes::Load(loaded, MeetingBytes::Save(*original)), CMeeting::LoadResult::Loaded);
-    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_TRUE(MeetingBytes::Load(loaded, MeetingBytes::Save(*original)).Ok());
     EXPECT_EQ(loaded.GetTitle(), "Q");
     EXPECT_EQ(loaded.GetStart(), ClockOverride::At(9, 30)); // seconds and milliseconds come back 0
     EXPECT_EQ(loaded.GetEnd().hour, 10);
@@ -260,7 +257,7 @@ TEST_F(MeetingFile, LoadReplacesThePreviousContent)
     CMeeting empty;
     std::istringstream in(MeetingBytes::Save(empty));
     CMinutesArchive archive(in);
-    ASSERT_TRUE(meeting.Load(archive));
+    ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_TRUE(meeting.GetAgendaItems().empty());
     EXPECT_TRUE(meeting.GetAttendees().empty());
     EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
@@ -299,7 +296,7 @@ TEST_F(MeetingFile, ReadsVersion0)
     CMeeting meeting;
     std::istringstream in(bytes.Str());
     CMinutesArchive archive(in);
-    ASSERT_EQ(meeting.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_EQ(archive.GetVersion(), 0);
     EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a", 0}, {"Bo", "b", 0}}));
     EXPECT_EQ(meeting.GetStart().second, 33);
@@ -330,7 +327,7 @@ TEST_F(MeetingFile, ReadsVersion1And2)
         bytes.Long(0);
 
         CMeeting meeting;
-        ASSERT_EQ(MeetingBytes::Load(meeting, bytes.Str()), CMeeting::LoadResult::Loaded);
+        ASSERT_TRUE(MeetingBytes::Load(meeting, bytes.Str()).Ok());
         EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a", 1}}));
         EXPECT_EQ(meeting.GetEnd().hour, 14);
         EXPECT_EQ(meeting.GetEnd().minute, 5);
@@ -356,7 +353,7 @@ TEST_F(MeetingFile, VersionsAboveThreeReadAsThree)
     CMeeting meeting;
     std::istringstream in(bytes);
     CMinutesArchive archive(in);
-    ASSERT_EQ(meeting.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_EQ(archive.GetVersion(), 3);
     EXPECT_EQ(meeting.GetAgendaItems().at(0)->GetSubItems().at(0)->GetTitle(), "Café");
 }
@@ -377,7 +374,7 @@ TEST_F(MeetingFile, NegativeCountsReadAsNone)
                                   .Long(-1)
                                   .Str();
     CMeeting meeting;
-    EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Loaded);
+    EXPECT_TRUE(MeetingBytes::Load(meeting, bytes).Ok());
     EXPECT_TRUE(meeting.GetAttendees().empty());
     EXPECT_TRUE(meeting.GetAgendaItems().empty());
 }
@@ -403,7 +400,7 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     const std::string bytes = MeetingBytes::Save(*original);
 
     CMeeting seekable;
-    ASSERT_EQ(MeetingBytes::Load(seekable, bytes), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(MeetingBytes::Load(seekable, bytes).Ok());
     EXPECT_EQ(seekable.GetAgendaItems()[0]->GetDiscussion(), big);
     EXPECT_EQ(seekable.GetAgendaItems()[0]->GetActionItems()[0]->GetDiscussion(), big.substr(1000));
 
@@ -419,6 +416,6 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     std::istream in(&pipe);
     CMinutesArchive archive(in);
     CMeeting piped;
-    ASSERT_EQ(piped.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_TRUE(piped.Load(archive).Ok());
     EXPECT_EQ(piped.GetAgendaItems()[0]->GetDiscussion(), big);
 }

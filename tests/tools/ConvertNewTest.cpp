@@ -55,8 +55,7 @@ protected:
 
     void Write(const std::string& name, const CMeeting& meeting)
     {
-        std::string reason;
-        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow, reason));
+        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow).Ok());
     }
 
     static ProgramOutput Convert(std::vector<std::string> args)
@@ -113,8 +112,7 @@ TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
         EXPECT_EQ(Bytes(File("tool.met")), MenuCommand(answers, File("menu.met")));
 
         CMeeting made;
-        std::string failure;
-        ASSERT_EQ(CMeetingFile::Read(File("tool.met"), made, failure), CMeetingFile::ReadResult::Loaded);
+        ASSERT_TRUE(CMeetingFile::Read(File("tool.met"), made).Ok());
         EXPECT_EQ(made.GetTitle(), keepDetails ? "Board" : "Steering");
         EXPECT_EQ(made.GetAgendaItems().at(0)->GetTitle(), "Last Meetings Minutes");
         EXPECT_EQ(made.GetAgendaItems()

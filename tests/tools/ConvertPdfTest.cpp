@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace
@@ -15,6 +16,10 @@ protected:
     {
         setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
         setenv("LC_ALL", "C", 1);
+        // The private temporary folder the tool prints through.
+        std::filesystem::create_directory(m_folder / "runtime");
+        std::filesystem::permissions(m_folder / "runtime", std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (m_folder / "runtime").c_str(), 1);
         // The tool needs no display and chooses its platform itself.
         unsetenv("QT_QPA_PLATFORM");
         unsetenv("DISPLAY");
@@ -64,6 +69,9 @@ TEST_F(ConvertPdf, PrintsTheMinutesOnTheirPages)
         EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos);
         EXPECT_EQ(pages[i].find("QXVPAGE"), std::string::npos);
     }
+    // The export went through the private temporary folder and is gone from it.
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "runtime" / "quorvane"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder / "runtime" / "quorvane"));
 }
 
 TEST_F(ConvertPdf, ReportsWhatItCannotDo)

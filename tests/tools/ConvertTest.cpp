@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
 
@@ -146,10 +147,12 @@ TEST(Convert, FailuresGiveTheirExitCodeAndMessage)
     const Case cases[] = {
         {{"json", missing}, 1, missing + " was not found."},
         {{"json", dir.Path().string()}, 1, "Is a directory"},
-        {{"met", missing, out}, 1, missing + "': No such file or directory"},
+        {{"met", missing, out}, 1, missing + " was not found."},
         {{"json", (dir / "text.met").string()}, 2, "The file being loaded is not a Pellimore File.\n"},
         {{"json", (dir / "cut.met").string()}, 3, "The file being loaded appears to be corrupted.\n"},
-        {{"met", (DATA / "small-v3.json").string(), (dir / "no" / "such" / "x.met").string()}, 4, "x.met': "},
+        {{"met", (DATA / "small-v3.json").string(), (dir / "no" / "such" / "x.met").string()},
+         4,
+         "x.met.\nNo such file or directory."},
         {{"met", (dir / "bad.json").string(), out}, 5, "Bad JSON"},
         {{"met", (dir / "type.json").string(), out}, 5, "\"title\""},
         {{"met", (dir / "range.json").string(), out}, 5, "\"reserved\""},
@@ -169,6 +172,31 @@ TEST(Convert, FailuresGiveTheirExitCodeAndMessage)
         EXPECT_TRUE(run.output.empty());
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(Convert, OutputBeyondTheFileSizeLimitFailsWithTheReason)
+{
+    // A file size limit (ulimit -f) makes the kernel refuse the write part-way, as a full disk would,
+    // and would end the program with SIGXFSZ unless it takes the failed write instead.
+    ScratchFolder dir;
+    const std::string weekly = (DATA / "weekly.met").string();
+    const std::vector<std::string> cases[] = {
+        {"met", (DATA / "weekly.json").string(), (dir / "out.met").string()},
+        {"rtf", weekly, (dir / "out.rtf").string()},
+        {"pdf", weekly, (dir / "out.pdf").string()},
+    };
+    for (const std::vector<std::string>& args : cases)
+    {
+        SCOPED_TRACE(args[0]);
+        ProgramOutput run;
+        {
+            const FileSizeLimit limit(1024); // below each output, above the messages
+            run = Convert(args);
+        }
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_NE(run.error.find("File too large"), std::string::npos) << run.error;
+        EXPECT_EQ(FileCount(dir.Path()), 0u);
+    }
 }
 
 TEST(Convert, ReplacesTheOutputWhole)

@@ -7,12 +7,17 @@ CommandLineUser::CommandLineUser(ISettingsStore& settings, NewMeetingAnswers new
 {
 }
 
-IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string& text, const std::string&,
-                                                      MessageBox::Icon, Buttons buttons)
+IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string&, const std::string&,
+                                                      quorvane::MessageIcon, Buttons buttons)
 {
-    m_messages.push_back(text);
     // Nobody is there to answer: a question is declined.
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+void CommandLineUser::ShowFailure(const quorvane::Failure& failure)
+{
+    if (!m_failure)
+        m_failure = failure;
 }
 
 std::optional<std::string> CommandLineUser::AskFileName(const FileDialogRequest&)
@@ -22,8 +27,13 @@ std::optional<std::string> CommandLineUser::AskFileName(const FileDialogRequest&
 
 std::optional<NewMeetingAnswers> CommandLineUser::AskNewMeeting(const NewMeetingAnswers&)
 {
-    if (!m_newMeeting.Confirm(m_settings, *this))
+    const quorvane::Result checked = m_newMeeting.Confirm(m_settings);
+    if (!checked)
+    {
+        // The dialog would stay open for a correction that cannot come.
+        ShowFailure(checked.GetFailure());
         return std::nullopt;
+    }
     return m_newMeeting;
 }
 
@@ -37,10 +47,9 @@ std::optional<ExportFont> CommandLineUser::ChooseExportFont(const ExportFont&)
     return std::nullopt;
 }
 
-std::string CommandLineUser::Messages() const
+quorvane::Result CommandLineUser::Outcome() const
 {
-    std::string text;
-    for (const std::string& message : m_messages)
-        text += (text.empty() ? "" : "\n") + message;
-    return text;
+    if (m_failure)
+        return *m_failure;
+    return {};
 }

@@ -1,19 +1,26 @@
 #include "JsonCommand.h"
 
-#include "ConvertError.h"
+#include "ConvertFailure.h"
 #include "MeetingFile.h"
 #include "MeetingJson.h"
 #include "model/CMeeting.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
-void JsonCommand::Run(const std::vector<std::string>& args)
+quorvane::Result JsonCommand::Run(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        throw ConvertError(ConvertError::USAGE, "usage: quorvane-convert json MEETING");
-    const MeetingFile::Loaded loaded = MeetingFile::Read(args[0]);
-    MeetingJson::Write(*loaded.meeting, loaded.version, std::cout);
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                        "usage: quorvane-convert json MEETING");
+    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(args[0]);
+    if (!file)
+        return file.Outcome();
+    MeetingJson::Write(*file.Value().meeting, file.Value().version, std::cout);
     std::cout.flush();
     if (!std::cout)
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write to standard output");
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write to standard output",
+                                        std::string(std::strerror(errno)) + ".");
+    return {};
 }

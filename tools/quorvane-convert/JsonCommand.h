@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -7,5 +9,5 @@
 class JsonCommand
 {
 public:
-    static void Run(const std::vector<std::string>& args);
+    static quorvane::Result Run(const std::vector<std::string>& args);
 };

@@ -1,11 +1,12 @@
 #include "MeetingJson.h"
 
 #include "Base64.h"
-#include "ConvertError.h"
+#include "ConvertFailure.h"
 #include "model/CMeeting.h"
 
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,16 @@ std::string ActionsText(const CAgendaItem& item)
     return Dump(actions);
 }
 
+// A value of the wrong type or range; Read turns it into its failure.
+class BadJson : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void Bad(const std::string& key, const std::string& expected)
 {
-    throw ConvertError(ConvertError::USAGE, "Bad JSON: \"" + key + "\" must be " + expected);
+    throw BadJson("Bad JSON: \"" + key + "\" must be " + expected);
 }
 
 const Json* Member(const Json& object, const char* key)
@@ -244,10 +252,22 @@ void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
     out << "]}\n";
 }
 
-std::unique_ptr<CMeeting> MeetingJson::Read(const Json& json)
+quorvane::ResultOf<std::unique_ptr<CMeeting>> MeetingJson::Read(const Json& json)
+{
+    try
+    {
+        return ReadMeeting(json);
+    }
+    catch (const BadJson& bad)
+    {
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid, bad.what());
+    }
+}
+
+std::unique_ptr<CMeeting> MeetingJson::ReadMeeting(const Json& json)
 {
     if (!json.is_object())
-        throw ConvertError(ConvertError::USAGE, "Bad JSON: the meeting must be an object");
+        throw BadJson("Bad JSON: the meeting must be an object");
     auto meeting = std::make_unique<CMeeting>();
     std::string title;
     ReadText(json, "title", title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,7 +16,11 @@ public:
     // Prints the meeting as one JSON object; version is the format version the file was read as.
     static void Write(const CMeeting& meeting, int version, std::ostream& out);
 
-    // Builds a meeting from a JSON object; missing keys take the defaults of a new item of their kind.
-    // Throws ConvertError (USAGE) when a value has the wrong type or range.
-    static std::unique_ptr<CMeeting> Read(const nlohmann::ordered_json& json);
+    // Builds a meeting from a JSON object; missing keys take the defaults of a new item of their kind. A
+    // value of the wrong type or range fails as Invalid.
+    static quorvane::ResultOf<std::unique_ptr<CMeeting>> Read(const nlohmann::ordered_json& json);
+
+private:
+    // Read, throwing BadJson at the first bad value.
+    static std::unique_ptr<CMeeting> ReadMeeting(const nlohmann::ordered_json& json);
 };

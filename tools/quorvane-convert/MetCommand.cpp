@@ -1,18 +1,15 @@
 #include "MetCommand.h"
 
-#include "ConvertError.h"
-#include "MeetingFile.h"
+#include "ConvertFailure.h"
 #include "MeetingJson.h"
+#include "document/CMeetingFile.h"
 #include "model/CMeeting.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 namespace
 {
-nlohmann::ordered_json Parse(std::istream& in, const std::string& name)
+quorvane::ResultOf<nlohmann::ordered_json> Parse(std::istream& in, const std::string& name)
 {
     try
     {
@@ -20,28 +17,34 @@ nlohmann::ordered_json Parse(std::istream& in, const std::string& name)
     }
     catch (const nlohmann::json::exception& e)
     {
-        throw ConvertError(ConvertError::USAGE, "Bad JSON in '" + name + "': " + e.what());
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid, "Bad JSON in '" + name + "'",
+                                        e.what());
     }
+}
+
+// The JSON of a file, or of standard input for "-".
+quorvane::ResultOf<nlohmann::ordered_json> ReadJson(const std::string& input)
+{
+    if (input == "-")
+        return Parse(std::cin, "standard input");
+    quorvane::ResultOf<std::ifstream> opened = CMeetingFile::OpenForReading(input);
+    if (!opened)
+        return opened.GetFailure();
+    std::ifstream in = std::move(opened).Value();
+    return Parse(in, input);
 }
 } // namespace
 
-void MetCommand::Run(const std::vector<std::string>& args)
+quorvane::Result MetCommand::Run(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
-        throw ConvertError(ConvertError::USAGE, "usage: quorvane-convert met JSON OUT");
-    const std::string& input = args[0];
-    nlohmann::ordered_json json;
-    if (input == "-")
-    {
-        json = Parse(std::cin, "standard input");
-    }
-    else
-    {
-        std::ifstream in(input, std::ios::binary);
-        if (!in)
-            throw ConvertError(ConvertError::CANNOT_OPEN,
-                               "Cannot open '" + input + "': " + std::strerror(errno));
-        json = Parse(in, input);
-    }
-    MeetingFile::Write(*MeetingJson::Read(json), args[1]);
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                        "usage: quorvane-convert met JSON OUT");
+    const quorvane::ResultOf<nlohmann::ordered_json> json = ReadJson(args[0]);
+    if (!json)
+        return json.Outcome();
+    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = MeetingJson::Read(json.Value());
+    if (!meeting)
+        return meeting.Outcome();
+    return CMeetingFile::Write(args[1], *meeting.Value(), CAtomicFileWriter::Links::Follow);
 }

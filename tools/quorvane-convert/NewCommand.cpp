@@ -1,8 +1,7 @@
 #include "NewCommand.h"
 
 #include "CommandLineUser.h"
-#include "ConvertError.h"
-#include "MeetingFile.h"
+#include "ConvertFailure.h"
 #include "document/CMemorySettingsStore.h"
 #include "document/CVexdalDoc.h"
 #include "model/CMeeting.h"
@@ -13,30 +12,33 @@ namespace
 constexpr const char* USAGE = "usage: quorvane-convert new OUT.met [--template FILE] [--roll-over FILE] "
                               "[--keep-template-details]";
 
-// The value after an option, which must be there.
-const std::string& OptionValue(const std::vector<std::string>& args, std::size_t& i)
+quorvane::Failure UsageFailure(const std::string& problem)
 {
-    if (i + 1 >= args.size())
-        throw ConvertError(ConvertError::USAGE, "Option '" + args[i] + "' needs a file\n" + USAGE);
-    return args[++i];
+    return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                    problem.empty() ? USAGE : problem + "\n" + USAGE);
 }
 } // namespace
 
-void NewCommand::Run(const std::vector<std::string>& args)
+quorvane::Result NewCommand::Run(const std::vector<std::string>& args)
 {
     NewMeetingAnswers answers;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--template")
+        if (args[i] == "--template" || args[i] == "--roll-over")
         {
-            answers.templatePath = OptionValue(args, i);
-            answers.useTemplate = true;
-        }
-        else if (args[i] == "--roll-over")
-        {
-            answers.rollOverPath = OptionValue(args, i);
-            answers.useRollOver = true;
+            if (i + 1 >= args.size())
+                return UsageFailure("Option '" + args[i] + "' needs a file");
+            if (args[i] == "--template")
+            {
+                answers.templatePath = args[++i];
+                answers.useTemplate = true;
+            }
+            else
+            {
+                answers.rollOverPath = args[++i];
+                answers.useRollOver = true;
+            }
         }
         else if (args[i] == "--keep-template-details")
         {
@@ -44,7 +46,7 @@ void NewCommand::Run(const std::vector<std::string>& args)
         }
         else if (args[i].starts_with("--"))
         {
-            throw ConvertError(ConvertError::USAGE, "Unknown option '" + args[i] + "'\n" + USAGE);
+            return UsageFailure("Unknown option '" + args[i] + "'");
         }
         else
         {
@@ -52,15 +54,7 @@ void NewCommand::Run(const std::vector<std::string>& args)
         }
     }
     if (paths.size() != 1)
-        throw ConvertError(ConvertError::USAGE, USAGE);
-
-    // The New command would go on without a template or roll-over file it cannot read; here that is an
-    // error with the tool's exit code, found before anything is written.
-    for (const std::string* input : {&answers.templatePath, &answers.rollOverPath})
-    {
-        if (!input->empty())
-            MeetingFile::Read(*input);
-    }
+        return UsageFailure("");
 
     // The user's own settings are left alone: the New command only reads the last paths from them, which
     // the options replace, and saving would record the output as the last file.
@@ -69,8 +63,11 @@ void NewCommand::Run(const std::vector<std::string>& args)
     CPrivateTempFolder tempFolder;
     CVexdalDoc doc(settings, user, tempFolder);
     doc.OnFileNew();
-    if (doc.GetMeeting() == nullptr)
-        throw ConvertError(ConvertError::CANNOT_OPEN, user.Messages());
+    // The New command goes on without a template or roll-over file it cannot read; here that is an error,
+    // found before anything is written.
+    if (const quorvane::Result made = user.Outcome(); !made)
+        return made;
     if (!doc.SaveMeetingFile(paths[0]))
-        throw ConvertError(ConvertError::CANNOT_WRITE, user.Messages());
+        return user.Outcome();
+    return {};
 }

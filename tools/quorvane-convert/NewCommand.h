@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -9,5 +11,5 @@
 class NewCommand
 {
 public:
-    static void Run(const std::vector<std::string>& args);
+    static quorvane::Result Run(const std::vector<std::string>& args);
 };

@@ -1,10 +1,9 @@
 #include "PdfCommand.h"
 
-#include "ConvertError.h"
+#include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
-#include "document/ExportFont.h"
-#include "export/CRtfExporter.h"
+#include "document/CMinutesExport.h"
 #include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
 #include "platform/CPrivateTempFolder.h"
@@ -13,53 +12,30 @@
 #include "richtext/CRtfReader.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPdfWriter>
 #include <QTextDocument>
 
 #include <ostream>
-#include <unistd.h>
 
-namespace
-{
-// The export with page markers, through a unique "mgr" file in the private temporary folder that is gone
-// again before printing starts.
-QByteArray ExportForPrinting(const CMeeting& meeting)
-{
-    std::string error;
-    CPrivateTempFolder folder;
-    const std::string folderPath = folder.Path(error);
-    if (folderPath.empty())
-        throw ConvertError(ConvertError::CANNOT_WRITE, "No private temporary folder: " + error);
-    std::string path = folderPath + "/mgrXXXXXX";
-    const int descriptor = mkstemp(path.data());
-    if (descriptor < 0)
-        throw ConvertError(ConvertError::CANNOT_WRITE,
-                           "Cannot make a temporary file in '" + folderPath + "'");
-    close(descriptor);
-    const CQSettingsStore settings;
-    const ExportFont font = ExportFont::Read(settings);
-    // A failed export has shown its message; what the file holds is printed all the same.
-    CRtfExporter(meeting, true, font.faceName, font.charSet).Convert(path);
-    QFile file(QString::fromStdString(path));
-    QByteArray rtf;
-    if (file.open(QIODevice::ReadOnly))
-        rtf = file.readAll();
-    file.remove();
-    return rtf;
-}
-} // namespace
-
-void PdfCommand::Run(const std::vector<std::string>& args)
+quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
-        throw ConvertError(ConvertError::USAGE, "usage: quorvane-convert pdf MEETING OUT.pdf");
-    const MeetingFile::Loaded loaded = MeetingFile::Read(args[0]);
-    const QByteArray rtf = ExportForPrinting(*loaded.meeting);
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                        "usage: quorvane-convert pdf MEETING OUT.pdf");
+    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(args[0]);
+    if (!file)
+        return file.Outcome();
+    const CMeeting& meeting = *file.Value().meeting;
+    const CQSettingsStore settings;
+    CPrivateTempFolder tempFolder;
+    const quorvane::ResultOf<std::string> rtf = CMinutesExport(settings).ForPrinting(meeting, tempFolder);
+    if (!rtf)
+        return rtf.Outcome();
 
     const GuiSession session;
     QTextDocument document;
-    CRtfReader::Read(rtf, document);
+    CRtfReader::Read(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
+                     document);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -67,10 +43,11 @@ void PdfCommand::Run(const std::vector<std::string>& args)
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QString::fromStdString(loaded.meeting->GetTitle()));
+        writer.setTitle(QString::fromStdString(meeting.GetTitle()));
         const CPrintLayout layout(document, writer);
         if (!layout.Print(writer))
-            throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot print the minutes to '" + args[1] + "'");
+            return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
+                                            "Cannot print the minutes to '" + args[1] + "'");
     }
     std::string reason;
     if (!CAtomicFileWriter::Write(
@@ -78,5 +55,7 @@ void PdfCommand::Run(const std::vector<std::string>& args)
             [&pdf](std::ostream& out)
             { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); },
             reason))
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + args[1] + "': " + reason);
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",
+                                        reason);
+    return {};
 }

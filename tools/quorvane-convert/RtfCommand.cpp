@@ -1,13 +1,12 @@
 #include "RtfCommand.h"
 
-#include "ConvertError.h"
+#include "ConvertFailure.h"
 #include "MeetingFile.h"
-#include "document/ExportFont.h"
-#include "export/CRtfExporter.h"
+#include "document/CMinutesExport.h"
 #include "model/CMeeting.h"
 #include "platform/CQSettingsStore.h"
 
-void RtfCommand::Run(const std::vector<std::string>& args)
+quorvane::Result RtfCommand::Run(const std::vector<std::string>& args)
 {
     std::vector<std::string> paths;
     bool pageMarkers = false;
@@ -16,18 +15,17 @@ void RtfCommand::Run(const std::vector<std::string>& args)
         if (arg == "--page-markers")
             pageMarkers = true;
         else if (arg.starts_with("--"))
-            throw ConvertError(ConvertError::USAGE, "Unknown option '" + arg + "'");
+            return quorvane::ConvertFailure(quorvane::FailureKind::Invalid, "Unknown option '" + arg + "'");
         else
             paths.push_back(arg);
     }
     if (paths.size() != 2)
-        throw ConvertError(ConvertError::USAGE,
-                           "usage: quorvane-convert rtf MEETING OUT.rtf [--page-markers]");
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                        "usage: quorvane-convert rtf MEETING OUT.rtf [--page-markers]");
 
-    const MeetingFile::Loaded loaded = MeetingFile::Read(paths[0]);
+    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(paths[0]);
+    if (!file)
+        return file.Outcome();
     const CQSettingsStore settings;
-    const ExportFont font = ExportFont::Read(settings);
-    // The exporter has already shown its own message when it fails.
-    if (!CRtfExporter(*loaded.meeting, pageMarkers, font.faceName, font.charSet).Convert(paths[1]))
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + paths[1] + "'");
+    return CMinutesExport(settings).ToFile(*file.Value().meeting, paths[1], pageMarkers);
 }

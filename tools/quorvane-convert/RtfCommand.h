@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -8,5 +10,5 @@
 class RtfCommand
 {
 public:
-    static void Run(const std::vector<std::string>& args);
+    static quorvane::Result Run(const std::vector<std::string>& args);
 };

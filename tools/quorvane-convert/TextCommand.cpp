@@ -1,30 +1,35 @@
 #include "TextCommand.h"
 
-#include "ConvertError.h"
+#include "ConvertFailure.h"
 #include "GuiSession.h"
+#include "document/CMeetingFile.h"
 #include "richtext/CRtfReader.h"
 
-#include <QFile>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
-void TextCommand::Run(const std::vector<std::string>& args)
+quorvane::Result TextCommand::Run(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        throw ConvertError(ConvertError::USAGE, "usage: quorvane-convert text FILE.rtf");
-    QFile file(QString::fromStdString(args[0]));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ConvertError(ConvertError::CANNOT_OPEN,
-                           "Cannot open '" + args[0] + "': " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
+                                        "usage: quorvane-convert text FILE.rtf");
+    const quorvane::ResultOf<std::string> bytes = CMeetingFile::ReadAll(args[0]);
+    if (!bytes)
+        return bytes.Outcome();
     const GuiSession session;
     QTextDocument document;
-    CRtfReader::Read(bytes, document);
+    CRtfReader::Read(QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())),
+                     document);
     const QByteArray text = document.toPlainText().toUtf8();
     std::cout.write(text.constData(), text.size());
     if (!text.isEmpty())
         std::cout << '\n';
     if (!std::cout.flush())
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write the text to standard output");
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
+                                        "Cannot write the text to standard output",
+                                        std::string(std::strerror(errno)) + ".");
+    return {};
 }

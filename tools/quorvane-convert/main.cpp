@@ -1,14 +1,12 @@
 // quorvane-convert: reads and writes meeting files and produces the minutes without a screen.
-#include "ConvertError.h"
 #include "JsonCommand.h"
 #include "MetCommand.h"
 #include "NewCommand.h"
 #include "PdfCommand.h"
 #include "RtfCommand.h"
 #include "TextCommand.h"
-#include "model/MessageBox.h"
 
-#include <exception>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +16,7 @@ namespace
 struct Subcommand
 {
     const char* name;
-    void (*run)(const std::vector<std::string>& args);
+    quorvane::Result (*run)(const std::vector<std::string>& args);
     const char* usage;
 };
 
@@ -32,38 +30,53 @@ const Subcommand SUBCOMMANDS[] = {
     {"pdf", &PdfCommand::Run, "pdf MEETING OUT.pdf"},
 };
 
+// The exit code that tells a script what kind of failure ended the run.
+int ExitCode(quorvane::FailureKind kind)
+{
+    switch (kind)
+    {
+    case quorvane::FailureKind::CannotOpen:
+        return 1;
+    case quorvane::FailureKind::Foreign:
+        return 2;
+    case quorvane::FailureKind::Corrupted:
+        return 3;
+    case quorvane::FailureKind::CannotWrite:
+        return 4;
+    case quorvane::FailureKind::Refused:
+    case quorvane::FailureKind::Invalid:
+        break;
+    }
+    return 5;
+}
+
 int Usage()
 {
     std::cerr << "usage:\n";
     for (const Subcommand& subcommand : SUBCOMMANDS)
         std::cerr << "  quorvane-convert " << subcommand.usage << '\n';
-    return ConvertError::USAGE;
+    return ExitCode(quorvane::FailureKind::Invalid);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Beyond a file size limit (ulimit -f) a write fails with its reason instead of ending the program, so
+    // the output is left whole and the user is told why.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return Usage();
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    // Messages the core would show in a box go to standard error.
-    MessageBox::SetHandler([](const std::string& text, const std::string&, MessageBox::Icon)
-                           { std::cerr << text << '\n'; });
     for (const Subcommand& subcommand : SUBCOMMANDS)
     {
         if (name != subcommand.name)
             continue;
-        try
-        {
-            subcommand.run(args);
+        const quorvane::Result result = subcommand.run(args);
+        if (result)
             return 0;
-        }
-        catch (const ConvertError& e)
-        {
-            std::cerr << e.what() << '\n';
-            return e.ExitCode();
-        }
+        std::cerr << result.GetFailure().Message() << '\n';
+        return ExitCode(result.GetFailure().kind);
     }
     return Usage();
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document/FileDialogRequest.h"
+
+#include <string>
+
+// The file dialogs of the Open, Save As and Export commands, and the rules that turn the document's name
+// into the name a dialog proposes and a chosen name into the name written.
+class CFileDialogs
+{
+public:
+    // Open: starts at the file last opened or saved; the file must exist.
+    static FileDialogRequest Open(const std::string& lastFileName);
+    // Save As: proposes the document's name without its extension and asks before replacing a file.
+    static FileDialogRequest SaveAs(const std::string& pathName, const std::string& title);
+    // Export to RTF: proposes the document's name without ".met" or ".mtt".
+    static FileDialogRequest ExportRtf(const std::string& pathName, const std::string& title);
+
+    // The name a meeting is saved under: at most one rule changes it (a doubled extension loses its
+    // second half, a trailing dot is dropped after an extension and completed to ".met" otherwise).
+    static std::string FixSaveName(const std::string& path);
+    // The path name, or the title when there is none, without a meeting or template extension.
+    static std::string ProposedSaveName(const std::string& pathName, const std::string& title);
+    static std::string ProposedExportName(const std::string& pathName, const std::string& title);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Result.h"
+
+#include <memory>
+
+class CMinutesItem;
+
+// The item copy held for pasting. Cut, copy and drop fill it; it survives New and Open, and every paste
+// inserts a fresh copy of it.
+class CItemClipboard
+{
+public:
+    CItemClipboard();
+    ~CItemClipboard();
+    CItemClipboard(const CItemClipboard&) = delete;
+    CItemClipboard& operator=(const CItemClipboard&) = delete;
+
+    const CMinutesItem* GetHeldItem() const { return m_heldItem.get(); }
+    // Holds a copy of item, without a parent, in place of what was held.
+    void Hold(const CMinutesItem& item);
+    void Clear();
+
+    // Inserts a copy of the held item: into target when nest is true or the copy is an action item, else
+    // right behind target in its parent. The copy where it went; null when nothing is held or the place
+    // does not take it; a failure when the user must be told why not.
+    quorvane::ResultOf<CMinutesItem*> PasteAt(CMinutesItem& target, bool nest) const;
+
+private:
+    std::unique_ptr<CMinutesItem> m_heldItem;
+};

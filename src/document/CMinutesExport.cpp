@@ -1,0 +1,48 @@
+#include "document/CMinutesExport.h"
+
+#include "document/AppTitle.h"
+#include "document/CMeetingFile.h"
+#include "document/ExportFont.h"
+#include "document/ITempFolder.h"
+#include "export/CRtfExporter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+CMinutesExport::CMinutesExport(const ISettingsStore& settings) : m_settings(settings) {}
+
+quorvane::Result CMinutesExport::ToFile(const CMeeting& meeting, const std::string& path,
+                                        bool pageMarkers) const
+{
+    const ExportFont font = ExportFont::Read(m_settings);
+    return CRtfExporter(meeting, pageMarkers, font.faceName, font.charSet).Convert(path);
+}
+
+quorvane::ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meeting,
+                                                            ITempFolder& tempFolder) const
+{
+    const auto cannotPrint = [](std::string reason)
+    {
+        return quorvane::Failure{quorvane::FailureKind::CannotWrite,
+                                 "The minutes could not be prepared for printing.", quorvane::APP_TITLE,
+                                 quorvane::MessageIcon::Warning, std::move(reason)};
+    };
+    std::string error;
+    const std::string folder = tempFolder.Path(error);
+    if (folder.empty())
+        return cannotPrint(error);
+    std::string path = folder + "/mgrXXXXXX";
+    const int descriptor = mkstemp(path.data());
+    if (descriptor < 0)
+        return cannotPrint(std::string(std::strerror(errno)) + ".");
+    close(descriptor);
+
+    const quorvane::Result exported = ToFile(meeting, path, true);
+    quorvane::ResultOf<std::string> rtf =
+        exported ? CMeetingFile::ReadAll(path) : quorvane::ResultOf<std::string>(exported.GetFailure());
+    std::remove(path.c_str());
+    return rtf;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/Result.h"
+
+#include <string>
+
+class CMeeting;
+class ISettingsStore;
+class ITempFolder;
+
+// The minutes of a meeting as the RTF export writes them, in the export font of the settings (read each
+// time, as the Export Font command stored it last): into a file, or into memory for printing.
+class CMinutesExport
+{
+public:
+    explicit CMinutesExport(const ISettingsStore& settings);
+
+    // Writes the minutes to path; with page markers, a marker paragraph stands at every page break.
+    quorvane::Result ToFile(const CMeeting& meeting, const std::string& path, bool pageMarkers) const;
+
+    // The minutes with page markers, as printing lays them out. The export only writes files, so they go
+    // through a uniquely named "mgr" file in the private temporary folder, which is gone again on return.
+    quorvane::ResultOf<std::string> ForPrinting(const CMeeting& meeting, ITempFolder& tempFolder) const;
+
+private:
+    const ISettingsStore& m_settings;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/Result.h"
+
+#include <string>
+#include <utility>
+
+namespace quorvane
+{
+// A failure the tool finds itself: a bad command line, bad JSON, an output stream that cannot be written.
+inline Failure ConvertFailure(FailureKind kind, std::string text, std::string reason = {})
+{
+    return {kind, std::move(text), "quorvane-convert", MessageIcon::Warning, std::move(reason)};
+}
+} // namespace quorvane
