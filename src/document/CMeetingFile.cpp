@@ -40,8 +40,9 @@ CMeetingFile::ReadResult CMeetingFile::Read(const std::string& path, CMeeting& m
     return ReadResult::Corrupted;
 }
 
-bool CMeetingFile::Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,
-                         std::string& reason, const CAtomicFileWriter::StreamWrapper& wrap)
+quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& meeting,
+                                     CAtomicFileWriter::Links links,
+                                     const CAtomicFileWriter::StreamWrapper& wrap)
 {
     return CAtomicFileWriter::Write(
         path, links,
@@ -51,7 +52,7 @@ bool CMeetingFile::Write(const std::string& path, const CMeeting& meeting, CAtom
             meeting.Save(archive);
             archive.Flush();
         },
-        reason, wrap);
+        wrap);
 }
 
 std::string CMeetingFile::OpenFailureMessage(const std::string& path, int error)

@@ -23,9 +23,11 @@ public:
     static ReadResult Read(const std::string& path, CMeeting& meeting, std::string& openFailure,
                            int* version = nullptr);
 
-    // Writes the meeting to path atomically; on failure the old file is untouched and reason says why.
-    static bool Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,
-                      std::string& reason, const CAtomicFileWriter::StreamWrapper& wrap = {});
+    // Writes the meeting to path atomically; on failure the old file is untouched and the failure's text
+    // says why.
+    static quorvane::Result Write(const std::string& path, const CMeeting& meeting,
+                                  CAtomicFileWriter::Links links,
+                                  const CAtomicFileWriter::StreamWrapper& wrap = {});
 
     // The message for a file that cannot be opened for reading.
     static std::string OpenFailureMessage(const std::string& path, int error);

@@ -402,17 +402,15 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
     const std::string fixed = FixSaveName(path);
     m_settings.Write(Settings::LAST_FILE_NAME, fixed);
 
-    std::string reason;
-    bool saved = false;
+    quorvane::Result saved;
     {
         CWaitCursor wait(m_user);
         UpdateAllViews(HINT_COMMIT);
-        saved =
-            CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, reason, m_streamWrapper);
+        saved = CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, m_streamWrapper);
     }
     if (!saved)
     {
-        TellUser("The meeting could not be saved to " + fixed + ".\n" + reason);
+        TellUser("The meeting could not be saved to " + fixed + ".\n" + saved.GetFailure().text);
         return false;
     }
     SetPathName(fixed, true);
@@ -425,14 +423,13 @@ void CVexdalDoc::AutoSave()
     if (m_meeting == nullptr)
         return;
     CWaitCursor wait(m_user);
-    std::string error;
-    const std::string folder = m_tempFolder.Path(error);
-    if (folder.empty())
+    const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
+    if (!folder)
         return;
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    CMeetingFile::Write(folder + "/" + AUTO_SAVE_NAME, *m_meeting, CAtomicFileWriter::Links::Refuse, error,
-                        m_streamWrapper);
+    static_cast<void>(CMeetingFile::Write(folder.Value() + "/" + AUTO_SAVE_NAME, *m_meeting,
+                                          CAtomicFileWriter::Links::Refuse, m_streamWrapper));
 }
 
 bool CVexdalDoc::CanClose()

@@ -176,13 +176,11 @@ bool CRtfExporter::Convert(const std::string& outputPath)
     m_body += "}\r\n";
 
     // The tables go ahead of the body but are complete only once every discussion has been merged.
-    std::string reason;
-    if (!CAtomicFileWriter::Write(
-            outputPath, CAtomicFileWriter::Links::Follow,
-            [this](std::ostream& out) {
-                out << "{\\rtf1\\deftab720 \r\n" << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
-            },
-            reason))
+    if (!CAtomicFileWriter::Write(outputPath, CAtomicFileWriter::Links::Follow,
+                                  [this](std::ostream& out) {
+                                      out << "{\\rtf1\\deftab720 \r\n"
+                                          << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
+                                  }))
     {
         MessageBox::Show("Failed to write to the output file", "Meeting to RTF Conversion",
                          MessageBox::Icon::None);

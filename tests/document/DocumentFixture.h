@@ -56,8 +56,8 @@ protected:
     std::string WriteMeeting(const std::string& name, const CMeeting& meeting)
     {
         const std::string path = PathOf(name);
-        std::string reason;
-        EXPECT_TRUE(CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow, reason)) << reason;
+        const quorvane::Result written = CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow);
+        EXPECT_TRUE(written) << written.GetFailure().text;
         return path;
     }
 
@@ -154,5 +154,5 @@ protected:
     std::unique_ptr<CVexdalDoc> doc;
     std::unique_ptr<FakeWindow> window;
 
-    std::string Path(std::string&) override { return PrivateFolder(); }
+    quorvane::ResultOf<std::string> Path() override { return PrivateFolder(); }
 };

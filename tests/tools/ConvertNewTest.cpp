@@ -53,8 +53,7 @@ protected:
 
     void Write(const std::string& name, const CMeeting& meeting)
     {
-        std::string reason;
-        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow, reason));
+        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow));
     }
 
     static ProgramOutput Convert(std::vector<std::string> args)
@@ -84,7 +83,7 @@ protected:
         return Bytes(out);
     }
 
-    std::string Path(std::string&) override { return m_folder.Path().string(); }
+    quorvane::ResultOf<std::string> Path() override { return m_folder.Path().string(); }
 
     ScratchFolder m_folder;
 };

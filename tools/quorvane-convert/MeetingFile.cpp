@@ -32,7 +32,8 @@ MeetingFile::Loaded MeetingFile::Read(const std::string& path)
 
 void MeetingFile::Write(const CMeeting& meeting, const std::string& path)
 {
-    std::string reason;
-    if (!CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow, reason))
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + path + "': " + reason);
+    const quorvane::Result written = CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow);
+    if (!written)
+        throw ConvertError(ConvertError::CANNOT_WRITE,
+                           "Cannot write '" + path + "': " + written.GetFailure().text);
 }

@@ -26,11 +26,12 @@ namespace
 // again before printing starts.
 QByteArray ExportForPrinting(const CMeeting& meeting)
 {
-    std::string error;
     CPrivateTempFolder folder;
-    const std::string folderPath = folder.Path(error);
-    if (folderPath.empty())
-        throw ConvertError(ConvertError::CANNOT_WRITE, "No private temporary folder: " + error);
+    const quorvane::ResultOf<std::string> found = folder.Path();
+    if (!found)
+        throw ConvertError(ConvertError::CANNOT_WRITE,
+                           "No private temporary folder: " + found.GetFailure().text);
+    const std::string& folderPath = found.Value();
     std::string path = folderPath + "/mgrXXXXXX";
     const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
@@ -72,11 +73,10 @@ void PdfCommand::Run(const std::vector<std::string>& args)
         if (!layout.Print(writer))
             throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot print the minutes to '" + args[1] + "'");
     }
-    std::string reason;
-    if (!CAtomicFileWriter::Write(
-            args[1], CAtomicFileWriter::Links::Follow,
-            [&pdf](std::ostream& out)
-            { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); },
-            reason))
-        throw ConvertError(ConvertError::CANNOT_WRITE, "Cannot write '" + args[1] + "': " + reason);
+    const quorvane::Result written = CAtomicFileWriter::Write(
+        args[1], CAtomicFileWriter::Links::Follow,
+        [&pdf](std::ostream& out) { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); });
+    if (!written)
+        throw ConvertError(ConvertError::CANNOT_WRITE,
+                           "Cannot write '" + args[1] + "': " + written.GetFailure().text);
 }
