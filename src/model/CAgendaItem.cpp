@@ -103,9 +103,7 @@ void CAgendaItem::LoadReduced(CMinutesArchive& archive)
 void CAgendaItem::LoadActions(CMinutesArchive& archive)
 {
     // Each item is appended before its content is read, so a failure leaves a tree the reset can destroy.
-    std::size_t count = archive.ReadCount(MIN_ACTION_RECORD);
-    m_actionItems.reserve(m_actionItems.size() + count);
-    for (; count > 0; --count)
+    for (std::size_t count = archive.ReadCount(MIN_ACTION_RECORD); count > 0; --count)
         m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
 
@@ -122,9 +120,7 @@ bool CAgendaItem::Load(CMinutesArchive& archive)
     auto begin = [&](CAgendaItem* item)
     {
         item->LoadFields(archive);
-        const std::size_t count = archive.ReadCount(minSubItem);
-        item->m_subItems.reserve(count);
-        stack.push_back({item, count});
+        stack.push_back({item, archive.ReadCount(minSubItem)});
     };
     begin(this);
     while (!stack.empty())

@@ -43,12 +43,22 @@ FileBytes HeadUpToAgendaCount()
 class DamagedFile : public ::testing::Test
 {
 protected:
+    // From a file and from a pipe, whose end is found only when it comes.
     void ExpectCorrupted(const std::string& bytes)
+    {
+        for (const bool piped : {false, true})
+        {
+            SCOPED_TRACE(piped ? "from a pipe" : "from a file");
+            ExpectCorrupted(bytes, piped);
+        }
+    }
+
+    void ExpectCorrupted(const std::string& bytes, bool piped)
     {
         messages.Clear();
         CMeeting meeting;
         Fill(meeting);
-        EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Corrupted);
+        EXPECT_EQ(MeetingBytes::Load(meeting, bytes, piped), CMeeting::LoadResult::Corrupted);
         ASSERT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{CORRUPTED});
         // An empty meeting dated now, not rounded.
         EXPECT_EQ(meeting.m_start, now);
@@ -78,17 +88,20 @@ TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
     };
     for (const std::string& bytes : cases)
     {
-        SCOPED_TRACE(bytes);
-        messages.Clear();
-        CMeeting meeting;
-        Fill(meeting);
-        CAgendaItem* current = meeting.GetCurrentAgenda();
-        EXPECT_EQ(MeetingBytes::Load(meeting, bytes), CMeeting::LoadResult::Foreign);
-        EXPECT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{FOREIGN});
-        EXPECT_EQ(meeting.m_title, "Before");
-        EXPECT_EQ(meeting.m_attendeeNames.size(), 1u);
-        EXPECT_EQ(meeting.m_agendaItems.size(), 1u);
-        EXPECT_EQ(meeting.GetCurrentAgenda(), current);
+        for (const bool piped : {false, true})
+        {
+            SCOPED_TRACE(bytes + (piped ? " from a pipe" : " from a file"));
+            messages.Clear();
+            CMeeting meeting;
+            Fill(meeting);
+            CAgendaItem* current = meeting.GetCurrentAgenda();
+            EXPECT_EQ(MeetingBytes::Load(meeting, bytes, piped), CMeeting::LoadResult::Foreign);
+            EXPECT_EQ(messages.Messages(), std::vector<MessageRecorder::Message>{FOREIGN});
+            EXPECT_EQ(meeting.m_title, "Before");
+            EXPECT_EQ(meeting.m_attendeeNames.size(), 1u);
+            EXPECT_EQ(meeting.m_agendaItems.size(), 1u);
+            EXPECT_EQ(meeting.GetCurrentAgenda(), current);
+        }
     }
 }
 

@@ -415,18 +415,7 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     EXPECT_EQ(seekable.m_agendaItems[0]->m_discussion, big);
     EXPECT_EQ(seekable.m_agendaItems[0]->m_actionItems[0]->m_discussion, big.substr(1000));
 
-    class PipeBuffer : public std::stringbuf
-    {
-    public:
-        using std::stringbuf::stringbuf;
-
-    protected:
-        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return -1; }
-    };
-    PipeBuffer pipe(bytes);
-    std::istream in(&pipe);
-    CMinutesArchive archive(in);
     CMeeting piped;
-    ASSERT_EQ(piped.TryLoad(archive), CMeeting::LoadResult::Loaded);
+    ASSERT_EQ(MeetingBytes::Load(piped, bytes, true), CMeeting::LoadResult::Loaded);
     EXPECT_EQ(piped.m_agendaItems[0]->m_discussion, big);
 }
