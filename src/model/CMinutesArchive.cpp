@@ -214,7 +214,7 @@ std::size_t CMinutesArchive::ReadBlockSize() const
     if (m_sized)
         return static_cast<std::size_t>(
             std::min<std::uint64_t>(BLOCK_SIZE, std::max<std::uint64_t>(m_remaining, 1)));
-    return BLOCK_SIZE;
+    return PIPE_BLOCK_SIZE;
 }
 
 void CMinutesArchive::CheckAvailable(std::uint64_t count) const

@@ -75,6 +75,8 @@ private:
     // Large blocks keep the stream calls few; the block is not cleared, so unused room costs nothing.
     static constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
     static constexpr std::size_t FIRST_WRITE_BLOCK_SIZE = 16 * 1024;
+    // A pipe passes at most this much at a time anyway.
+    static constexpr std::size_t PIPE_BLOCK_SIZE = 64 * 1024;
 
     void Reserve(std::size_t capacity);
     void EnsureWritable(std::size_t count);
