@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -319,6 +320,10 @@ Result WriteInPlace(const Target& target, CAtomicFileWriter::Links links,
     else
         problem = RefusedFile(info, links);
     const auto size = static_cast<off_t>(content.size());
+    rlimit largest = {};
+    if (!problem && getrlimit(RLIMIT_FSIZE, &largest) == 0 && largest.rlim_cur != RLIM_INFINITY &&
+        content.size() > largest.rlim_cur)
+        problem = Reason(EFBIG);
     if (!problem && size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         problem = Reason(errno);
