@@ -103,7 +103,9 @@ void CAgendaItem::LoadReduced(CMinutesArchive& archive)
 void CAgendaItem::LoadActions(CMinutesArchive& archive)
 {
     // Each item is appended before its content is read, so a failure leaves a tree the reset can destroy.
-    for (std::size_t count = archive.ReadCount(MIN_ACTION_RECORD); count > 0; --count)
+    std::size_t count = archive.ReadCount(MIN_ACTION_RECORD);
+    m_actionItems.reserve(m_actionItems.size() + CMinutesArchive::Reservable(count));
+    for (; count > 0; --count)
         m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
 
@@ -120,7 +122,9 @@ bool CAgendaItem::Load(CMinutesArchive& archive)
     auto begin = [&](CAgendaItem* item)
     {
         item->LoadFields(archive);
-        stack.push_back({item, archive.ReadCount(minSubItem)});
+        const std::size_t count = archive.ReadCount(minSubItem);
+        item->m_subItems.reserve(CMinutesArchive::Reservable(count));
+        stack.push_back({item, count});
     };
     begin(this);
     while (!stack.empty())

@@ -162,13 +162,19 @@ CMeeting::LoadResult CMeeting::TryLoad(CMinutesArchive& archive)
         m_end.millisecond = 0;
         m_location = archive.ReadString();
 
-        for (std::size_t count = archive.ReadCount(version >= 1 ? 8 : 4); count > 0; --count)
+        const std::size_t attendees = archive.ReadCount(version >= 1 ? 8 : 4);
+        m_attendeeNames.reserve(CMinutesArchive::Reservable(attendees));
+        m_attendeeContacts.reserve(CMinutesArchive::Reservable(attendees));
+        m_attendeePresent.reserve(CMinutesArchive::Reservable(attendees));
+        for (std::size_t count = attendees; count > 0; --count)
         {
             m_attendeeNames.push_back(archive.ReadString());
             m_attendeeContacts.push_back(archive.ReadString());
             m_attendeePresent.push_back(version >= 1 ? archive.ReadLong() : 0);
         }
-        for (std::size_t count = archive.ReadCount(CAgendaItem::MinRecordBytes(version)); count > 0; --count)
+        std::size_t count = archive.ReadCount(CAgendaItem::MinRecordBytes(version));
+        m_agendaItems.reserve(CMinutesArchive::Reservable(count));
+        for (; count > 0; --count)
         {
             CAgendaItem* item = m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(this)).get();
             if (m_currentAgenda == nullptr)

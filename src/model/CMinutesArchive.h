@@ -58,9 +58,12 @@ public:
     // A Long length followed by that many bytes; negative or beyond the end is damage.
     std::string ReadLengthAndBytes();
     // A Long count of records that take at least minRecordBytes each: negative reads as zero; more
-    // records than the remaining bytes can hold is damage, where their number is known. Never reserve
-    // room by it: a count from a pipe is unchecked, and nested lists would each claim the same bytes.
+    // records than the remaining bytes can hold is damage, where their number is known.
     std::size_t ReadCount(std::size_t minRecordBytes);
+    // How many of count records read next a list may reserve room for. Never the whole count: a count
+    // from a pipe is unchecked, and lists nested in each other each count the same bytes, so their
+    // reservations could add up to far more than the input. A few spare the growing of small lists.
+    static std::size_t Reservable(std::size_t count) { return count < RESERVE_LIMIT ? count : RESERVE_LIMIT; }
     // Up to count of the next bytes (fewer near the end), without consuming them.
     std::string PeekBytes(std::size_t count);
 
@@ -75,6 +78,7 @@ private:
     // Large blocks keep the stream calls few; the block is not cleared, so unused room costs nothing.
     static constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
     static constexpr std::size_t FIRST_WRITE_BLOCK_SIZE = 16 * 1024;
+    static constexpr std::size_t RESERVE_LIMIT = 16;
     // A pipe passes at most this much at a time anyway.
     static constexpr std::size_t PIPE_BLOCK_SIZE = 64 * 1024;
 
