@@ -1,14 +1,31 @@
-// Feeds arbitrary bytes to the meeting file reader. Whatever it accepts must save and load again to
-// the same bytes, so reader and writer agree on every file the reader lets through.
+// Feeds arbitrary bytes to the meeting file reader, once as a file and once as a pipe (which it reads
+// block by block without knowing its size): both must give the same verdict and the same meeting. Whatever
+// it accepts must save and load again to the same bytes, so reader and writer agree on every file the
+// reader lets through.
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
 
 #include <cstdint>
+#include <istream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 namespace
 {
+// The bytes as a stream that cannot seek.
+class UnseekableBuffer : public std::stringbuf
+{
+public:
+    using std::stringbuf::stringbuf;
+
+protected:
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override
+    {
+        return pos_type(-1);
+    }
+};
+
 std::string Save(const CMeeting& meeting)
 {
     std::ostringstream out;
@@ -16,21 +33,36 @@ std::string Save(const CMeeting& meeting)
     meeting.Save(archive);
     return out.str();
 }
+
+// The failure's kind, or nothing when the meeting loaded.
+std::optional<quorvane::FailureKind> Load(CMeeting& meeting, std::streambuf& bytes)
+{
+    std::istream in(&bytes);
+    CMinutesArchive archive(in);
+    const quorvane::Result loaded = meeting.Load(archive);
+    if (loaded)
+        return std::nullopt;
+    return loaded.GetFailure().kind;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    CMinutesArchive archive(in);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::stringbuf file(input);
     CMeeting meeting;
-    if (!meeting.Load(archive))
+    const std::optional<quorvane::FailureKind> result = Load(meeting, file);
+    UnseekableBuffer pipe(input);
+    CMeeting piped;
+    if (Load(piped, pipe) != result)
+        __builtin_trap();
+    if (result.has_value())
         return 0;
 
     const std::string saved = Save(meeting);
-    std::istringstream again(saved);
-    CMinutesArchive reread(again);
+    std::stringbuf again(saved);
     CMeeting copy;
-    if (!copy.Load(reread) || Save(copy) != saved)
+    if (Save(piped) != saved || Load(copy, again).has_value() || Save(copy) != saved)
         __builtin_trap();
     return 0;
 }

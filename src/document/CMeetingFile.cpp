@@ -63,8 +63,7 @@ quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& me
                                      CAtomicFileWriter::Links links,
                                      const CAtomicFileWriter::StreamWrapper& wrap)
 {
-    std::string reason;
-    const bool written = CAtomicFileWriter::Write(
+    const quorvane::Result written = CAtomicFileWriter::Write(
         path, links,
         [&meeting](std::ostream& out)
         {
@@ -72,10 +71,10 @@ quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& me
             meeting.Save(archive);
             archive.Flush();
         },
-        reason, wrap);
+        wrap);
     if (written)
         return {};
     return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
                                   "The meeting could not be saved to " + path + ".", quorvane::APP_TITLE,
-                                  quorvane::MessageIcon::Warning, reason);
+                                  quorvane::MessageIcon::Warning, written.GetFailure().text);
 }

@@ -30,11 +30,10 @@ quorvane::ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meet
                                  "The minutes could not be prepared for printing.", quorvane::APP_TITLE,
                                  quorvane::MessageIcon::Warning, std::move(reason)};
     };
-    std::string error;
-    const std::string folder = tempFolder.Path(error);
-    if (folder.empty())
-        return cannotPrint(error);
-    std::string path = folder + "/mgrXXXXXX";
+    const quorvane::ResultOf<std::string> folder = tempFolder.Path();
+    if (!folder)
+        return cannotPrint(folder.GetFailure().Message());
+    std::string path = folder.Value() + "/mgrXXXXXX";
     const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
         return cannotPrint(std::string(std::strerror(errno)) + ".");

@@ -410,13 +410,12 @@ void CVexdalDoc::AutoSave()
     if (m_meeting == nullptr)
         return;
     CWaitCursor wait(m_user);
-    std::string error;
-    const std::string folder = m_tempFolder.Path(error);
-    if (folder.empty())
+    const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
+    if (!folder)
         return;
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    static_cast<void>(CMeetingFile::Write(folder + "/" + AUTO_SAVE_NAME, *m_meeting,
+    static_cast<void>(CMeetingFile::Write(folder.Value() + "/" + AUTO_SAVE_NAME, *m_meeting,
                                           CAtomicFileWriter::Links::Refuse, m_streamWrapper));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <string>
 
 // The private per-user folder that holds every temporary file of the program (the automatic save, the
@@ -9,6 +11,7 @@ class ITempFolder
 public:
     virtual ~ITempFolder() = default;
 
-    // The folder's path, made on first use. Empty when no private folder can be had; error then says why.
-    virtual std::string Path(std::string& error) = 0;
+    // The folder's path, made on first use. When no private folder can be had, the failure's text tells
+    // the user why (the window shows it once, not at every automatic save).
+    virtual quorvane::ResultOf<std::string> Path() = 0;
 };

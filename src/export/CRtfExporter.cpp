@@ -175,19 +175,17 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
     m_body += "}\r\n";
 
     // The tables go ahead of the body but are complete only once every discussion has been merged.
-    std::string reason;
-    if (!CAtomicFileWriter::Write(
-            outputPath, CAtomicFileWriter::Links::Follow,
-            [this](std::ostream& out) {
-                out << "{\\rtf1\\deftab720 \r\n" << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
-            },
-            reason))
-    {
-        return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
-                                      "Failed to write to the output file", "Meeting to RTF Conversion",
-                                      quorvane::MessageIcon::None, reason);
-    }
-    return {};
+    const quorvane::Result written = CAtomicFileWriter::Write(outputPath, CAtomicFileWriter::Links::Follow,
+                                                              [this](std::ostream& out) {
+                                                                  out << "{\\rtf1\\deftab720 \r\n"
+                                                                      << m_fonts.FormatTable()
+                                                                      << m_colors.FormatTable() << m_body;
+                                                              });
+    if (written)
+        return {};
+    return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite, "Failed to write to the output file",
+                                  "Meeting to RTF Conversion", quorvane::MessageIcon::None,
+                                  written.GetFailure().text);
 }
 
 std::size_t CRtfExporter::EstimateBodySize() const

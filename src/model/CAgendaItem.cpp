@@ -103,7 +103,7 @@ void CAgendaItem::LoadActions(CMinutesArchive& archive)
 {
     // Each item is appended before its content is read, so a failure leaves a tree the reset can destroy.
     std::size_t count = archive.ReadCount(MIN_ACTION_RECORD);
-    m_actionItems.reserve(m_actionItems.size() + count);
+    m_actionItems.reserve(m_actionItems.size() + CMinutesArchive::Reservable(count));
     for (; count > 0; --count)
         m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
@@ -122,7 +122,7 @@ void CAgendaItem::Load(CMinutesArchive& archive)
     {
         item->LoadFields(archive);
         const std::size_t count = archive.ReadCount(minSubItem);
-        item->m_subItems.reserve(count);
+        item->m_subItems.reserve(CMinutesArchive::Reservable(count));
         stack.push_back({item, count});
     };
     begin(this);

@@ -42,11 +42,11 @@ bool MayStartWithHeader(CMinutesArchive& archive)
     const std::string head = archive.PeekBytes(2);
     if (head.size() < 2)
         return true;
-    const std::uint64_t count =
-        static_cast<unsigned char>(head[0]) | (static_cast<unsigned char>(head[1]) << 8);
-    if (2 + 2 * count <= archive.Remaining())
+    const std::size_t length =
+        2 + 2 * std::size_t(static_cast<unsigned char>(head[0]) | (static_cast<unsigned char>(head[1]) << 8));
+    const std::string available = archive.PeekBytes(length);
+    if (available.size() == length)
         return true;
-    const std::string available = archive.PeekBytes(2 + 2 * count);
     for (const char* header : {HEADER, HEADER_V0})
     {
         const std::string encoded = EncodedHeader(header);
@@ -155,9 +155,9 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
         m_location = archive.ReadString();
 
         const std::size_t attendees = archive.ReadCount(version >= 1 ? 8 : 4);
-        m_attendeeNames.reserve(attendees);
-        m_attendeeContacts.reserve(attendees);
-        m_attendeePresent.reserve(attendees);
+        m_attendeeNames.reserve(CMinutesArchive::Reservable(attendees));
+        m_attendeeContacts.reserve(CMinutesArchive::Reservable(attendees));
+        m_attendeePresent.reserve(CMinutesArchive::Reservable(attendees));
         for (std::size_t count = attendees; count > 0; --count)
         {
             m_attendeeNames.push_back(archive.ReadString());
@@ -165,7 +165,7 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
             m_attendeePresent.push_back(version >= 1 ? archive.ReadLong() : 0);
         }
         std::size_t count = archive.ReadCount(CAgendaItem::MinRecordBytes(version));
-        m_agendaItems.reserve(count);
+        m_agendaItems.reserve(CMinutesArchive::Reservable(count));
         for (; count > 0; --count)
         {
             CAgendaItem* item = m_agendaItems.emplace_back(std::make_unique<CAgendaItem>(this)).get();

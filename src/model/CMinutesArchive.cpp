@@ -19,6 +19,7 @@ CMinutesArchive::CMinutesArchive(std::ostream& out) : m_out(&out)
 
 CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
 {
+    // The block is made at the first read, so running out of memory is a failure of the reading.
     const std::istream::pos_type start = in.tellg();
     if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end))
     {
@@ -26,23 +27,12 @@ CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
         in.seekg(start);
         if (end != std::istream::pos_type(-1) && in)
         {
+            m_sized = true;
             m_remaining = static_cast<std::uint64_t>(end - start);
-            // A small file needs no more room than it has bytes.
-            Reserve(static_cast<std::size_t>(
-                std::min<std::uint64_t>(BLOCK_SIZE, std::max<std::uint64_t>(m_remaining, 1))));
             return;
         }
     }
     in.clear();
-    const std::string all(std::istreambuf_iterator<char>(in), {});
-    if (in.bad())
-        throw ArchiveError("the meeting file could not be read");
-    m_in = nullptr;
-    m_memoryInput = true;
-    Reserve(std::max<std::size_t>(all.size(), 1));
-    std::memcpy(m_buffer.get(), all.data(), all.size());
-    m_end = all.size();
-    m_remaining = all.size();
 }
 
 void CMinutesArchive::Reserve(std::size_t capacity)
@@ -218,9 +208,27 @@ void CMinutesArchive::Flush()
         throw ArchiveError("the meeting file could not be written");
 }
 
+std::size_t CMinutesArchive::ReadBlockSize() const
+{
+    // A small file needs no more room than it has bytes.
+    if (m_sized)
+        return static_cast<std::size_t>(
+            std::min<std::uint64_t>(BLOCK_SIZE, std::max<std::uint64_t>(m_remaining, 1)));
+    return PIPE_BLOCK_SIZE;
+}
+
+void CMinutesArchive::CheckAvailable(std::uint64_t count) const
+{
+    CheckOpen();
+    if (m_sized && count > m_remaining)
+        throw ArchiveError("the meeting file ends too early");
+}
+
 void CMinutesArchive::Refill(std::size_t count)
 {
-    // Move the unread tail to the front and top the block up from the stream.
+    // Move the unread tail to the front and top the block up from the stream: up to the end of a stream
+    // that can seek, up to the block's end or the stream's end for one that cannot. count is at most a
+    // String or a small read, or within the known size, so the block grows only that far.
     const std::size_t have = m_end - m_begin;
     if (m_begin > 0)
     {
@@ -228,28 +236,37 @@ void CMinutesArchive::Refill(std::size_t count)
         m_begin = 0;
         m_end = have;
     }
-    if (m_capacity < count)
-        Reserve(count);
-    const std::uint64_t unbuffered = m_remaining - have;
+    const std::size_t capacity = std::max(count, ReadBlockSize());
+    if (m_capacity < capacity)
+        Reserve(capacity);
+    if (!m_sized && m_ended)
+        return;
+    const std::size_t room = m_capacity - m_end;
     const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(unbuffered, m_capacity - m_end));
+        m_sized ? static_cast<std::size_t>(std::min<std::uint64_t>(m_remaining - have, room)) : room;
     m_in->read(m_buffer.get() + m_end, static_cast<std::streamsize>(want));
     const auto got = static_cast<std::size_t>(m_in->gcount());
     m_end += got;
-    if (got != want)
+    if (got == want)
+        return;
+    if (m_sized || m_in->bad())
         throw ArchiveError("the meeting file could not be read");
+    m_ended = true;
 }
 
 const char* CMinutesArchive::Take(std::size_t count)
 {
-    CheckOpen();
-    if (count > m_remaining)
-        throw ArchiveError("the meeting file ends too early");
+    CheckAvailable(count);
     if (m_end - m_begin < count)
+    {
         Refill(count);
+        if (m_end - m_begin < count)
+            throw ArchiveError("the meeting file ends too early");
+    }
     const char* data = m_buffer.get() + m_begin;
     m_begin += count;
-    m_remaining -= count;
+    if (m_sized)
+        m_remaining -= count;
     return data;
 }
 
@@ -315,18 +332,33 @@ std::string CMinutesArchive::ReadString()
 
 std::string CMinutesArchive::ReadBytes(std::size_t count)
 {
-    CheckOpen();
-    if (count > m_remaining)
-        throw ArchiveError("the meeting file ends too early");
-    if (count <= m_end - m_begin || count < m_capacity)
+    CheckAvailable(count);
+    if (count <= m_end - m_begin || count < std::max(m_capacity, ReadBlockSize()))
     {
         const char* data = Take(count);
         return std::string(data, count);
     }
-    // Large: the buffered bytes, then one read straight into the result.
+    if (!m_sized)
+    {
+        // The length may be a lie: the result grows with what really comes, block by block.
+        std::string bytes;
+        while (bytes.size() < count)
+        {
+            if (m_begin == m_end)
+                Refill(1);
+            if (m_begin == m_end)
+                throw ArchiveError("the meeting file ends too early");
+            const std::size_t piece = std::min(count - bytes.size(), m_end - m_begin);
+            bytes.append(m_buffer.get() + m_begin, piece);
+            m_begin += piece;
+        }
+        return bytes;
+    }
+    // Large, and within the file: the buffered bytes, then one read straight into the result.
     std::string bytes(count, '\0');
     const std::size_t buffered = m_end - m_begin;
-    std::memcpy(bytes.data(), m_buffer.get() + m_begin, buffered);
+    if (buffered > 0)
+        std::memcpy(bytes.data(), m_buffer.get() + m_begin, buffered);
     m_begin = m_end = 0;
     m_remaining -= buffered;
     const std::size_t rest = count - buffered;
@@ -343,16 +375,17 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
 std::string CMinutesArchive::PeekBytes(std::size_t count)
 {
     CheckOpen();
-    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_remaining));
+    if (m_sized)
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_remaining));
     if (m_end - m_begin < count)
         Refill(count);
-    return std::string(m_buffer.get() + m_begin, count);
+    return std::string(m_buffer.get() + m_begin, std::min(count, m_end - m_begin));
 }
 
 std::string CMinutesArchive::ReadLengthAndBytes()
 {
     const std::int32_t length = ReadLong();
-    if (length < 0 || static_cast<std::uint64_t>(length) > m_remaining)
+    if (length < 0 || (m_sized && static_cast<std::uint64_t>(length) > m_remaining))
         throw ArchiveError("a length in the meeting file is larger than the file");
     return ReadBytes(static_cast<std::size_t>(length));
 }
@@ -362,7 +395,7 @@ std::size_t CMinutesArchive::ReadCount(std::size_t minRecordBytes)
     const std::int32_t count = ReadLong();
     if (count <= 0)
         return 0;
-    if (static_cast<std::uint64_t>(count) * std::max<std::size_t>(minRecordBytes, 1) > m_remaining)
+    if (m_sized && static_cast<std::uint64_t>(count) * std::max<std::size_t>(minRecordBytes, 1) > m_remaining)
         throw ArchiveError("a count in the meeting file is larger than the file");
     return static_cast<std::size_t>(count);
 }
@@ -370,6 +403,7 @@ std::size_t CMinutesArchive::ReadCount(std::size_t minRecordBytes)
 void CMinutesArchive::Abort()
 {
     m_aborted = true;
+    m_ended = true;
     m_begin = 0;
     m_end = 0;
     m_remaining = 0;

@@ -12,8 +12,10 @@
 // then UTF-16LE units including a terminating NUL). Data passes through a large block buffer, so the
 // stream sees few, big reads and writes. Every failure throws ArchiveError.
 //
-// The reader knows how many bytes remain, so a count or length that cannot fit in them is reported as
-// damage before anything is allocated.
+// Reading from a stream that can seek, the reader knows how many bytes remain, so a count or length that
+// cannot fit in them is reported as damage before anything is allocated. A stream that cannot seek (a
+// pipe) is read block by block as the reading goes: a length from it is never trusted for an allocation,
+// and its end is found when it comes.
 class CMinutesArchive
 {
 public:
@@ -22,8 +24,7 @@ public:
 
     // Writes to out, from its current position.
     explicit CMinutesArchive(std::ostream& out);
-    // Reads in from its current position to its end. A stream that cannot seek (a pipe) is read into
-    // memory first, so its size is known too.
+    // Reads in from its current position to its end. Nothing is read or allocated before the first read.
     explicit CMinutesArchive(std::istream& in);
     CMinutesArchive(const CMinutesArchive&) = delete;
     CMinutesArchive& operator=(const CMinutesArchive&) = delete;
@@ -31,7 +32,7 @@ public:
     ~CMinutesArchive();
 
     bool IsStoring() const { return m_out != nullptr; }
-    bool IsLoading() const { return m_in != nullptr || m_memoryInput; }
+    bool IsLoading() const { return m_in != nullptr; }
 
     void WriteWord(std::uint16_t value);
     void WriteLong(std::int32_t value);
@@ -57,12 +58,14 @@ public:
     // A Long length followed by that many bytes; negative or beyond the end is damage.
     std::string ReadLengthAndBytes();
     // A Long count of records that take at least minRecordBytes each: negative reads as zero; more
-    // records than the remaining bytes can hold is damage. So a caller may reserve room for the count.
+    // records than the remaining bytes can hold is damage, where their number is known.
     std::size_t ReadCount(std::size_t minRecordBytes);
+    // How many of count records read next a list may reserve room for. Never the whole count: a count
+    // from a pipe is unchecked, and lists nested in each other each count the same bytes, so their
+    // reservations could add up to far more than the input. A few spare the growing of small lists.
+    static std::size_t Reservable(std::size_t count) { return count < RESERVE_LIMIT ? count : RESERVE_LIMIT; }
     // Up to count of the next bytes (fewer near the end), without consuming them.
     std::string PeekBytes(std::size_t count);
-    // Bytes not yet read.
-    std::uint64_t Remaining() const { return m_remaining; }
 
     // The format version of the file being read (set by the meeting's header).
     int GetVersion() const { return m_version; }
@@ -75,6 +78,9 @@ private:
     // Large blocks keep the stream calls few; the block is not cleared, so unused room costs nothing.
     static constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
     static constexpr std::size_t FIRST_WRITE_BLOCK_SIZE = 16 * 1024;
+    static constexpr std::size_t RESERVE_LIMIT = 16;
+    // A pipe passes at most this much at a time anyway.
+    static constexpr std::size_t PIPE_BLOCK_SIZE = 64 * 1024;
 
     void Reserve(std::size_t capacity);
     void EnsureWritable(std::size_t count);
@@ -82,15 +88,18 @@ private:
     const char* Take(std::size_t count);
     void Refill(std::size_t count);
     void CheckOpen() const;
+    void CheckAvailable(std::uint64_t count) const;
+    std::size_t ReadBlockSize() const;
 
     std::ostream* m_out = nullptr;
     std::istream* m_in = nullptr;
-    bool m_memoryInput = false; // a non-seekable stream, read whole into m_buffer
+    bool m_sized = false; // reading a stream that can seek: m_remaining is known
+    bool m_ended = false; // reading a stream that cannot seek: its end has been reached
     bool m_aborted = false;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
-    std::size_t m_begin = 0; // reading: first unread byte in m_buffer
-    std::size_t m_end = 0;   // reading: end of valid data; writing: end of buffered data
-    std::uint64_t m_remaining = 0;
+    std::size_t m_begin = 0;       // reading: first unread byte in m_buffer
+    std::size_t m_end = 0;         // reading: end of valid data; writing: end of buffered data
+    std::uint64_t m_remaining = 0; // reading a stream that can seek: bytes not yet read, buffered ones too
     int m_version = 3;
 };

@@ -28,7 +28,7 @@ struct Failure
     std::string text;
     std::string caption;
     MessageIcon icon = MessageIcon::Warning;
-    std::string reason;
+    std::string reason{};
 
     // What the user reads: the text, then the reason on a line of its own.
     std::string Message() const { return reason.empty() ? text : text + "\n" + reason; }

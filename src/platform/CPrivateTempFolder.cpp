@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace
 {
@@ -21,12 +20,19 @@ bool IsPrivateFolder(const std::string& path)
     return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
-// Makes path as a private folder, or accepts it when it already is one.
-bool MakePrivateFolder(const std::string& path)
+// Makes path as a private folder, or accepts it when it already is one. Otherwise the system's error, or
+// 0 when the name is taken by something that is not a private folder of the user's.
+bool MakePrivateFolder(const std::string& path, int& error)
 {
     if (mkdir(path.c_str(), 0700) == 0)
-        return chmod(path.c_str(), 0700) == 0 && IsPrivateFolder(path);
-    return errno == EEXIST && IsPrivateFolder(path);
+    {
+        if (chmod(path.c_str(), 0700) == 0 && IsPrivateFolder(path))
+            return true;
+        error = errno;
+        return false;
+    }
+    error = errno == EEXIST ? 0 : errno;
+    return error == 0 && IsPrivateFolder(path);
 }
 
 std::string Candidate(const std::string& base, bool runtimeFolder)
@@ -35,11 +41,16 @@ std::string Candidate(const std::string& base, bool runtimeFolder)
         return base + "/quorvane";
     return base + "/quorvane-" + std::to_string(geteuid());
 }
+
+std::string FileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
 } // namespace
 
 CPrivateTempFolder::CPrivateTempFolder(std::string baseFolder) : m_baseFolder(std::move(baseFolder)) {}
 
-std::string CPrivateTempFolder::Path(std::string& error)
+quorvane::ResultOf<std::string> CPrivateTempFolder::Path()
 {
     if (!m_path.empty() && IsPrivateFolder(m_path))
         return m_path;
@@ -62,22 +73,27 @@ std::string CPrivateTempFolder::Path(std::string& error)
         }
     }
 
-    const std::string candidate = Candidate(base, runtimeFolder);
-    if (MakePrivateFolder(candidate))
+    // Never a fresh random name: the automatic save must be found in the same place by the next run.
+    const std::string usual = Candidate(base, runtimeFolder);
+    const std::string second = SecondName(usual);
+    int systemError = 0;
+    for (const std::string& candidate : {usual, second})
     {
-        m_path = candidate;
-        return m_path;
+        int error = 0;
+        if (MakePrivateFolder(candidate, error))
+        {
+            m_path = candidate;
+            return m_path;
+        }
+        if (error != 0)
+            systemError = error;
     }
-
-    // The usual name is taken (by a link, a file, another user's folder): make a unique one instead.
-    std::string pattern = candidate + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr)
-    {
-        error = "Cannot create a private temporary folder in " + base + ": " + std::strerror(errno);
-        return {};
-    }
-    m_path = buffer.data();
-    return m_path;
+    const std::string reason = systemError != 0
+                                   ? std::string(std::strerror(systemError))
+                                   : "the names " + FileName(usual) + " and " + FileName(second) +
+                                         " are taken by something that is not a private folder "
+                                         "of this user";
+    return quorvane::Failure{quorvane::FailureKind::CannotWrite,
+                             "Cannot create a private temporary folder in " + base + ": " + reason + ".",
+                             "Quorvane"};
 }

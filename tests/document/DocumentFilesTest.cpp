@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "FailingStreamBuffer.h"
 #include "FileSizeLimit.h"
+#include "OtherUser.h"
 #include "document/CFileDialogs.h"
 
 using Lines = std::vector<std::string>;
@@ -327,23 +328,31 @@ TEST_F(DocumentFiles, SaveThatCannotCreateTheFileTellsTheUserAndKeepsEverything)
     EXPECT_EQ(ReadMeeting(path)->GetAgendaItems().size(), 2u);
 }
 
+// The file is read-only too: a file the user may write would be written in place. Run as another user,
+// whom permissions stop.
 TEST_F(DocumentFiles, SaveIntoAReadOnlyFolderTellsTheUserAndLosesNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    namespace fs = std::filesystem;
     Start();
     const std::string path = OpenSample();
     const std::string before = FileBytes(path);
     doc->OnAddAgendaItem();
-    std::filesystem::permissions(m_scratch.Path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool saved = doc->OnFileSave();
-    std::filesystem::permissions(m_scratch.Path(), std::filesystem::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read);
+    OtherUser::Give(path);
+    OtherUser::Give(m_scratch.Path());
+    fs::permissions(m_scratch.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string answer = OtherUser::Run(
+        [&]
+        {
+            std::string said = doc->OnFileSave() ? "saved" : "not saved";
+            for (const auto& message : user.messages)
+                said += "|" + message.text;
+            return said + (doc->IsModified() ? "|modified" : "|not modified");
+        });
+    fs::permissions(m_scratch.Path(), fs::perms::owner_all);
 
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, "The meeting could not be saved to " + path + ".\nPermission denied.");
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(answer,
+              "not saved|The meeting could not be saved to " + path + ".\nPermission denied.|modified");
     EXPECT_EQ(FileBytes(path), before);
 }
 

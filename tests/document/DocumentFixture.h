@@ -155,5 +155,5 @@ protected:
     std::unique_ptr<CVexdalDoc> doc;
     std::unique_ptr<FakeWindow> window;
 
-    std::string Path(std::string&) override { return PrivateFolder(); }
+    quorvane::ResultOf<std::string> Path() override { return PrivateFolder(); }
 };

@@ -42,11 +42,21 @@ FileBytes HeadUpToAgendaCount()
 class DamagedFile : public ::testing::Test
 {
 protected:
+    // From a file and from a pipe, whose end is found only when it comes.
     void ExpectCorrupted(const std::string& bytes)
+    {
+        for (const bool piped : {false, true})
+        {
+            SCOPED_TRACE(piped ? "from a pipe" : "from a file");
+            ExpectCorrupted(bytes, piped);
+        }
+    }
+
+    void ExpectCorrupted(const std::string& bytes, bool piped)
     {
         CMeeting meeting;
         Fill(meeting);
-        const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes);
+        const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes, piped);
         ASSERT_FALSE(loaded.Ok());
         EXPECT_EQ(loaded.GetFailure(), CORRUPTED);
         // An empty meeting dated now, not rounded.
@@ -74,17 +84,20 @@ TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
     };
     for (const std::string& bytes : cases)
     {
-        SCOPED_TRACE(bytes);
-        CMeeting meeting;
-        Fill(meeting);
-        CAgendaItem* current = meeting.GetCurrentAgenda();
-        const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes);
-        ASSERT_FALSE(loaded.Ok());
-        EXPECT_EQ(loaded.GetFailure(), FOREIGN);
-        EXPECT_EQ(meeting.GetTitle(), "Before");
-        EXPECT_EQ(meeting.GetAttendees().size(), 1u);
-        EXPECT_EQ(meeting.GetAgendaItems().size(), 1u);
-        EXPECT_EQ(meeting.GetCurrentAgenda(), current);
+        for (const bool piped : {false, true})
+        {
+            SCOPED_TRACE(bytes + (piped ? " from a pipe" : " from a file"));
+            CMeeting meeting;
+            Fill(meeting);
+            CAgendaItem* current = meeting.GetCurrentAgenda();
+            const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes, piped);
+            ASSERT_FALSE(loaded.Ok());
+            EXPECT_EQ(loaded.GetFailure(), FOREIGN);
+            EXPECT_EQ(meeting.GetTitle(), "Before");
+            EXPECT_EQ(meeting.GetAttendees().size(), 1u);
+            EXPECT_EQ(meeting.GetAgendaItems().size(), 1u);
+            EXPECT_EQ(meeting.GetCurrentAgenda(), current);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "PipeBuffer.h"
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
 
+#include <istream>
 #include <sstream>
 #include <string>
 
@@ -18,9 +20,12 @@ public:
         return out.str();
     }
 
-    static quorvane::Result Load(CMeeting& meeting, const std::string& bytes)
+    // From a stream that can seek, like a file, or from one that cannot, like a pipe.
+    static quorvane::Result Load(CMeeting& meeting, const std::string& bytes, bool piped = false)
     {
-        std::istringstream in(bytes);
+        std::istringstream file(bytes);
+        PipeBuffer pipe(bytes);
+        std::istream in(piped ? static_cast<std::streambuf*>(&pipe) : file.rdbuf());
         CMinutesArchive archive(in);
         return meeting.Load(archive);
     }

@@ -404,18 +404,7 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     EXPECT_EQ(seekable.GetAgendaItems()[0]->GetDiscussion(), big);
     EXPECT_EQ(seekable.GetAgendaItems()[0]->GetActionItems()[0]->GetDiscussion(), big.substr(1000));
 
-    class PipeBuffer : public std::stringbuf
-    {
-    public:
-        using std::stringbuf::stringbuf;
-
-    protected:
-        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return -1; }
-    };
-    PipeBuffer pipe(bytes);
-    std::istream in(&pipe);
-    CMinutesArchive archive(in);
     CMeeting piped;
-    ASSERT_TRUE(piped.Load(archive).Ok());
+    ASSERT_TRUE(MeetingBytes::Load(piped, bytes, true).Ok());
     EXPECT_EQ(piped.GetAgendaItems()[0]->GetDiscussion(), big);
 }

@@ -1,4 +1,5 @@
 #include "../ScratchFolder.h"
+#include "OtherUser.h"
 #include "platform/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,17 @@ class PrivateTempFolder : public ::testing::Test
 protected:
     std::string UsualName() const { return (m_base / ("quorvane-" + std::to_string(geteuid()))).string(); }
 
+    // The folder's path, or "failed: " and the text the user would see.
+    static std::string PathOrFailure(CPrivateTempFolder&& folder)
+    {
+        const quorvane::ResultOf<std::string> path = folder.Path();
+        if (path)
+            return path.Value();
+        EXPECT_EQ(path.GetFailure().kind, quorvane::FailureKind::CannotWrite);
+        EXPECT_EQ(path.GetFailure().caption, "Quorvane");
+        return "failed: " + path.GetFailure().text;
+    }
+
     static void ExpectPrivate(const std::string& path)
     {
         struct stat info = {};
@@ -39,16 +51,17 @@ TEST_F(PrivateTempFolder, IsMadeOnceWithModeOwnerOnly)
 {
     const mode_t oldMask = umask(0);
     CPrivateTempFolder folder(m_base.string());
-    std::string error;
-    const std::string path = folder.Path(error);
+    const quorvane::ResultOf<std::string> path = folder.Path();
     umask(oldMask);
-    EXPECT_EQ(path, UsualName());
-    ExpectPrivate(path);
-    EXPECT_EQ(folder.Path(error), path);
-    EXPECT_EQ(CPrivateTempFolder(m_base.string()).Path(error), path); // the next run finds the same folder
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path.Value(), UsualName());
+    ExpectPrivate(path.Value());
+    EXPECT_EQ(folder.Path().Value(), path.Value());
+    EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())), path.Value()); // the next run finds it too
 }
 
-TEST_F(PrivateTempFolder, NameTakenByAnythingElseIsNeverUsed)
+// Every run must find the automatic save where the last one left it: never a fresh random name.
+TEST_F(PrivateTempFolder, NameTakenByAnythingElseGivesTheSameSecondNameEveryRun)
 {
     const fs::path elsewhere = m_base / "elsewhere";
     fs::create_directory(elsewhere);
@@ -59,20 +72,30 @@ TEST_F(PrivateTempFolder, NameTakenByAnythingElseIsNeverUsed)
         fs::create_directory(UsualName());
         fs::permissions(UsualName(), fs::perms::all);
     };
+    const std::string second = CPrivateTempFolder::SecondName(UsualName());
     for (const std::function<void()>& take :
          std::vector<std::function<void()>>{takeByLink, takeByFile, takeByOpenFolder})
     {
         fs::remove_all(UsualName());
         take();
-        std::string error;
-        const std::string path = CPrivateTempFolder(m_base.string()).Path(error);
-        ASSERT_FALSE(path.empty()) << error;
-        EXPECT_NE(path, UsualName());
-        EXPECT_EQ(fs::path(path).parent_path(), m_base);
-        ExpectPrivate(path);
+        EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())), second);
+        EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())), second);
+        ExpectPrivate(second);
         EXPECT_TRUE(fs::is_empty(elsewhere));
-        fs::remove_all(path);
+        fs::remove_all(second);
     }
+}
+
+TEST_F(PrivateTempFolder, BothNamesTakenGiveATextForTheUser)
+{
+    const std::string second = CPrivateTempFolder::SecondName(UsualName());
+    fs::create_directory_symlink(m_base, UsualName());
+    std::ofstream(second) << "not a folder";
+    const std::string uid = std::to_string(geteuid());
+    EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())),
+              "failed: Cannot create a private temporary folder in " + m_base.string() +
+                  ": the names quorvane-" + uid + " and quorvane-" + uid +
+                  "-2 are taken by something that is not a private folder of this user.");
 }
 
 TEST_F(PrivateTempFolder, RuntimeFolderIsPreferred)
@@ -81,8 +104,7 @@ TEST_F(PrivateTempFolder, RuntimeFolderIsPreferred)
     const std::string saved = old != nullptr ? old : "";
     fs::permissions(m_base, fs::perms::owner_all, fs::perm_options::replace);
     setenv("XDG_RUNTIME_DIR", m_base.c_str(), 1);
-    std::string error;
-    const std::string path = CPrivateTempFolder().Path(error);
+    const std::string path = PathOrFailure(CPrivateTempFolder());
     if (old != nullptr)
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
@@ -93,10 +115,9 @@ TEST_F(PrivateTempFolder, RuntimeFolderIsPreferred)
 
 TEST_F(PrivateTempFolder, UnwritableBaseReportsWhy)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    OtherUser::Give(m_base);
     fs::permissions(m_base, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    std::string error;
-    EXPECT_TRUE(CPrivateTempFolder(m_base.string()).Path(error).empty());
-    EXPECT_NE(error.find(m_base.string()), std::string::npos);
+    EXPECT_EQ(OtherUser::Run([&] { return PathOrFailure(CPrivateTempFolder(m_base.string())); }),
+              "failed: Cannot create a private temporary folder in " + m_base.string() +
+                  ": Permission denied.");
 }

@@ -85,7 +85,7 @@ protected:
         return Bytes(out);
     }
 
-    std::string Path(std::string&) override { return m_folder.Path().string(); }
+    quorvane::ResultOf<std::string> Path() override { return m_folder.Path().string(); }
 
     ScratchFolder m_folder;
 };

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "OtherUser.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
 
@@ -215,4 +216,45 @@ TEST(Convert, ReplacesTheOutputWhole)
     WriteFile(dir / "bad.json", "[");
     EXPECT_EQ(Convert({"met", (dir / "bad.json").string(), out}).exitCode, 5);
     EXPECT_EQ(Slurp(out), Slurp((DATA / "small-v3.met").string()));
+}
+
+// Run as another user, whom permissions stop: an output that user may not write is refused and kept as it
+// was, though the folder would let a rename replace it.
+TEST(Convert, OutputsTheUserMayNotWriteAreRefused)
+{
+    ScratchFolder dir;
+    OtherUser::Give(dir.Path());
+    const std::string meeting = (dir / "weekly.met").string();
+    WriteFile(meeting, Slurp(DATA / "weekly.met"));
+    const std::string json = (dir / "small.json").string();
+    WriteFile(json, Slurp(DATA / "small-v3.json"));
+    const std::string out = (dir / "out").string();
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message; // contained in standard error
+    } cases[] = {
+        {{"met", json, out}, "The meeting could not be saved to " + out + ".\nPermission denied."},
+        {{"rtf", meeting, out}, "Failed to write to the output file\nPermission denied."},
+        {{"pdf", meeting, out}, "Cannot write '" + out + "'\nPermission denied."},
+        {{"new", out}, "The meeting could not be saved to " + out + ".\nPermission denied."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args[0]);
+        WriteFile(out, "kept");
+        OtherUser::Give(out);
+        fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        std::vector<std::string> args = {QUORVANE_CONVERT};
+        if (geteuid() == 0)
+            args.insert(args.begin(), {"setpriv", "--reuid=" + std::to_string(OtherUser::Id()),
+                                       "--regid=" + std::to_string(OtherUser::Id()), "--clear-groups"});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramOutput run = ProgramOutput::Run(args);
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+        EXPECT_EQ(Slurp(out), "kept");
+        EXPECT_EQ(FileCount(dir.Path()), 3u);
+        fs::remove(out);
+    }
 }

@@ -49,13 +49,11 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
             return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
                                             "Cannot print the minutes to '" + args[1] + "'");
     }
-    std::string reason;
-    if (!CAtomicFileWriter::Write(
-            args[1], CAtomicFileWriter::Links::Follow,
-            [&pdf](std::ostream& out)
-            { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); },
-            reason))
-        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",
-                                        reason);
-    return {};
+    const quorvane::Result written = CAtomicFileWriter::Write(
+        args[1], CAtomicFileWriter::Links::Follow,
+        [&pdf](std::ostream& out) { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); });
+    if (written)
+        return {};
+    return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",
+                                    written.GetFailure().text);
 }
