@@ -1,6 +1,7 @@
 #include "app/CVexdalApp.h"
 
 #include "document/CVexdalDoc.h"
+#include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/frame/CMainFrame.h"
 
@@ -27,7 +28,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setApplicationName(QString::fromLatin1(CVexdalDoc::APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(CVexdalDoc::APP_TITLE));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this);

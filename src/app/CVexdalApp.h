@@ -20,7 +20,6 @@ class IUserInteraction;
 class CVexdalApp : public ICommandTarget
 {
 public:
-    static constexpr const char* APP_ID = "com.fettlewood.Quorvane";
     static constexpr const char* COMPANY = "Fettlewood";
 
     CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user);

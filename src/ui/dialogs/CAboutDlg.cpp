@@ -1,5 +1,6 @@
 #include "ui/dialogs/CAboutDlg.h"
 
+#include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 
 #include <QGridLayout>
@@ -11,7 +12,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(quorvane::ThemeIcon("quorvane").pixmap(32, 32));
+    icon->setPixmap(quorvane::ThemeIcon(quorvane::APP_ID).pixmap(32, 32));
     auto* name = new QLabel(QStringLiteral("Quorvane"), this);
     auto* version = new QLabel(QStringLiteral("Version 1.5"), this);
     auto* build = new QLabel(QStringLiteral("41"), this);

@@ -3,6 +3,7 @@
 #include "document/CVexdalDoc.h"
 #include "document/IMinutesView.h"
 #include "document/IUserInteraction.h"
+#include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CLockKeyIndicators.h"
 #include "ui/frame/COverviewTree.h"
@@ -69,7 +70,7 @@ CMainFrame::CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& 
     : m_doc(doc), m_user(user), m_application(application), m_autoSaveTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(quorvane::ThemeIcon("quorvane"));
+    setWindowIcon(quorvane::ThemeIcon(quorvane::APP_ID));
 
     m_autoSaveTimer->setObjectName(QStringLiteral("autoSaveTimer"));
     m_autoSaveTimer->setInterval(AUTO_SAVE_MS);
