@@ -1,5 +1,6 @@
 #include "app/CVexdalApp.h"
 
+#include "app/CAutoSaveRecovery.h"
 #include "document/CVexdalDoc.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
@@ -8,7 +9,7 @@
 #include <QApplication>
 
 CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user)
-    : m_settings(settings), m_tempFolder(tempFolder), m_user(user)
+    : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder)
 {
 }
 
@@ -31,7 +32,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
-    m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
 
     // The meeting file type is known to the desktop through the installed desktop entry and MIME type.
     // A file that cannot be read is reported by the open path, and the program starts all the same.
@@ -44,6 +45,8 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     m_frame->raise();
     m_frame->activateWindow();
     m_frame->AttachDocument();
+    CAutoSaveRecovery(*m_doc, m_user, m_autoSaveFiles).Offer(m_frame.get());
+    m_frame->activateWindow(); // back from the recovery question, if there was one
     m_frame->AcceptFileDrops();
     return true;
 }

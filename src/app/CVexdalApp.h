@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ICommandTarget.h"
+#include "ui/frame/CAutoSaveFiles.h"
 
 #include <QStringList>
 
@@ -15,8 +16,8 @@ class ITempFolder;
 class IUserInteraction;
 
 // Brings the program up: the one document, the main window, the meeting named on the command line (or
-// else the last one), the window shown with the document attached and files dropped on it accepted. It
-// also answers the About command.
+// else the last one), the window shown with the document attached, automatic saves left with unsaved
+// changes offered for recovery, and files dropped on the window accepted. It also answers About.
 class CVexdalApp : public ICommandTarget
 {
 public:
@@ -44,6 +45,7 @@ private:
     ISettingsStore& m_settings;
     ITempFolder& m_tempFolder;
     IUserInteraction& m_user;
+    CAutoSaveFiles m_autoSaveFiles;
     std::unique_ptr<CVexdalDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
 };

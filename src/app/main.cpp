@@ -4,6 +4,21 @@
 #include "ui/dialogs/CQtUserInteraction.h"
 
 #include <QApplication>
+#include <QDir>
+
+namespace
+{
+// The user's state folder ($XDG_STATE_HOME, else ~/.local/state): unlike the temporary and runtime
+// folders it survives a restart, which the automatic save has to.
+std::string StateFolder()
+{
+    QString folder = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!folder.startsWith(QLatin1Char('/')))
+        folder = QDir::homePath() + QStringLiteral("/.local/state");
+    QDir().mkpath(folder);
+    return folder.toStdString();
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -14,9 +29,9 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     CQSettingsStore settings;
-    CPrivateTempFolder tempFolder;
+    CPrivateTempFolder privateFolder(StateFolder());
     CQtUserInteraction user;
-    CVexdalApp program(settings, tempFolder, user);
+    CVexdalApp program(settings, privateFolder, user);
     if (!program.InitInstance(arguments))
         return 1;
     return QApplication::exec();

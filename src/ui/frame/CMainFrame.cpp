@@ -5,6 +5,7 @@
 #include "document/IUserInteraction.h"
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
+#include "ui/frame/CAutoSaveFiles.h"
 #include "ui/frame/CLockKeyIndicators.h"
 #include "ui/frame/COverviewTree.h"
 #include "ui/frame/CSplitterKeyboardMove.h"
@@ -66,8 +67,10 @@ QStringList LocalFiles(const QMimeData* data)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application)
-    : m_doc(doc), m_user(user), m_application(application), m_autoSaveTimer(new QTimer(this))
+CMainFrame::CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application,
+                       CAutoSaveFiles& autoSave)
+    : m_doc(doc), m_user(user), m_application(application), m_autoSave(autoSave),
+      m_autoSaveTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(quorvane::ThemeIcon(quorvane::APP_ID));
@@ -438,6 +441,9 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     // "weekly.met* — Quorvane": the desktop's usual order, the mark shown while there are changes.
     setWindowTitle(name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(CVexdalDoc::APP_TITLE));
     setWindowModified(modified);
+    // Saved, opened afresh or given up: the automatic save holds nothing the file lacks.
+    if (m_attached && !modified)
+        m_autoSave.Remove();
     ScheduleCommandStates();
 }
 
@@ -448,10 +454,13 @@ void CMainFrame::RequestClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_doc.CanClose())
-        event->accept();
-    else
+    if (!m_doc.CanClose())
+    {
         event->ignore();
+        return;
+    }
+    m_autoSave.Remove();
+    event->accept();
 }
 
 // ---- Timer, help, dropped files -----------------------------------------------------------------------
@@ -468,6 +477,7 @@ void CMainFrame::OnAutoSaveTimer()
         return;
     }
     m_doc.AutoSave();
+    m_autoSave.RecordSource(m_doc.GetPathName());
 }
 
 void CMainFrame::OpenHelp()

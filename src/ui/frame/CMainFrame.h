@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CAutoSaveFiles;
 class CLockKeyIndicators;
 class COverviewTree;
 class CPaneView;
@@ -36,7 +37,8 @@ public:
     static constexpr int AUTO_SAVE_MS = 300000;
     static constexpr int OVERVIEW_WIDTH = 150;
 
-    CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application);
+    CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application,
+               CAutoSaveFiles& autoSave);
     ~CMainFrame() override;
 
     // Once the window is shown: the overview gets its width and every view loads the meeting.
@@ -90,6 +92,7 @@ private:
     CVexdalDoc& m_doc;
     IUserInteraction& m_user;
     ICommandTarget& m_application;
+    CAutoSaveFiles& m_autoSave;
     QTimer* m_autoSaveTimer;
 
     QSplitter* m_splitter = nullptr;
