@@ -62,21 +62,26 @@ TEST_F(Overview, ArrowKeysMoveTheSelectionAndTheFocus)
     EXPECT_TRUE(FocusInSlip());
 }
 
-TEST_F(Overview, EnterAndDoubleClickRebuildAndKeepTheSelection)
+TEST_F(Overview, EnterAndDoubleClickRefillAndKeepTheSelection)
 {
+    CAgendaItem& b = *Doc().GetMeeting()->m_agendaItems[1];
+    QTreeWidgetItem* nodeB = Node(QStringLiteral("B"));
+    b.m_title = "B renamed"; // behind the outline's back: only a refill shows it
     ClickNode(QStringLiteral("A2"));
-    QTreeWidgetItem* before = Node(QStringLiteral("A2"));
+    EXPECT_EQ(nodeB->text(0), QStringLiteral("B"));
+
     QPointer<CPaneView> slip = frame->Slip();
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_Return);
     EXPECT_TRUE(slip.isNull()); // a fresh slip for the same item
-    EXPECT_NE(Node(QStringLiteral("A2")), before);
+    EXPECT_EQ(nodeB->text(0), QStringLiteral("B renamed"));
+    EXPECT_EQ(Node(QStringLiteral("B renamed")), nodeB); // the refill keeps the nodes
     EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
     EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A2");
 
-    before = Node(QStringLiteral("A2"));
+    b.m_title = "B again";
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, NodePoint(QStringLiteral("A2")));
-    EXPECT_NE(Node(QStringLiteral("A2")), before);
+    EXPECT_EQ(nodeB->text(0), QStringLiteral("B again"));
     EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded()); // the double-click does not fold the node
     EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
 }

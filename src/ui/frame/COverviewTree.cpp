@@ -22,7 +22,9 @@
 
 namespace
 {
-constexpr int ITEM_ROLE = Qt::UserRole;
+constexpr int ITEM_ROLE = Qt::UserRole;         // the node's item
+constexpr int IMAGE_ROLE = Qt::UserRole + 1;    // the number of the picture it shows
+constexpr int EXPANDED_ROLE = Qt::UserRole + 2; // whether it is expanded
 constexpr const char* DRAG_PROMPT = "To nest the dropped Agenda Item, hold down the SHIFT key";
 
 QTreeWidgetItem* NodeOf(IOutlineBuilder::Node node)
@@ -77,25 +79,92 @@ COverviewTree::~COverviewTree()
 
 void COverviewTree::Clear()
 {
+    // Nodes may go in this pass; nothing may point at them afterwards.
     m_pressedNode = nullptr;
     m_dropTarget = nullptr;
-    m_tree->clear();
+    m_placing.clear();
+    m_detachedRoot = nullptr;
+    m_expansions.clear();
 }
 
 IOutlineBuilder::Node COverviewTree::AddNode(Node parent, const std::string& label, int image,
                                              CMinutesItem* item)
 {
-    auto* node = parent == nullptr ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(NodeOf(parent));
-    node->setText(0, QString::fromStdString(label));
-    if (image >= 0 && static_cast<std::size_t>(image) < m_pictures.size())
-        node->setIcon(0, m_pictures[static_cast<std::size_t>(image)]);
-    node->setData(0, ITEM_ROLE, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+    // The node already in this place is kept and brought up to date, so an edit changes a few nodes
+    // instead of rebuilding thousands; an outline made from nothing is built outside the tree and put in
+    // at once.
+    QTreeWidgetItem* node = nullptr;
+    if (parent == nullptr)
+    {
+        CloseNodes(0);
+        node = m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0)
+                                               : (m_detachedRoot = new QTreeWidgetItem());
+    }
+    else
+    {
+        // The outline comes depth first, so the parent is normally one of the nodes still being filled.
+        QTreeWidgetItem* up = NodeOf(parent);
+        const auto open = std::find_if(m_placing.rbegin(), m_placing.rend(),
+                                       [up](const Placing& placing) { return placing.node == up; });
+        int index = up->childCount(); // a node finished earlier: after what it has
+        if (open != m_placing.rend())
+        {
+            CloseNodes(static_cast<std::size_t>(m_placing.rend() - open));
+            index = m_placing.back().placed++;
+        }
+        node = index < up->childCount() ? up->child(index) : new QTreeWidgetItem(up);
+    }
+    m_placing.push_back({node, 0});
+
+    if (!QAnyStringView::equal(node->text(0),
+                               QUtf8StringView(label.data(), static_cast<qsizetype>(label.size()))))
+        node->setText(0, QString::fromStdString(label));
+    const QVariant shownImage = node->data(0, IMAGE_ROLE);
+    if (!shownImage.isValid() || shownImage.toInt() != image)
+    {
+        node->setData(0, IMAGE_ROLE, image);
+        node->setIcon(0, image >= 0 && static_cast<std::size_t>(image) < m_pictures.size()
+                             ? m_pictures[static_cast<std::size_t>(image)]
+                             : QIcon());
+    }
+    if (ItemOf(node) != item)
+        node->setData(0, ITEM_ROLE, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
     return node;
 }
 
 void COverviewTree::SetExpanded(Node node, bool expanded)
 {
-    NodeOf(node)->setExpanded(expanded);
+    QTreeWidgetItem* shown = NodeOf(node);
+    if (shown->treeWidget() == nullptr)
+        m_expansions.emplace_back(shown, expanded); // a node still being built outside the tree
+    else if (shown->data(0, EXPANDED_ROLE).toBool() != expanded)
+        shown->setExpanded(expanded);
+}
+
+void COverviewTree::CloseNodes(std::size_t keep)
+{
+    // A node is complete once the fill has moved past it: children its item no longer has go.
+    while (m_placing.size() > keep)
+    {
+        const Placing done = m_placing.back();
+        m_placing.pop_back();
+        if (done.placed == 0 && done.node->childCount() > 0)
+            qDeleteAll(done.node->takeChildren());
+        while (done.node->childCount() > done.placed)
+            delete done.node->takeChild(done.node->childCount() - 1);
+    }
+}
+
+void COverviewTree::FinishFill()
+{
+    CloseNodes(0);
+    if (m_detachedRoot != nullptr)
+    {
+        m_tree->addTopLevelItem(std::exchange(m_detachedRoot, nullptr));
+        for (const auto& [node, expanded] : m_expansions)
+            node->setExpanded(expanded);
+    }
+    m_expansions.clear();
 }
 
 CMinutesItem* COverviewTree::ItemOf(const QTreeWidgetItem* node)
@@ -138,10 +207,10 @@ void COverviewTree::Reload(CMinutesItem* item)
     m_busy = true;
     m_tree->setUpdatesEnabled(false);
     Document().FillOverview(*this);
+    FinishFill();
     QTreeWidgetItem* target =
         FindShown(item != nullptr ? item : static_cast<CMinutesItem*>(Document().GetMeeting()));
-    if (target != nullptr)
-        m_tree->setCurrentItem(target);
+    m_tree->setCurrentItem(target); // none when the target is inside a collapsed branch
     m_tree->setUpdatesEnabled(true);
     m_busy = false;
 }
@@ -173,6 +242,8 @@ void COverviewTree::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* 
 
 void COverviewTree::OnExpansion(QTreeWidgetItem* node, bool expanded)
 {
+    // Kept on the node, where the fill reads it without asking the view.
+    node->setData(0, EXPANDED_ROLE, expanded);
     CMinutesItem* item = ItemOf(node);
     if (!m_busy && item != nullptr)
         quorvane::SetExpanded(*item, expanded);

@@ -7,6 +7,8 @@
 #include <QPoint>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class CMainFrame;
 class IUserInteraction;
@@ -40,6 +42,8 @@ private:
     void Clear() override;
     Node AddNode(Node parent, const std::string& label, int image, CMinutesItem* item) override;
     void SetExpanded(Node node, bool expanded) override;
+    void CloseNodes(std::size_t keep);
+    void FinishFill();
 
     static CMinutesItem* ItemOf(const QTreeWidgetItem* node);
     CMinutesItem* SelectedItem() const;
@@ -62,6 +66,18 @@ private:
     QTreeWidget* m_tree;
     std::array<QIcon, 5> m_pictures;
     bool m_busy = false;
+
+    // The fill in progress: the nodes still being filled, outermost first, with how many children each
+    // has been given; for an outline built from nothing its root and the expansions to apply once it is in
+    // the tree.
+    struct Placing
+    {
+        QTreeWidgetItem* node;
+        int placed;
+    };
+    std::vector<Placing> m_placing;
+    QTreeWidgetItem* m_detachedRoot = nullptr;
+    std::vector<std::pair<QTreeWidgetItem*, bool>> m_expansions;
 
     // A press on a node selects it at the release, unless the pointer moved far enough to drag it.
     QTreeWidgetItem* m_pressedNode = nullptr;
