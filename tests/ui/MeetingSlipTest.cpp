@@ -215,11 +215,11 @@ TEST_F(ChooseContacts, PlainEditorWithoutFind)
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("find"))->isVisible());
     EXPECT_EQ(List()->topLevelItemCount(), 2);
     EXPECT_EQ(List()->topLevelItem(0)->text(0), QStringLiteral("Adam"));
+    EXPECT_EQ(List()->selectedItems().size(), 0); // nothing chosen until the user does
 }
 
 TEST_F(ChooseContacts, RefusalsNameTheirButton)
 {
-    List()->setCurrentItem(nullptr);
     Click("add");
     Click("modify");
     Click("delete");

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSplitter>
 #include <QStatusBar>
 
 class Overview : public UiFixture
@@ -229,4 +230,45 @@ TEST_F(Overview, ACollapsedAgendaItemStaysCollapsedThroughRebuilds)
     // A reload aimed inside the collapsed branch selects nothing there.
     Doc().UpdateAllViews(HINT_RELOAD, Doc().GetMeeting()->m_agendaItems[0]->m_subItems[0].get());
     EXPECT_EQ(Tree()->currentItem(), nullptr);
+}
+
+TEST_F(Overview, TheWidthTheUserGaveTheOutlineOutlivesSlipChanges)
+{
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), CMainFrame::OVERVIEW_WIDTH);
+    const int total = frame->Splitter()->sizes().value(0) + frame->Splitter()->sizes().value(1);
+    frame->Splitter()->setSizes({220, total - 220});
+    ClickNode(QStringLiteral("A"));
+    ClickNode(QStringLiteral("Weekly"));
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), 220);
+}
+
+TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)
+{
+    const int before = frame->Splitter()->sizes().value(0);
+    const int step = frame->Splitter()->fontMetrics().averageCharWidth();
+    frame->RunCommand(CommandId::WindowSplit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
+
+    frame->RunCommand(CommandId::WindowSplit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Overview, AChangedItemGetsItsLabelAndPictureAgain)
+{
+    auto& action = *Doc().GetMeeting()->m_agendaItems[0]->m_actionItems[0];
+    const QImage arrow = Node(QStringLiteral("a1"))->icon(0).pixmap(16).toImage();
+    action.m_title = "a1 done";
+    action.m_completed = true;
+    Doc().NotifyItemChanged(&action);
+    QTreeWidgetItem* node = Node(QStringLiteral("a1 done"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->icon(0).pixmap(16).toImage(), arrow);
+    EXPECT_EQ(node->icon(0).pixmap(16).toImage(),
+              QIcon(QStringLiteral(":/icons/quorvane-done.xpm")).pixmap(16).toImage());
 }

@@ -102,14 +102,15 @@ void CChooseContactsDlg::Fill()
     }
 }
 
-void CChooseContactsDlg::InsertRow(const QString& name, const QString& contact, std::int32_t present)
+QTreeWidgetItem* CChooseContactsDlg::InsertRow(const QString& name, const QString& contact,
+                                               std::int32_t present)
 {
     auto* row = new QTreeWidgetItem(m_list);
     row->setText(0, name);
     row->setText(1, contact);
     row->setData(0, PRESENT_ROLE, present);
     m_list->sortItems(0, Qt::AscendingOrder);
-    m_list->setCurrentItem(row);
+    return row;
 }
 
 QTreeWidgetItem* CChooseContactsDlg::SelectedRow() const
@@ -131,7 +132,7 @@ void CChooseContactsDlg::Add()
         Tell("Enter a Contact Name first.", "Before Adding");
         return;
     }
-    InsertRow(name, m_contact->currentText(), 1);
+    m_list->setCurrentItem(InsertRow(name, m_contact->currentText(), 1));
     m_modified = true;
 }
 
@@ -151,7 +152,7 @@ void CChooseContactsDlg::Modify()
     }
     const std::int32_t present = row->data(0, PRESENT_ROLE).toInt() == 1 ? 1 : 0;
     delete row;
-    InsertRow(name, m_contact->currentText(), present);
+    m_list->setCurrentItem(InsertRow(name, m_contact->currentText(), present));
     m_modified = true;
 }
 

@@ -37,7 +37,7 @@ private:
     void Delete();
     void ShowRow(QTreeWidgetItem* row);
     QTreeWidgetItem* SelectedRow() const;
-    void InsertRow(const QString& name, const QString& contact, std::int32_t present);
+    QTreeWidgetItem* InsertRow(const QString& name, const QString& contact, std::int32_t present);
     void Tell(const char* text, const char* caption);
 
     IUserInteraction& m_user;
