@@ -36,15 +36,36 @@ namespace
 {
 constexpr const char* READY = "Ready";
 
-// The toolbar, left to right; Escape stands for a separator.
-constexpr std::array TOOLBAR = {
-    CommandId::FileNew,     CommandId::FileOpen,         CommandId::FileSave,        CommandId::Escape,
-    CommandId::FilePrint,   CommandId::FilePrintPreview, CommandId::Escape,          CommandId::EditCut,
-    CommandId::EditCopy,    CommandId::EditPaste,        CommandId::EditUndo,        CommandId::Escape,
-    CommandId::AddAgenda,   CommandId::AddSubItem,       CommandId::AddAction,       CommandId::Escape,
-    CommandId::FormatBold,  CommandId::FormatItalic,     CommandId::FormatUnderline, CommandId::Escape,
-    CommandId::FormatFont,  CommandId::FormatColor,      CommandId::Escape,          CommandId::AlignLeft,
-    CommandId::AlignCenter, CommandId::AlignRight};
+// In the lists of menu items and toolbar buttons, a separator. Escape has no item or button of its own.
+constexpr CommandId SEPARATOR = CommandId::Escape;
+
+// The toolbar, left to right.
+constexpr std::array TOOLBAR = {CommandId::FileNew,
+                                CommandId::FileOpen,
+                                CommandId::FileSave,
+                                SEPARATOR,
+                                CommandId::FilePrint,
+                                CommandId::FilePrintPreview,
+                                SEPARATOR,
+                                CommandId::EditCut,
+                                CommandId::EditCopy,
+                                CommandId::EditPaste,
+                                CommandId::EditUndo,
+                                SEPARATOR,
+                                CommandId::AddAgenda,
+                                CommandId::AddSubItem,
+                                CommandId::AddAction,
+                                SEPARATOR,
+                                CommandId::FormatBold,
+                                CommandId::FormatItalic,
+                                CommandId::FormatUnderline,
+                                SEPARATOR,
+                                CommandId::FormatFont,
+                                CommandId::FormatColor,
+                                SEPARATOR,
+                                CommandId::AlignLeft,
+                                CommandId::AlignCenter,
+                                CommandId::AlignRight};
 
 CommandId RecentFileId(std::size_t index)
 {
@@ -172,7 +193,7 @@ void CMainFrame::CreateMenus()
     {
         for (CommandId id : ids)
         {
-            if (id == CommandId::Escape)
+            if (id == SEPARATOR)
                 menu->addSeparator();
             else
                 menu->addAction(Action(id));
@@ -180,7 +201,6 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     };
     using Id = CommandId;
-    constexpr Id SEPARATOR = Id::Escape;
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     add(m_fileMenu, {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf,
                      SEPARATOR, Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
@@ -233,7 +253,7 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setIconSize(QSize(size, size));
     for (CommandId id : TOOLBAR)
     {
-        if (id == CommandId::Escape)
+        if (id == SEPARATOR)
             m_toolBar->addSeparator();
         else
             m_toolBar->addAction(Action(id));
