@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/frame/CAutoSaveFiles.h"
+
+class CVexdalDoc;
+class IUserInteraction;
+class QWidget;
+
+// At start-up, for each automatic save that holds changes its meeting file lacks (left by a run that did
+// not end normally), the user chooses: Recover loads it in place of the file, marked changed, so the
+// next save keeps it; Discard deletes it; Decide Later keeps it for the next start.
+class CAutoSaveRecovery
+{
+public:
+    enum class Choice
+    {
+        Recover,
+        Discard,
+        Later
+    };
+
+    CAutoSaveRecovery(CVexdalDoc& doc, IUserInteraction& user, CAutoSaveFiles& files);
+
+    void Offer(QWidget* window);
+
+private:
+    static Choice Ask(const CAutoSaveFiles::Copy& copy, QWidget* window);
+    // False when the copy cannot be read; it is kept then.
+    bool Recover(const CAutoSaveFiles::Copy& copy);
+
+    CVexdalDoc& m_doc;
+    IUserInteraction& m_user;
+    CAutoSaveFiles& m_files;
+};

@@ -1,0 +1,68 @@
+#include "app/CVexdalApp.h"
+
+#include "app/CAutoSaveRecovery.h"
+#include "document/CVexdalDoc.h"
+#include "ui/AppId.h"
+#include "ui/dialogs/CAboutDlg.h"
+#include "ui/frame/CMainFrame.h"
+
+#include <QApplication>
+
+CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user)
+    : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder)
+{
+}
+
+CVexdalApp::~CVexdalApp() = default;
+
+std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return std::nullopt;
+    return arguments.join(QLatin1Char(' ')).toStdString();
+}
+
+bool CVexdalApp::InitInstance(const QStringList& arguments)
+{
+    // Qt brings its own controls, rich text and printing: nothing has to be loaded before the window.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(COMPANY));
+    QCoreApplication::setApplicationName(QString::fromLatin1(CVexdalDoc::APP_TITLE));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(CVexdalDoc::APP_TITLE));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
+
+    m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
+
+    // The meeting file type is known to the desktop through the installed desktop entry and MIME type.
+    // A file that cannot be read is reported by the open path, and the program starts all the same.
+    if (const std::optional<std::string> path = DocumentPath(arguments))
+        m_doc->OpenMeetingFile(*path);
+    else
+        m_doc->StartNewDocument();
+
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+    m_frame->AttachDocument();
+    CAutoSaveRecovery(*m_doc, m_user, m_autoSaveFiles).Offer(m_frame.get());
+    m_frame->activateWindow(); // back from the recovery question, if there was one
+    m_frame->AcceptFileDrops();
+    return true;
+}
+
+std::optional<CommandState> CVexdalApp::QueryCommand(CommandId id) const
+{
+    if (id == CommandId::AppAbout)
+        return CommandState{};
+    return std::nullopt;
+}
+
+bool CVexdalApp::ExecuteCommand(CommandId id)
+{
+    if (id != CommandId::AppAbout)
+        return false;
+    CAboutDlg about(m_frame.get());
+    about.exec();
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/ICommandTarget.h"
+#include "ui/frame/CAutoSaveFiles.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CMainFrame;
+class CVexdalDoc;
+class ISettingsStore;
+class ITempFolder;
+class IUserInteraction;
+
+// Brings the program up: the one document, the main window, the meeting named on the command line (or
+// else the last one), the window shown with the document attached, automatic saves left with unsaved
+// changes offered for recovery, and files dropped on the window accepted. It also answers About.
+class CVexdalApp : public ICommandTarget
+{
+public:
+    static constexpr const char* COMPANY = "Fettlewood";
+
+    CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user);
+    ~CVexdalApp() override;
+    CVexdalApp(const CVexdalApp&) = delete;
+    CVexdalApp& operator=(const CVexdalApp&) = delete;
+
+    // The arguments are those after the program's name. False when the program cannot run.
+    bool InitInstance(const QStringList& arguments);
+
+    // There are no options: every argument is a piece of one path, joined with one blank, so a path the
+    // shell split at its blanks comes back whole. Nothing when there are no arguments.
+    static std::optional<std::string> DocumentPath(const QStringList& arguments);
+
+    CVexdalDoc& Document() const { return *m_doc; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
+
+private:
+    ISettingsStore& m_settings;
+    ITempFolder& m_tempFolder;
+    IUserInteraction& m_user;
+    CAutoSaveFiles m_autoSaveFiles;
+    std::unique_ptr<CVexdalDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
+};

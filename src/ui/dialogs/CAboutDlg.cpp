@@ -1,0 +1,34 @@
+#include "ui/dialogs/CAboutDlg.h"
+
+#include "ui/AppId.h"
+#include "ui/ThemeIcon.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("about"));
+    setWindowTitle(QStringLiteral("About"));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(quorvane::ThemeIcon(quorvane::APP_ID).pixmap(32, 32));
+    auto* name = new QLabel(QStringLiteral("Quorvane"), this);
+    auto* version = new QLabel(QStringLiteral("Version 1.5"), this);
+    auto* build = new QLabel(QStringLiteral("41"), this);
+    name->setObjectName(QStringLiteral("name"));
+    version->setObjectName(QStringLiteral("version"));
+    build->setObjectName(QStringLiteral("build"));
+    name->setAlignment(Qt::AlignCenter);
+    version->setAlignment(Qt::AlignCenter);
+    build->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(name, 0, 1);
+    layout->addWidget(version, 1, 1);
+    layout->addWidget(build, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("Version 1.5")) * 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}

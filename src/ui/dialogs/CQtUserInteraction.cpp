@@ -1,0 +1,113 @@
+#include "ui/dialogs/CQtUserInteraction.h"
+
+#include "ui/dialogs/FileFilters.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace
+{
+QMessageBox::Icon ToQt(quorvane::MessageIcon icon)
+{
+    switch (icon)
+    {
+    case quorvane::MessageIcon::Information:
+        return QMessageBox::Information;
+    case quorvane::MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case quorvane::MessageIcon::Error:
+        return QMessageBox::Critical;
+    case quorvane::MessageIcon::Question:
+        return QMessageBox::Question;
+    case quorvane::MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(IUserInteraction::Buttons buttons)
+{
+    switch (buttons)
+    {
+    case IUserInteraction::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case IUserInteraction::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case IUserInteraction::Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+} // namespace
+
+QWidget* CQtUserInteraction::Owner()
+{
+    return QApplication::activeWindow();
+}
+
+IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text, const std::string& caption,
+                                                         MessageBox::Icon icon, Buttons buttons)
+{
+    QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text), ToQt(buttons),
+                    Owner());
+    // The first button is the default, as the question is asked: Yes for "Save changes?", OK otherwise.
+    box.setDefaultButton(buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    switch (box.exec())
+    {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        // Closed without a button: a question without Cancel counts as No.
+        return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+std::optional<std::string> CQtUserInteraction::AskFileName(const FileDialogRequest& request)
+{
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    QFileDialog dialog(Owner(), save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    dialog.setNameFilters(quorvane::QtNameFilters(request.filter));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.initialName.empty())
+        dialog.selectFile(QString::fromStdString(request.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<NewMeetingAnswers> CQtUserInteraction::AskNewMeeting(const NewMeetingAnswers& initial)
+{
+    // The New Meeting dialog is not written yet: New starts a blank meeting, as the dialog's OK does with
+    // neither the template nor the roll-over ticked.
+    return initial;
+}
+
+std::optional<PickLists> CQtUserInteraction::EditLists(const PickLists&)
+{
+    // The Edit Lists dialog is not written yet: the lists stay as they are.
+    return std::nullopt;
+}
+
+std::optional<ExportFont> CQtUserInteraction::ChooseExportFont(const ExportFont&)
+{
+    // The export font dialog is not written yet: the font stays as it is.
+    return std::nullopt;
+}
+
+void CQtUserInteraction::BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQtUserInteraction::EndWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

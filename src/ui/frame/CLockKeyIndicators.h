@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+class QLabel;
+class QStatusBar;
+
+// The CAP, NUM and SCRL panes at the right of the status bar: dark while the lock is on, grey while off.
+// The states come from the keyboard LEDs the kernel shows under /sys/class/leds; without them (a remote
+// or virtual screen) the panes stay grey.
+class CLockKeyIndicators : public QObject
+{
+    Q_OBJECT
+
+public:
+    CLockKeyIndicators(QStatusBar& bar, QObject* parent);
+    ~CLockKeyIndicators() override;
+
+    void Refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::array<QLabel*, 3> m_panes{};
+};

@@ -1,0 +1,13 @@
+#include "ui/frame/CPaneView.h"
+
+#include "document/CVexdalDoc.h"
+
+CPaneView::CPaneView(CVexdalDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+{
+    m_doc.AddView(this);
+}
+
+CPaneView::~CPaneView()
+{
+    m_doc.RemoveView(this);
+}

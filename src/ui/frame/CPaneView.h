@@ -1,0 +1,28 @@
+#pragma once
+
+#include "document/ICommandTarget.h"
+#include "document/IMinutesView.h"
+
+#include <QWidget>
+
+class CVexdalDoc;
+
+// A view in one of the main window's two panes: it receives every hint of the document for its whole life
+// and, while it is the active pane, is the first stop of every command.
+class CPaneView : public QWidget, public IMinutesView, public ICommandTarget
+{
+    Q_OBJECT
+
+public:
+    CPaneView(CVexdalDoc& doc, QWidget* parent);
+    ~CPaneView() override;
+
+    // The pane became the active one: the keyboard focus goes to its first control.
+    virtual void TakeFocus() = 0;
+
+protected:
+    CVexdalDoc& Document() const { return m_doc; }
+
+private:
+    CVexdalDoc& m_doc;
+};

@@ -1,0 +1,309 @@
+#include "ui/slips/CMeetingSlip.h"
+
+#include "document/CVexdalDoc.h"
+#include "model/CMeeting.h"
+#include "ui/controls/CAttendeeList.h"
+#include "ui/controls/CPickListComboBox.h"
+#include "ui/dialogs/CChooseContactsDlg.h"
+
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int PRESENT_ROLE = Qt::UserRole; // a row's present mark as it was loaded
+constexpr const char* TIME_FORMAT = "hh:mm AP";
+
+QTimeEdit* MakeTimePicker(const QString& name, QWidget* parent)
+{
+    auto* picker = new QTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QString::fromLatin1(TIME_FORMAT));
+    return picker;
+}
+
+QLabel* MakeLabel(const char* text, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// The locale's short date, always with four-digit years so a date cannot slip into another century.
+QString ShortDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+void SetDate(DateTime& target, const DateTime& source)
+{
+    target.year = source.year;
+    target.month = source.month;
+    target.dayOfWeek = source.dayOfWeek;
+    target.day = source.day;
+}
+
+DateTime FromPicker(const QDate& date)
+{
+    DateTime value;
+    value.year = static_cast<std::uint16_t>(date.year());
+    value.month = static_cast<std::uint16_t>(date.month());
+    value.dayOfWeek = static_cast<std::uint16_t>(date.dayOfWeek() % 7); // Sunday is 0
+    value.day = static_cast<std::uint16_t>(date.day());
+    return value;
+}
+
+// Hour and minute from the picker when the user changed it, else the loaded ones; seconds are dropped.
+void SetTime(DateTime& target, const QTime& shown, const QTime& picked, const DateTime& loaded)
+{
+    target.hour = picked != shown ? static_cast<std::uint16_t>(picked.hour()) : loaded.hour;
+    target.minute = picked != shown ? static_cast<std::uint16_t>(picked.minute()) : loaded.minute;
+    target.second = 0;
+    target.millisecond = 0;
+}
+
+bool SameMoment(const DateTime& a, const DateTime& b)
+{
+    return a.year == b.year && a.month == b.month && a.dayOfWeek == b.dayOfWeek && a.day == b.day &&
+           a.hour == b.hour && a.minute == b.minute;
+}
+} // namespace
+
+CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+    : CSlip(doc, parent), m_user(user), m_titleLabel(MakeLabel("Title:", this)),
+      m_title(new CPickListComboBox(this)), m_dateLabel(MakeLabel("Date:", this)),
+      m_date(new QDateEdit(this)), m_start(MakeTimePicker(QStringLiteral("startTime"), this)),
+      m_end(MakeTimePicker(QStringLiteral("endTime"), this)), m_placeLabel(MakeLabel("Where:", this)),
+      m_place(new CPickListComboBox(this)), m_attendeesLabel(MakeLabel("Attendees:", this)),
+      m_modifyAttendees(new QPushButton(QStringLiteral("Modify Attendees"), this)),
+      m_inviteAttendees(new QPushButton(QStringLiteral("Invite Attendees"), this)),
+      m_attendees(new CAttendeeList(this))
+{
+    setObjectName(QStringLiteral("meetingSlip"));
+    m_title->setObjectName(QStringLiteral("title"));
+    m_place->setObjectName(QStringLiteral("place"));
+    m_date->setObjectName(QStringLiteral("date"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(ShortDateFormat());
+    m_modifyAttendees->setObjectName(QStringLiteral("modifyAttendees"));
+    m_inviteAttendees->setObjectName(QStringLiteral("inviteAttendees"));
+    // Meeting requests need the calendar connection, which this program does not have yet.
+    m_inviteAttendees->hide();
+
+    for (CPickListComboBox* field : {m_title, m_place})
+    {
+        field->installEventFilter(this);
+        connect(field, &CPickListComboBox::aboutToShowPopup, this, [this, field] { RefillPickList(*field); });
+    }
+    connect(m_modifyAttendees, &QPushButton::clicked, this, &CMeetingSlip::ModifyAttendees);
+}
+
+void CMeetingSlip::OnUpdate(int hint, CMinutesItem*)
+{
+    if (hint == HINT_RELOAD)
+        Load();
+    else if (hint == HINT_COMMIT)
+        WriteBack();
+}
+
+void CMeetingSlip::TakeFocus()
+{
+    m_title->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Load and write back ------------------------------------------------------------------------------
+
+void CMeetingSlip::Load()
+{
+    const CMeeting* meeting = Document().GetMeeting();
+    if (meeting == nullptr)
+        return;
+    quorvane::MeetingHeader header = quorvane::ReadHeader(*meeting);
+    m_title->setEditText(QString::fromStdString(header.title));
+    m_date->setDate(QDate(header.start.year, header.start.month, header.start.day));
+    m_start->setTime(QTime(header.start.hour, header.start.minute));
+    m_end->setTime(QTime(header.end.hour, header.end.minute));
+    m_shownDate = m_date->date();
+    m_shownStart = m_start->time();
+    m_shownEnd = m_end->time();
+    m_place->setEditText(QString::fromStdString(header.location));
+
+    m_attendees->clear();
+    for (std::size_t i = 0; i < header.attendeeNames.size(); ++i)
+    {
+        if (header.attendeeNames[i].empty())
+            continue;
+        const std::string contact = i < header.attendeeContacts.size() ? header.attendeeContacts[i] : "";
+        const bool present = i < header.attendeePresent.size() && header.attendeePresent[i] == 1;
+        AddAttendee(header.attendeeNames[i], contact, present);
+    }
+    m_attendees->sortItems(0, Qt::AscendingOrder);
+    m_loaded = std::move(header);
+    m_title->setFocus(Qt::OtherFocusReason);
+}
+
+void CMeetingSlip::AddAttendee(const std::string& name, const std::string& contact, bool present)
+{
+    auto* row = new QTreeWidgetItem(m_attendees);
+    row->setText(0, QString::fromStdString(name));
+    row->setText(1, QString::fromStdString(contact));
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, present ? Qt::Checked : Qt::Unchecked);
+    row->setData(0, PRESENT_ROLE, present);
+}
+
+void CMeetingSlip::WriteBack()
+{
+    CMeeting* meeting = Document().GetMeeting();
+    if (meeting == nullptr || !m_loaded)
+        return;
+    const quorvane::MeetingHeader& loaded = *m_loaded;
+    quorvane::MeetingHeader header = quorvane::ReadHeader(*meeting);
+    header.title = m_title->currentText().toStdString();
+    const DateTime date = m_date->date() != m_shownDate ? FromPicker(m_date->date()) : loaded.start;
+    SetDate(header.start, date);
+    SetDate(header.end, date);
+    SetTime(header.start, m_shownStart, m_start->time(), loaded.start);
+    SetTime(header.end, m_shownEnd, m_end->time(), loaded.end);
+    header.location = m_place->currentText().toStdString();
+
+    header.attendeeNames.clear();
+    header.attendeeContacts.clear();
+    header.attendeePresent.clear();
+    bool marksChanged = false;
+    for (int i = 0; i < m_attendees->topLevelItemCount(); ++i)
+    {
+        const QTreeWidgetItem* row = m_attendees->topLevelItem(i);
+        const bool present = row->checkState(0) == Qt::Checked;
+        marksChanged = marksChanged || present != row->data(0, PRESENT_ROLE).toBool();
+        header.attendeePresent.push_back(present ? 1 : 0);
+        header.attendeeNames.push_back(row->text(0).toStdString());
+        header.attendeeContacts.push_back(row->text(1).toStdString());
+    }
+
+    // A changed present mark counts as a change too: otherwise closing would drop it without asking.
+    const bool changed = header.title != loaded.title || header.location != loaded.location ||
+                         !SameMoment(header.start, loaded.start) || header.end.hour != loaded.end.hour ||
+                         header.end.minute != loaded.end.minute || marksChanged;
+    quorvane::WriteHeader(*meeting, header);
+    if (changed)
+        Document().SetModifiedFlag();
+}
+
+// ---- Pick lists, attendees ----------------------------------------------------------------------------
+
+void CMeetingSlip::RefillPickList(CPickListComboBox& field)
+{
+    const QString title = m_title->currentText();
+    const QString place = m_place->currentText();
+    const PickLists lists = Document().GetPickLists();
+    const std::vector<std::string>& entries =
+        &field == m_title ? lists.meetingTitles : lists.meetingLocations;
+    field.clear();
+    for (const std::string& entry : entries)
+        field.addItem(QString::fromStdString(entry));
+    // Opening the list never changes what was typed.
+    field.setCurrentIndex(-1);
+    m_title->setEditText(title);
+    m_place->setEditText(place);
+}
+
+void CMeetingSlip::ModifyAttendees()
+{
+    WriteBack();
+    CMeeting* meeting = Document().GetMeeting();
+    if (meeting == nullptr)
+        return;
+    quorvane::MeetingHeader header = quorvane::ReadHeader(*meeting);
+    CChooseContactsDlg chooser(m_user, header.attendeeNames, header.attendeeContacts, header.attendeePresent,
+                               this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    // The dialog may have outlived the meeting it was opened for (a file opened meanwhile).
+    if (Document().GetMeeting() != meeting)
+        return;
+    quorvane::MeetingHeader updated = quorvane::ReadHeader(*meeting);
+    updated.attendeeNames = std::move(header.attendeeNames);
+    updated.attendeeContacts = std::move(header.attendeeContacts);
+    updated.attendeePresent = std::move(header.attendeePresent);
+    quorvane::WriteHeader(*meeting, updated);
+    Load();
+    if (chooser.IsModified())
+        Document().SetModifiedFlag();
+}
+
+// ---- Events, layout -----------------------------------------------------------------------------------
+
+bool CMeetingSlip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == m_title || watched == m_place))
+    {
+        // The field's own list opening keeps the edit going.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        {
+            WriteBack();
+            Document().NotifyItemChanged(Document().GetMeeting());
+        }
+    }
+    return CSlip::eventFilter(watched, event);
+}
+
+void CMeetingSlip::resizeEvent(QResizeEvent* event)
+{
+    CSlip::resizeEvent(event);
+    Layout();
+}
+
+void CMeetingSlip::Layout()
+{
+    const QFontMetrics metrics(font());
+    const int textHeight = metrics.height();
+    const int whereWidth = metrics.horizontalAdvance(QStringLiteral("Where:"));
+    const int right = width() - 5;
+    const int labelWidth = whereWidth + 4;
+    const int inputLeft = whereWidth + 13;
+    const int third = (width() - whereWidth - 10) / 3;
+    // Rows are as high as the text asks, and never lower than the style draws its fields.
+    const auto rowHeight = [](int measured, const QWidget* field)
+    { return std::max(measured, field->sizeHint().height()); };
+
+    const int r1 = rowHeight(textHeight + 4, m_title);
+    m_titleLabel->setGeometry(5, 5, labelWidth, r1);
+    m_title->setGeometry(inputLeft, 5, right - inputLeft, r1);
+
+    const int y2 = 5 + r1 + 7;
+    const int r2 = rowHeight(textHeight + 8, m_date);
+    m_dateLabel->setGeometry(5, y2, labelWidth, r2);
+    m_date->setGeometry(inputLeft, y2, third, r2);
+    m_start->setGeometry(inputLeft + third + 4, y2, third - 4, r2);
+    m_end->setGeometry(inputLeft + 2 * third + 4, y2, right - (inputLeft + 2 * third + 4), r2);
+
+    const int y3 = y2 + r2 + 4;
+    const int r3 = rowHeight(textHeight + 8, m_place);
+    m_placeLabel->setGeometry(5, y3, labelWidth, r3);
+    m_place->setGeometry(inputLeft, y3, right - inputLeft, r3);
+    m_place->lineEdit()->deselect();
+
+    const int y4 = y3 + r3 + 4;
+    const int r4 = rowHeight(textHeight + 6, m_modifyAttendees);
+    const int attendeesWidth = metrics.horizontalAdvance(QStringLiteral("Attendees:"));
+    m_attendeesLabel->setGeometry(5, y4, attendeesWidth, r4);
+    m_modifyAttendees->setGeometry(attendeesWidth + 13, y4,
+                                   std::max(140, m_modifyAttendees->sizeHint().width()), r4);
+    const int inviteWidth = metrics.horizontalAdvance(QStringLiteral("Invite Attendees:")) + 20;
+    m_inviteAttendees->setGeometry(right - inviteWidth, y4, inviteWidth, r4);
+
+    const int listTop = y4 + r4 + 2;
+    m_attendees->setGeometry(5, listTop, std::max(0, right - 5), std::max(0, height() - listTop - 5));
+}

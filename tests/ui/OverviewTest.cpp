@@ -1,0 +1,274 @@
+#include "UiFixture.h"
+#include "ui/slips/CItemPlaceholderSlip.h"
+#include "ui/slips/CMeetingSlip.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+
+class Overview : public UiFixture
+{
+protected:
+    void SetUp() override { StartOnSample(); }
+
+    // The overview as the active pane, so the commands reach it first.
+    void FocusOverview()
+    {
+        Tree()->setFocus();
+        QApplication::processEvents();
+        frame->UpdateCommandStates();
+    }
+
+    QString SlipText() const
+    {
+        auto* label = frame->Slip()->findChild<QLabel*>(QStringLiteral("selectedItem"));
+        return label == nullptr ? QString() : label->text();
+    }
+};
+
+TEST_F(Overview, ClickingANodeReplacesTheSlipAndMovesTheFocusWithoutRebuilding)
+{
+    QTreeWidgetItem* nodeB = Node(QStringLiteral("B"));
+    QPointer<CPaneView> meetingSlip = frame->Slip();
+    ClickNode(QStringLiteral("A"));
+    EXPECT_TRUE(meetingSlip.isNull());
+    EXPECT_NE(qobject_cast<CItemPlaceholderSlip*>(frame->Slip()), nullptr);
+    EXPECT_EQ(SlipText(), QStringLiteral("Agenda item selected: A"));
+    EXPECT_TRUE(FocusInSlip());
+    EXPECT_TRUE(frame->IsSlipActive());
+    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A");
+    EXPECT_EQ(Node(QStringLiteral("B")), nodeB); // the outline was not rebuilt
+
+    QPointer<CPaneView> agendaSlip = frame->Slip();
+    ClickNode(QStringLiteral("a1"));
+    EXPECT_TRUE(agendaSlip.isNull());
+    EXPECT_EQ(SlipText(), QStringLiteral("Action item selected: a1"));
+    ClickNode(QStringLiteral("A1"));
+    EXPECT_EQ(SlipText(), QStringLiteral("Sub-item selected: A1"));
+
+    ClickNode(QStringLiteral("Weekly"));
+    EXPECT_NE(qobject_cast<CMeetingSlip*>(frame->Slip()), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>("title"));
+}
+
+TEST_F(Overview, ArrowKeysMoveTheSelectionAndTheFocus)
+{
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_Down);
+    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A");
+    EXPECT_TRUE(FocusInSlip());
+}
+
+TEST_F(Overview, EnterAndDoubleClickRefillAndKeepTheSelection)
+{
+    CAgendaItem& b = *Doc().GetMeeting()->m_agendaItems[1];
+    QTreeWidgetItem* nodeB = Node(QStringLiteral("B"));
+    b.m_title = "B renamed"; // behind the outline's back: only a refill shows it
+    ClickNode(QStringLiteral("A2"));
+    EXPECT_EQ(nodeB->text(0), QStringLiteral("B"));
+
+    QPointer<CPaneView> slip = frame->Slip();
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_Return);
+    EXPECT_TRUE(slip.isNull()); // a fresh slip for the same item
+    EXPECT_EQ(nodeB->text(0), QStringLiteral("B renamed"));
+    EXPECT_EQ(Node(QStringLiteral("B renamed")), nodeB); // the refill keeps the nodes
+    EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
+    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A2");
+
+    b.m_title = "B again";
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, NodePoint(QStringLiteral("A2")));
+    EXPECT_EQ(nodeB->text(0), QStringLiteral("B again"));
+    EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded()); // the double-click does not fold the node
+    EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
+}
+
+TEST_F(Overview, RenamingTheMeetingRelabelsTheRootWhenTheTitleIsLeft)
+{
+    auto* title = Find<QComboBox>("title");
+    title->setFocus();
+    title->lineEdit()->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Board"));
+    EXPECT_EQ(Tree()->topLevelItem(0)->text(0), QStringLiteral("Weekly"));
+    QTest::keyClick(title, Qt::Key_Tab);
+    EXPECT_EQ(Tree()->topLevelItem(0)->text(0), QStringLiteral("Board"));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(frame->isWindowModified());
+}
+
+TEST_F(Overview, DropMakesASiblingAndShiftOrCtrlNests)
+{
+    DragNode(QStringLiteral("A1"), QStringLiteral("B"));
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    b1", "  A1"}));
+    EXPECT_TRUE(Doc().IsModified());
+
+    DragNode(QStringLiteral("A1"), QStringLiteral("B"), Qt::ShiftModifier);
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    A1", "    b1"}));
+
+    DragNode(QStringLiteral("A2"), QStringLiteral("A1"), Qt::ControlModifier);
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    a1", "  B", "    A1", "      A2", "    b1"}));
+
+    // An action item always goes into the agenda item it is dropped on.
+    DragNode(QStringLiteral("b1"), QStringLiteral("A"));
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    b1", "    a1", "  B", "    A1", "      A2"}));
+    // The dragged item stays in hand: Paste puts another copy.
+    EXPECT_TRUE(Doc().HasHeldItem());
+}
+
+TEST_F(Overview, DraggingShowsTheNestHintAndEndsReady)
+{
+    QWidget* viewport = Tree()->viewport();
+    const QPoint start = NodePoint(QStringLiteral("B"));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(0, QApplication::startDragDistance() + 2));
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QStringLiteral("To nest the dropped Agenda Item, hold down the SHIFT key"));
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    QTest::mouseMove(viewport, NodePoint(QStringLiteral("A")));
+    EXPECT_EQ(Node(QStringLiteral("A"))->background(0), Tree()->palette().brush(QPalette::Highlight));
+    // Let go over empty space: nothing moves.
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 2));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Node(QStringLiteral("A"))->background(0), QBrush());
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A1", "    A2", "    a1", "  B", "    b1"}));
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(Overview, AParentCannotBeDroppedOnItsChild)
+{
+    DragNode(QStringLiteral("A"), QStringLiteral("A2"), Qt::ShiftModifier);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Cannot move a parent onto its child.");
+    EXPECT_EQ(user.messages[0].caption, "Notice");
+    EXPECT_EQ(user.messages[0].icon, quorvane::MessageIcon::Warning);
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A1", "    A2", "    a1", "  B", "    b1"}));
+    EXPECT_FALSE(Doc().IsModified());
+
+    DragNode(QStringLiteral("Weekly"), QStringLiteral("B")); // the meeting is everyone's parent
+    EXPECT_EQ(user.messages.size(), 2u);
+    DragNode(QStringLiteral("B"), QStringLiteral("B")); // onto itself: nothing
+    EXPECT_EQ(user.messages.size(), 2u);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
+{
+    struct Row
+    {
+        const char* node;
+        bool cut, copy, paste, promote, demote;
+    };
+    const auto check = [this](const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+        {
+            Tree()->setCurrentItem(Node(QString::fromLatin1(row.node)));
+            FocusOverview();
+            const auto enabled = [this](CommandId id) { return frame->Action(id)->isEnabled(); };
+            EXPECT_EQ(enabled(CommandId::EditCut), row.cut) << row.node;
+            EXPECT_EQ(enabled(CommandId::EditCopy), row.copy) << row.node;
+            EXPECT_EQ(enabled(CommandId::EditPaste), row.paste) << row.node;
+            EXPECT_EQ(enabled(CommandId::Promote), row.promote) << row.node;
+            EXPECT_EQ(enabled(CommandId::Demote), row.demote) << row.node;
+            EXPECT_FALSE(enabled(CommandId::EditUndo)) << row.node;
+            EXPECT_FALSE(enabled(CommandId::EditPasteSpecial)) << row.node;
+        }
+    };
+    check({{"Weekly", false, false, false, false, false},
+           {"A", true, true, false, false, true},
+           {"B", true, true, false, true, false},
+           {"A1", true, true, false, false, true},
+           {"A2", true, true, false, true, false},
+           {"a1", true, true, false, false, false}});
+    frame->RunCommand(CommandId::EditCopy); // a1 is in hand now
+    check({{"Weekly", false, false, true, false, false}, {"b1", true, true, true, false, false}});
+}
+
+TEST_F(Overview, KeysAndCommandsEditThroughTheDocument)
+{
+    ClickNode(QStringLiteral("A1"));
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    b1"}));
+    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A"); // the parent of the cut item
+
+    Tree()->setCurrentItem(Node(QStringLiteral("B")));
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    A1", "    b1"}));
+
+    Tree()->setCurrentItem(Node(QStringLiteral("B")));
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  B", "    A1", "    b1", "  A", "    A2", "    a1"}));
+    EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("B")));
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(Outline().value(1), QStringLiteral("  A"));
+
+    // Delete on the meeting does nothing.
+    Tree()->setCurrentItem(Tree()->topLevelItem(0));
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Outline().size(), 7);
+}
+
+TEST_F(Overview, ACollapsedAgendaItemStaysCollapsedThroughRebuilds)
+{
+    Tree()->collapseItem(Node(QStringLiteral("A")));
+    ClickNode(QStringLiteral("B"));
+    FocusOverview();
+    QTest::keyClick(Tree(), Qt::Key_Return); // rebuilds the outline
+    EXPECT_FALSE(Node(QStringLiteral("A"))->isExpanded());
+    EXPECT_TRUE(Node(QStringLiteral("B"))->isExpanded());
+
+    // A reload aimed inside the collapsed branch selects nothing there.
+    Doc().UpdateAllViews(HINT_RELOAD, Doc().GetMeeting()->m_agendaItems[0]->m_subItems[0].get());
+    EXPECT_EQ(Tree()->currentItem(), nullptr);
+}
+
+TEST_F(Overview, TheWidthTheUserGaveTheOutlineOutlivesSlipChanges)
+{
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), CMainFrame::OVERVIEW_WIDTH);
+    const int total = frame->Splitter()->sizes().value(0) + frame->Splitter()->sizes().value(1);
+    frame->Splitter()->setSizes({220, total - 220});
+    ClickNode(QStringLiteral("A"));
+    ClickNode(QStringLiteral("Weekly"));
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), 220);
+}
+
+TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)
+{
+    const int before = frame->Splitter()->sizes().value(0);
+    const int step = frame->Splitter()->fontMetrics().averageCharWidth();
+    frame->RunCommand(CommandId::WindowSplit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
+
+    frame->RunCommand(CommandId::WindowSplit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Overview, AChangedItemGetsItsLabelAndPictureAgain)
+{
+    auto& action = *Doc().GetMeeting()->m_agendaItems[0]->m_actionItems[0];
+    const QImage arrow = Node(QStringLiteral("a1"))->icon(0).pixmap(16).toImage();
+    action.m_title = "a1 done";
+    action.m_completed = true;
+    Doc().NotifyItemChanged(&action);
+    QTreeWidgetItem* node = Node(QStringLiteral("a1 done"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->icon(0).pixmap(16).toImage(), arrow);
+    EXPECT_EQ(node->icon(0).pixmap(16).toImage(),
+              QIcon(QStringLiteral(":/icons/quorvane-done.xpm")).pixmap(16).toImage());
+}
