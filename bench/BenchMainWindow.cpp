@@ -68,9 +68,9 @@ struct Fixture
 {
     Fixture() : file("bench_main_window", ".met")
     {
-        std::string reason;
         if (!CMeetingFile::Write(file.Path().string(), *LargeMeeting::Create(),
-                                 CAtomicFileWriter::Links::Follow, reason))
+                                 CAtomicFileWriter::Links::Follow)
+                 .Ok())
             std::abort();
     }
     BenchFile file;

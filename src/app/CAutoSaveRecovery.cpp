@@ -1,4 +1,5 @@
 #include "app/CAutoSaveRecovery.h"
+#include "document/AppTitle.h"
 
 #include "document/CMeetingFile.h"
 #include "document/CVexdalDoc.h"
@@ -45,7 +46,7 @@ CAutoSaveRecovery::Choice CAutoSaveRecovery::Ask(const CAutoSaveFiles::Copy& cop
     const QString what =
         copy.source.isEmpty() ? QStringLiteral("an untitled meeting") : QFileInfo(copy.source).fileName();
     QMessageBox box(
-        QMessageBox::Question, QString::fromLatin1(CVexdalDoc::APP_TITLE),
+        QMessageBox::Question, QString::fromLatin1(quorvane::APP_TITLE),
         QStringLiteral("Changes to %1 were saved automatically at %2 but never saved to the file."
                        "\n\nRecover them now, discard them, or decide the next time Quorvane starts?")
             .arg(what, when),
@@ -66,13 +67,12 @@ bool CAutoSaveRecovery::Recover(const CAutoSaveFiles::Copy& copy)
 {
     // Read once aside, so a damaged copy can never replace the meeting that is open.
     CMeeting check;
-    std::string failure;
     const std::string path = copy.meeting.toStdString();
-    if (CMeetingFile::Read(path, check, failure) != CMeetingFile::ReadResult::Loaded)
+    if (!CMeetingFile::Read(path, check).Ok())
     {
         m_user.ShowMessage(
             "The automatically saved changes could not be read. They are kept in " + path + ".",
-            CVexdalDoc::APP_TITLE, quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
         return false;
     }
     // The changes belong to their file, opened in its place; without one they become an untitled meeting.
@@ -87,7 +87,7 @@ bool CAutoSaveRecovery::Recover(const CAutoSaveFiles::Copy& copy)
         m_doc.NewMeeting(NewMeetingAnswers{});
     }
     // Nothing holds an item of the meeting now: it has just been opened or made, and nothing is selected.
-    if (CMeetingFile::Read(path, *m_doc.GetMeeting(), failure) != CMeetingFile::ReadResult::Loaded)
+    if (!CMeetingFile::Read(path, *m_doc.GetMeeting()).Ok())
         return false;
     m_doc.SetModifiedFlag();
     m_doc.UpdateAllViews(HINT_RELOAD);

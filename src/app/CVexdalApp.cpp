@@ -1,4 +1,5 @@
 #include "app/CVexdalApp.h"
+#include "document/AppTitle.h"
 
 #include "app/CAutoSaveRecovery.h"
 #include "document/CVexdalDoc.h"
@@ -26,9 +27,9 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
 {
     // Qt brings its own controls, rich text and printing: nothing has to be loaded before the window.
     QCoreApplication::setOrganizationName(QString::fromLatin1(COMPANY));
-    QCoreApplication::setApplicationName(QString::fromLatin1(CVexdalDoc::APP_TITLE));
+    QCoreApplication::setApplicationName(QString::fromLatin1(quorvane::APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(CVexdalDoc::APP_TITLE));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);

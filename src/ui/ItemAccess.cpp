@@ -8,39 +8,48 @@ namespace quorvane
 {
 std::string TitleOf(const CMinutesItem& item)
 {
-    return item.m_title;
+    return item.GetTitle();
 }
 
 CMinutesItem* ParentOf(const CMinutesItem& item)
 {
-    return item.m_parent;
+    return item.GetParent();
 }
 
 int ActionPictureOf(const CMinutesItem& action)
 {
-    return static_cast<const CActionItem&>(action).m_completed ? 4 : 3;
+    return static_cast<const CActionItem&>(action).IsCompleted() ? 4 : 3;
 }
 
 void SetExpanded(CMinutesItem& item, bool expanded)
 {
-    item.m_expanded = expanded;
+    item.SetExpanded(expanded);
 }
 
 MeetingHeader ReadHeader(const CMeeting& meeting)
 {
-    return {meeting.m_title,          meeting.m_start,         meeting.m_end,
-            meeting.m_location,       meeting.m_attendeeNames, meeting.m_attendeeContacts,
-            meeting.m_attendeePresent};
+    MeetingHeader header{
+        meeting.GetTitle(), meeting.GetStart(), meeting.GetEnd(), meeting.GetLocation(), {}, {}, {}};
+    for (const Attendee& attendee : meeting.GetAttendees())
+    {
+        header.attendeeNames.push_back(attendee.name);
+        header.attendeeContacts.push_back(attendee.contactBy);
+        header.attendeePresent.push_back(attendee.present);
+    }
+    return header;
 }
 
 void WriteHeader(CMeeting& meeting, const MeetingHeader& header)
 {
-    meeting.m_title = header.title;
-    meeting.m_start = header.start;
-    meeting.m_end = header.end;
-    meeting.m_location = header.location;
-    meeting.m_attendeeNames = header.attendeeNames;
-    meeting.m_attendeeContacts = header.attendeeContacts;
-    meeting.m_attendeePresent = header.attendeePresent;
+    meeting.SetTitle(header.title);
+    meeting.SetStart(header.start);
+    meeting.SetEnd(header.end);
+    meeting.SetLocation(header.location);
+    std::vector<Attendee> attendees;
+    for (std::size_t i = 0; i < header.attendeeNames.size(); ++i)
+        attendees.push_back({header.attendeeNames[i],
+                             i < header.attendeeContacts.size() ? header.attendeeContacts[i] : std::string(),
+                             i < header.attendeePresent.size() ? header.attendeePresent[i] : 1});
+    meeting.SetAttendees(attendees);
 }
 } // namespace quorvane

@@ -51,7 +51,7 @@ protected:
                                                              std::chrono::minutes(5));
         }
         auto changed = SampleMeeting();
-        changed->m_title = "Unsaved changes";
+        changed->SetTitle("Unsaved changes");
         std::filesystem::copy_file(WriteMeeting("changed.met", *changed), AutoSavePath());
         std::filesystem::remove(PathOf("changed.met"));
         std::ofstream(AutoSavePath() + ".source") << sourcePath;
@@ -82,7 +82,7 @@ TEST_F(AutoSaveRecovery, RecoverBringsBackTheChangesMarkedUnsaved)
     EXPECT_EQ(Tree()->topLevelItem(0)->text(0), QStringLiteral("Unsaved changes"));
     EXPECT_EQ(Doc().GetPathName(), sourcePath);
     EXPECT_TRUE(Doc().IsModified());
-    EXPECT_EQ(ReadMeeting(sourcePath)->m_title, "Weekly"); // the file waits for the user's save
+    EXPECT_EQ(ReadMeeting(sourcePath)->GetTitle(), "Weekly"); // the file waits for the user's save
     EXPECT_TRUE(PrivateNames().empty());
 }
 

@@ -235,8 +235,8 @@ TEST_F(Frame, EditCommandsFollowTheActivePane)
     EXPECT_TRUE(frame->Action(CommandId::EditUndo)->isEnabled());
     EXPECT_TRUE(frame->Action(CommandId::EditCut)->isEnabled());
     EXPECT_FALSE(frame->Action(CommandId::EditPasteSpecial)->isEnabled());
-    // Commands nobody handles yet are greyed.
-    EXPECT_FALSE(frame->Action(CommandId::FilePrint)->isEnabled());
+    // The document prints; commands nobody handles yet are greyed.
+    EXPECT_TRUE(frame->Action(CommandId::FilePrint)->isEnabled());
     EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled());
     EXPECT_FALSE(frame->RunCommand(CommandId::FormatBold));
 }
@@ -266,11 +266,11 @@ TEST_F(Frame, ClosingWithChangesAsksAndCancelKeepsEverything)
     EXPECT_EQ(title->currentText(), QStringLiteral("Renamed"));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Save changes to weekly.met?");
-    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->m_title, "Weekly");
+    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetTitle(), "Weekly");
 
     user.answers.push_back(IUserInteraction::Answer::Yes);
     EXPECT_TRUE(frame->close());
-    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->m_title, "Renamed");
+    EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetTitle(), "Renamed");
 }
 
 TEST_F(Frame, ExitClosesThroughTheSamePrompt)
@@ -287,9 +287,9 @@ TEST_F(Frame, DroppedFilesOpenOneAfterTheOther)
 {
     StartOnSample();
     auto second = SampleMeeting();
-    second->m_title = "Second";
+    second->SetTitle("Second");
     auto third = SampleMeeting();
-    third->m_title = "Third";
+    third->SetTitle("Third");
     const std::string secondPath = WriteMeeting("second.met", *second);
     const std::string thirdPath = WriteMeeting("third.met", *third);
     Doc().SetModifiedFlag(); // the first is offered for saving before the second replaces it
@@ -315,7 +315,7 @@ TEST_F(Frame, DroppedFilesOpenOneAfterTheOther)
 TEST_F(Frame, RecentFilesOpenFromTheFileMenu)
 {
     auto other = SampleMeeting();
-    other->m_title = "Other";
+    other->SetTitle("Other");
     const std::string otherPath = WriteMeeting("other.met", *other);
     StartProgram({QString::fromStdString(otherPath)});
     const std::string path = WriteMeeting("weekly.met", *SampleMeeting());
@@ -342,7 +342,7 @@ TEST_F(Frame, AutoSaveRunsEveryFiveMinutes)
     timer->setInterval(1);
     const std::string autoSave = PrivateFolder() + "/" + CVexdalDoc::AUTO_SAVE_NAME;
     QTRY_VERIFY(std::filesystem::exists(autoSave));
-    EXPECT_EQ(ReadMeeting(autoSave)->m_title, "Typed, not saved");
+    EXPECT_EQ(ReadMeeting(autoSave)->GetTitle(), "Typed, not saved");
 }
 
 TEST_F(Frame, AboutShowsNameVersionAndBuild)

@@ -43,11 +43,12 @@ protected:
     void SetUp() override
     {
         auto meeting = SampleMeeting();
-        meeting->m_start = At(2026, 12, 15, 10, 0, 30);
-        meeting->m_end = At(2026, 12, 15, 11, 30);
-        meeting->m_attendeeNames = {"Zoe", "", "Adam", "Mia"};
-        meeting->m_attendeeContacts = {"zoe@example.org", "ghost", "Phone: 123  (w)", ""};
-        meeting->m_attendeePresent = {1, 1, 0, 1};
+        meeting->SetStart(At(2026, 12, 15, 10, 0, 30));
+        meeting->SetEnd(At(2026, 12, 15, 11, 30));
+        meeting->SetAttendees({{"Zoe", "zoe@example.org", 1},
+                               {"", "ghost", 1},
+                               {"Adam", "Phone: 123  (w)", 0},
+                               {"Mia", "", 1}});
         StartProgram({QString::fromStdString(WriteMeeting("weekly.met", *meeting))});
     }
 
@@ -74,12 +75,11 @@ TEST_F(MeetingSlip, CommitWithoutEditsChangesOnlyTheOrderAndTheSeconds)
 {
     Commit();
     EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(Meeting().m_attendeeNames, (std::vector<std::string>{"Adam", "Mia", "Zoe"}));
-    EXPECT_EQ(Meeting().m_attendeeContacts,
-              (std::vector<std::string>{"Phone: 123  (w)", "", "zoe@example.org"}));
-    EXPECT_EQ(Meeting().m_attendeePresent, (std::vector<std::int32_t>{0, 1, 1}));
-    EXPECT_EQ(Meeting().m_start, At(2026, 12, 15, 10, 0));
-    EXPECT_EQ(Meeting().m_end, At(2026, 12, 15, 11, 30));
+    EXPECT_EQ(Meeting().GetAttendees(),
+              (std::vector<quorvane::Attendee>{
+                  {"Adam", "Phone: 123  (w)", 0}, {"Mia", "", 1}, {"Zoe", "zoe@example.org", 1}}));
+    EXPECT_EQ(Meeting().GetStart(), At(2026, 12, 15, 10, 0));
+    EXPECT_EQ(Meeting().GetEnd(), At(2026, 12, 15, 11, 30));
 }
 
 TEST_F(MeetingSlip, TheDateGoesIntoStartAndEnd)
@@ -87,9 +87,9 @@ TEST_F(MeetingSlip, TheDateGoesIntoStartAndEnd)
     Find<QDateEdit>("date")->setDate(QDate(2027, 1, 4));
     Find<QTimeEdit>("endTime")->setTime(QTime(12, 45));
     Commit();
-    EXPECT_EQ(Meeting().m_start, At(2027, 1, 4, 10, 0));
-    EXPECT_EQ(Meeting().m_end, At(2027, 1, 4, 12, 45));
-    EXPECT_EQ(Meeting().m_start.dayOfWeek, 1); // a Monday
+    EXPECT_EQ(Meeting().GetStart(), At(2027, 1, 4, 10, 0));
+    EXPECT_EQ(Meeting().GetEnd(), At(2027, 1, 4, 12, 45));
+    EXPECT_EQ(Meeting().GetStart().dayOfWeek, 1); // a Monday
     EXPECT_TRUE(Doc().IsModified());
 }
 
@@ -111,19 +111,20 @@ TEST_F(MeetingSlip, EachHeaderFieldMarksTheDocumentChanged)
         Commit();
         EXPECT_TRUE(Doc().IsModified()) << "edit " << i;
     }
-    EXPECT_EQ(Meeting().m_attendeePresent.front(), 1);
+    EXPECT_EQ(Meeting().GetAttendees().front().present, 1);
 }
 
 TEST_F(MeetingSlip, ADateThePickerCannotShowIsKeptUntilTheUserChangesIt)
 {
     auto damaged = SampleMeeting();
-    damaged->m_start = At(2026, 12, 15, 10, 0);
-    damaged->m_start.month = 13;
-    damaged->m_start.hour = 25;
+    DateTime start = At(2026, 12, 15, 10, 0);
+    start.month = 13;
+    start.hour = 25;
+    damaged->SetStart(start);
     Doc().OpenMeetingFile(WriteMeeting("odd.met", *damaged));
     Commit();
-    EXPECT_EQ(Meeting().m_start.month, 13);
-    EXPECT_EQ(Meeting().m_start.hour, 25);
+    EXPECT_EQ(Meeting().GetStart().month, 13);
+    EXPECT_EQ(Meeting().GetStart().hour, 25);
     EXPECT_FALSE(Doc().IsModified());
 }
 
@@ -162,7 +163,7 @@ TEST_F(MeetingSlip, ModifyAttendeesRunsTheChooserAndReloads)
     EXPECT_EQ(Rows(Find<QTreeWidget>("attendees")),
               QStringList({"Adam|Phone: 123  (w)", "Bea|bea@example.org|present", "Mia||present",
                            "Zoe|zoe@example.org|present"}));
-    EXPECT_EQ(Meeting().m_title, "Edited first"); // written back before the chooser opened
+    EXPECT_EQ(Meeting().GetTitle(), "Edited first"); // written back before the chooser opened
     EXPECT_TRUE(Doc().IsModified());
 }
 
@@ -177,7 +178,7 @@ TEST_F(MeetingSlip, CancelledChooserLeavesTheAttendees)
         });
     QTest::mouseClick(Find<QPushButton>("modifyAttendees"), Qt::LeftButton);
     EXPECT_EQ(Find<QTreeWidget>("attendees")->topLevelItemCount(), 3);
-    EXPECT_EQ(Meeting().m_attendeeNames.size(), 3u);
+    EXPECT_EQ(Meeting().GetAttendees().size(), 3u);
     EXPECT_FALSE(Doc().IsModified());
 }
 

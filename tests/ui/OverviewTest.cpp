@@ -40,7 +40,7 @@ TEST_F(Overview, ClickingANodeReplacesTheSlipAndMovesTheFocusWithoutRebuilding)
     EXPECT_EQ(SlipText(), QStringLiteral("Agenda item selected: A"));
     EXPECT_TRUE(FocusInSlip());
     EXPECT_TRUE(frame->IsSlipActive());
-    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A");
+    EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A");
     EXPECT_EQ(Node(QStringLiteral("B")), nodeB); // the outline was not rebuilt
 
     QPointer<CPaneView> agendaSlip = frame->Slip();
@@ -59,15 +59,15 @@ TEST_F(Overview, ArrowKeysMoveTheSelectionAndTheFocus)
 {
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_Down);
-    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A");
+    EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A");
     EXPECT_TRUE(FocusInSlip());
 }
 
 TEST_F(Overview, EnterAndDoubleClickRefillAndKeepTheSelection)
 {
-    CAgendaItem& b = *Doc().GetMeeting()->m_agendaItems[1];
+    CAgendaItem& b = *Doc().GetMeeting()->GetAgendaItems()[1];
     QTreeWidgetItem* nodeB = Node(QStringLiteral("B"));
-    b.m_title = "B renamed"; // behind the outline's back: only a refill shows it
+    b.SetTitle("B renamed"); // behind the outline's back: only a refill shows it
     ClickNode(QStringLiteral("A2"));
     EXPECT_EQ(nodeB->text(0), QStringLiteral("B"));
 
@@ -78,9 +78,9 @@ TEST_F(Overview, EnterAndDoubleClickRefillAndKeepTheSelection)
     EXPECT_EQ(nodeB->text(0), QStringLiteral("B renamed"));
     EXPECT_EQ(Node(QStringLiteral("B renamed")), nodeB); // the refill keeps the nodes
     EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
-    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A2");
+    EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A2");
 
-    b.m_title = "B again";
+    b.SetTitle("B again");
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, NodePoint(QStringLiteral("A2")));
     EXPECT_EQ(nodeB->text(0), QStringLiteral("B again"));
     EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded()); // the double-click does not fold the node
@@ -195,7 +195,7 @@ TEST_F(Overview, KeysAndCommandsEditThroughTheDocument)
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_Delete);
     EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    b1"}));
-    EXPECT_EQ(Doc().GetCurrentItem()->m_title, "A"); // the parent of the cut item
+    EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A"); // the parent of the cut item
 
     Tree()->setCurrentItem(Node(QStringLiteral("B")));
     FocusOverview();
@@ -228,7 +228,7 @@ TEST_F(Overview, ACollapsedAgendaItemStaysCollapsedThroughRebuilds)
     EXPECT_TRUE(Node(QStringLiteral("B"))->isExpanded());
 
     // A reload aimed inside the collapsed branch selects nothing there.
-    Doc().UpdateAllViews(HINT_RELOAD, Doc().GetMeeting()->m_agendaItems[0]->m_subItems[0].get());
+    Doc().UpdateAllViews(HINT_RELOAD, Doc().GetMeeting()->GetAgendaItems()[0]->GetSubItems()[0].get());
     EXPECT_EQ(Tree()->currentItem(), nullptr);
 }
 
@@ -261,10 +261,10 @@ TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)
 
 TEST_F(Overview, AChangedItemGetsItsLabelAndPictureAgain)
 {
-    auto& action = *Doc().GetMeeting()->m_agendaItems[0]->m_actionItems[0];
+    auto& action = *Doc().GetMeeting()->GetAgendaItems()[0]->GetActionItems()[0];
     const QImage arrow = Node(QStringLiteral("a1"))->icon(0).pixmap(16).toImage();
-    action.m_title = "a1 done";
-    action.m_completed = true;
+    action.SetTitle("a1 done");
+    action.SetCompleted(true);
     Doc().NotifyItemChanged(&action);
     QTreeWidgetItem* node = Node(QStringLiteral("a1 done"));
     ASSERT_NE(node, nullptr);

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "document/CFileDialogs.h"
 #include "ui/dialogs/CQtUserInteraction.h"
 #include "ui/dialogs/FileFilters.h"
 
@@ -14,9 +15,9 @@ protected:
 
 TEST_F(UserInteraction, FiltersBecomeQtNameFilters)
 {
-    EXPECT_EQ(quorvane::QtNameFilters(CVexdalDoc::MEETING_FILTER),
+    EXPECT_EQ(quorvane::QtNameFilters(CFileDialogs::Open("").filter),
               QStringList({"Meeting Files (*.met)", "Template Files (*.mtt)", "All Files (*)"}));
-    EXPECT_EQ(quorvane::QtNameFilters(CVexdalDoc::RTF_FILTER),
+    EXPECT_EQ(quorvane::QtNameFilters(CFileDialogs::ExportRtf("", "").filter),
               QStringList({"Rich Text Format (*.rtf)", "All Files (*)"}));
     EXPECT_EQ(quorvane::QtNameFilters("Meetings|*.met;*.pmt||"), QStringList({"Meetings (*.met *.pmt)"}));
     EXPECT_EQ(quorvane::QtNameFilters(""), QStringList());
@@ -67,7 +68,7 @@ TEST_F(UserInteraction, MessageBoxesShowTextCaptionIconAndButtons)
 TEST_F(UserInteraction, FileDialogsCarryTheRequest)
 {
     FileDialogRequest request{FileDialogRequest::Kind::Save, "met", PathOf("Minutes"),
-                              CVexdalDoc::MEETING_FILTER};
+                              CFileDialogs::Open("").filter};
     request.overwritePrompt = true;
     OnNextModal(
         [this](QWidget* widget)

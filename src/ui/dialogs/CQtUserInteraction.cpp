@@ -47,7 +47,7 @@ QWidget* CQtUserInteraction::Owner()
 }
 
 IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text, const std::string& caption,
-                                                         MessageBox::Icon icon, Buttons buttons)
+                                                         quorvane::MessageIcon icon, Buttons buttons)
 {
     QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text), ToQt(buttons),
                     Owner());

@@ -9,7 +9,7 @@ class QWidget;
 class CQtUserInteraction : public IUserInteraction
 {
 public:
-    Answer ShowMessage(const std::string& text, const std::string& caption, MessageBox::Icon icon,
+    Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
                        Buttons buttons) override;
     std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
     std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) override;

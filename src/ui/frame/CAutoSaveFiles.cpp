@@ -24,8 +24,9 @@ CAutoSaveFiles::CAutoSaveFiles(ITempFolder& folder) : m_folder(folder) {}
 
 QString CAutoSaveFiles::Folder() const
 {
-    std::string error;
-    return QString::fromStdString(m_folder.Path(error));
+    // No folder means no automatic save to record or recover.
+    const quorvane::ResultOf<std::string> folder = m_folder.Path();
+    return folder ? QString::fromStdString(folder.Value()) : QString();
 }
 
 QString CAutoSaveFiles::RecordOf(const QString& meeting)

@@ -1,8 +1,11 @@
 #include "ui/frame/CMainFrame.h"
 
+#include "document/AppTitle.h"
 #include "document/CVexdalDoc.h"
 #include "document/IMinutesView.h"
 #include "document/IUserInteraction.h"
+#include "richtext/CPrintLayout.h"
+#include "richtext/CRtfReader.h"
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CAutoSaveFiles.h"
@@ -22,10 +25,14 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -459,12 +466,37 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     QString name = QString::fromStdString(title);
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); // a literal "[*]" in a file name
     // "weekly.met* — Quorvane": the desktop's usual order, the mark shown while there are changes.
-    setWindowTitle(name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(CVexdalDoc::APP_TITLE));
+    setWindowTitle(name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(quorvane::APP_TITLE));
     setWindowModified(modified);
     // Saved, opened afresh or given up: the automatic save holds nothing the file lacks.
     if (m_attached && !modified)
         m_autoSave.Remove();
     ScheduleCommandStates();
+}
+
+void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
+{
+    QTextDocument document;
+    CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setDocName(windowTitle());
+    // The layout measures the page it is given, so it is made for the printer as the user set it up.
+    const auto print = [&document](QPrinter* target)
+    {
+        const CPrintLayout layout(document, *target);
+        layout.Print(*target);
+    };
+    if (preview)
+    {
+        QPrintPreviewDialog dialog(&printer, this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, print);
+        dialog.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        print(&printer);
 }
 
 void CMainFrame::RequestClose()
@@ -509,7 +541,7 @@ void CMainFrame::OpenHelp()
     if (!QFile::exists(page))
         QFile::copy(QStringLiteral(":/help/index.html"), page);
     if (!m_helpFolder->isValid() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        m_user.ShowMessage("The help page could not be opened.", CVexdalDoc::APP_TITLE,
+        m_user.ShowMessage("The help page could not be opened.", quorvane::APP_TITLE,
                            quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
 }
 

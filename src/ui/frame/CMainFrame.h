@@ -56,6 +56,8 @@ public:
     void ShowSlip(SlipKind kind, bool activate) override;
     void UpdateTitle(const std::string& title, bool modified) override;
     void RequestClose() override;
+    // Lays the exported minutes out on pages and prints them, or shows them in the print preview.
+    void PrintMinutes(const std::string& rtf, bool preview) override;
 
     // ICommandTarget: the commands of the window itself.
     std::optional<CommandState> QueryCommand(CommandId id) const override;
