@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CRtfFontTable fonts("Tahoma", 1);
     CRtfColorTable colors;
     const std::string fragment = ConvertDiscussion(bytes, size, inAction, fonts, colors);
-    if (!RtfBraces::IsBalanced(fragment) || !RtfBraces::IsBalanced(fonts.FormatTable()))
+    if (!RtfBraces::IsWellFormed(fragment) || !RtfBraces::IsWellFormed(fonts.FormatTable()))
         std::abort();
 
     // The same discussion merged again adds nothing to either table.
     const std::size_t fontCount = fonts.Entries().size();
     const std::size_t colorCount = colors.Entries().size();
     const std::string again = ConvertDiscussion(bytes, size, inAction, fonts, colors);
-    if (!RtfBraces::IsBalanced(again) || fonts.Entries().size() != fontCount ||
+    if (!RtfBraces::IsWellFormed(again) || fonts.Entries().size() != fontCount ||
         colors.Entries().size() != colorCount)
         std::abort();
     return 0;
