@@ -1,5 +1,6 @@
-// Any bytes as a discussion: the merger must not crash, must stay inside its input, must give a
-// brace-balanced fragment and must keep the export's font table balanced.
+// Any bytes as a discussion: the merger must not crash, must stay inside its input, and the fragment and
+// the export's font table must read as a reader reads them (every group closed, every escape whole, all
+// binary data inside), so nothing a discussion holds can spoil the rest of the minutes.
 #include "export/CRtfColorTable.h"
 #include "export/CRtfFontTable.h"
 #include "export/ConvertDiscussion.h"
