@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <charconv>
 #include <cstdint>
@@ -16,10 +15,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -200,22 +195,6 @@ ByteClass ClassOf(char c)
 {
     return BYTE_CLASSES[static_cast<unsigned char>(c)];
 }
-
-#if defined(__SSE2__)
-// Bit k set where data[k] ends a control word: "{", "}", a backslash or white space, for 16 bytes.
-unsigned WordEndMask(const char* data)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    // Tab, LF, VT, FF and CR are 9 to 13: less than 5 after subtracting 9, unsigned.
-    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
-    const __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control);
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), isControl)));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-}
-#endif
 
 // Reads the input once, front to back. Every step moves forward; a group is dropped or kept only when
 // the word stands in the innermost open group and that group is the most recent "{", so the group's end
@@ -481,17 +460,6 @@ private:
     {
         const std::size_t size = m_in.size();
         std::size_t i = from;
-#if defined(__SSE2__)
-        if (i + 16 <= size)
-        {
-            if (const unsigned found = WordEndMask(m_in.data() + i); found != 0)
-            {
-                const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(found));
-                if (m_in[end] != '\\' || end + 1 == size || m_in[end + 1] != '\\')
-                    return end;
-            }
-        }
-#endif
         while (i < size)
         {
             const ByteClass byteClass = ClassOf(m_in[i]);

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <typeinfo>
 #include <sys/wait.h>
+#include <typeinfo>
 #include <unistd.h>
 
 // Runs part of a test in a child process with a limited address space, so the test can run out of memory
