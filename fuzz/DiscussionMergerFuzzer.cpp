@@ -1,6 +1,7 @@
 // Any bytes as a discussion: the merger must not crash, must stay inside its input, and the fragment and
 // the export's font table must read as a reader reads them (every group closed, every escape whole, all
-// binary data inside), so nothing a discussion holds can spoil the rest of the minutes.
+// binary data inside), so nothing a discussion holds can spoil the rest of the minutes; nor can it make the
+// fragment grow out of proportion.
 #include "export/CRtfColorTable.h"
 #include "export/CRtfFontTable.h"
 #include "export/ConvertDiscussion.h"
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CRtfColorTable colors;
     const std::string fragment = ConvertDiscussion(bytes, size, inAction, fonts, colors);
     if (!RtfBraces::IsWellFormed(fragment) || !RtfBraces::IsWellFormed(fonts.FormatTable()))
+        std::abort();
+    // The longest replacement of a word is \s13\deftab720 for the two bytes \r: the fragment stays in
+    // proportion to its discussion.
+    if (fragment.size() > 7 * size + 64)
         std::abort();
 
     // The same discussion merged again adds nothing to either table.

@@ -237,11 +237,10 @@ public:
                 // A brace that would close a group the fragment did not open is dropped.
                 if (m_depth > 0)
                 {
-                    if (m_depth == m_pictureDepth)
-                    {
-                        m_pictureEnd = i + 1;
-                        m_pictureDepth = 0;
-                    }
+                    if (m_depth == m_picture.depth)
+                        m_picture.Close(i + 1);
+                    if (m_depth == m_fallback.depth)
+                        m_fallback.Close(i + 1);
                     --m_depth;
                     m_lastIsInnermost = false;
                     Put('}');
@@ -270,6 +269,32 @@ private:
     {
         std::size_t input;  // position of the "{"
         std::size_t output; // output length before it was copied
+    };
+
+    // The last \shppict or \nonshppict group: where it starts in the output and ends in the input.
+    struct PictureGroup
+    {
+        std::size_t depth = 0; // m_depth inside the group while it is open, else 0
+        std::size_t output = 0;
+        std::size_t end = std::string_view::npos;
+
+        void Open(std::size_t groupDepth, std::size_t groupOutput)
+        {
+            depth = groupDepth;
+            output = groupOutput;
+            end = std::string_view::npos;
+        }
+        void Close(std::size_t inputEnd)
+        {
+            depth = 0;
+            end = inputEnd;
+        }
+        // A group that is dropped or kept whole closes without its "}" passing here.
+        void Forget(std::size_t openDepth)
+        {
+            if (depth > openDepth)
+                depth = 0;
+        }
     };
 
     // Room runs for nearly every piece written, so only its test stays in the loop.
@@ -371,7 +396,14 @@ private:
         const std::string_view word = m_in.substr(after + 1, end - after - 1);
         if (word == "shppict")
         {
-            m_pictureDepth = m_depth;
+            // A fallback copy kept just before the picture goes after all.
+            if (m_lastIsInnermost && at == m_last.input + 1 && FollowsRightAfter(m_fallback))
+            {
+                m_length = m_fallback.output;
+                m_last.output = m_length;
+                Put('{');
+            }
+            m_picture.Open(m_depth, m_last.output);
             return end;
         }
         if (Classify(word) == Action::DropWord)
@@ -484,13 +516,17 @@ private:
     {
         if (!m_lastIsInnermost)
             return end; // the most recent group has closed already: only the word goes
-        if (action == Action::PictureFallback && !IsBesidePicture(at))
-            return end; // a fallback without its picture is the picture: only the word goes
+        if (action == Action::PictureFallback && (at != m_last.input + 1 || !FollowsRightAfter(m_picture)))
+        {
+            // A fallback without its picture is the picture: only the word goes.
+            m_fallback.Open(m_depth, m_last.output);
+            return end;
+        }
         const GroupStart group = m_last;
         m_lastIsInnermost = false;
         --m_depth;
-        if (m_pictureDepth > m_depth)
-            m_pictureDepth = 0;
+        m_picture.Forget(m_depth);
+        m_fallback.Forget(m_depth);
         m_length = group.output;
         std::ptrdiff_t depth = 1;
         if (action == Action::KeepGroup)
@@ -517,23 +553,13 @@ private:
         return groupEnd;
     }
 
-    // Whether the group that begins at the most recent "{" (the word at `at` its first) stands right
-    // beside a picture wrapper, with nothing but white space between: a word processor writes a picture
-    // in a \shppict group and its fallback copy in a \nonshppict group beside it.
-    bool IsBesidePicture(std::size_t at) const
+    // Whether the most recent "{" follows the end of that group with nothing but white space between.
+    bool FollowsRightAfter(const PictureGroup& group) const
     {
-        if (at != m_last.input + 1)
-            return false;
         std::size_t before = m_last.input;
         while (before > 0 && ClassOf(m_in[before - 1]) == SPACE)
             --before;
-        if (before == m_pictureEnd)
-            return true;
-        std::ptrdiff_t depth = 1;
-        std::size_t after = RtfBraces::FindGroupEnd(m_in, at, depth);
-        while (after < m_in.size() && ClassOf(m_in[after]) == SPACE)
-            ++after;
-        return m_in.substr(after).starts_with("{\\*\\shppict");
+        return before == group.end;
     }
 
     std::string_view m_in;
@@ -545,8 +571,10 @@ private:
     std::size_t m_depth = 0; // groups open in the fragment
     GroupStart m_last{};     // the most recent "{"
     bool m_lastIsInnermost = false;
-    std::size_t m_pictureDepth = 0;                    // m_depth inside an open \shppict group, else 0
-    std::size_t m_pictureEnd = std::string_view::npos; // just past the last \shppict group
+    // A word processor writes a picture in a \shppict group and a fallback copy in a \nonshppict group
+    // beside it; of the two only the picture stays.
+    PictureGroup m_picture;
+    PictureGroup m_fallback;
 
     static constexpr std::size_t CACHED_WORD_LIMIT = 16; // longest cached word + 1
     static constexpr std::size_t CACHE_SIZE = 256;
