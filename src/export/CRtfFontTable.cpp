@@ -49,33 +49,6 @@ std::string EscapeFace(std::string_view face)
     return out;
 }
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Whether text ends in a control word that nothing has ended yet. A word holds at most 32 letters and
-// a number of 10 digits, so only the last few bytes are looked at.
-bool EndsInControlWord(std::string_view text)
-{
-    constexpr std::size_t LONGEST_WORD = 1 + 32 + 11;
-    text = text.substr(text.size() - std::min(text.size(), LONGEST_WORD));
-    const std::size_t backslash = text.rfind('\\');
-    if (backslash == std::string_view::npos || backslash + 1 == text.size() || !IsLetter(text[backslash + 1]))
-        return false;
-    for (const char c : text.substr(backslash + 1))
-    {
-        if (!IsLetter(c) && !IsDigit(c) && c != '-')
-            return false;
-    }
-    return true;
-}
-
 // Family and extra are control words: anything else between them (text, a brace, an escape, binary
 // data) would change how the table reads, so only whole words stay, and never \bin.
 std::string ControlWords(std::string_view text)
@@ -85,12 +58,13 @@ std::string ControlWords(std::string_view text)
     while ((i = text.find('\\', i)) != std::string_view::npos)
     {
         std::size_t end = i + 1;
-        while (end < text.size() && IsLetter(text[end]))
+        while (end < text.size() && RtfBraces::IsLetter(text[end]))
             ++end;
         const std::string_view name = text.substr(i + 1, end - i - 1);
-        if (end < text.size() && text[end] == '-' && end + 1 < text.size() && IsDigit(text[end + 1]))
+        if (end < text.size() && text[end] == '-' && end + 1 < text.size() &&
+            RtfBraces::IsDigit(text[end + 1]))
             ++end;
-        while (end < text.size() && IsDigit(text[end]))
+        while (end < text.size() && RtfBraces::IsDigit(text[end]))
             ++end;
         if (!name.empty() && name != "bin")
             words += text.substr(i, end - i);
@@ -121,7 +95,7 @@ std::string EntryWithoutGroups(std::string_view entry)
         {
             std::ptrdiff_t depth = 1;
             i = RtfBraces::FindGroupEnd(entry, special + 1, depth);
-            if (EndsInControlWord(flat))
+            if (RtfBraces::EndsInControlWord(flat))
                 flat += ' ';
         }
         else

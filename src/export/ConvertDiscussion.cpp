@@ -245,6 +245,10 @@ public:
                     m_lastIsInnermost = false;
                     Put('}');
                 }
+                else
+                {
+                    EndWord(i + 1);
+                }
                 ++i;
             }
             else if (c == '\\')
@@ -324,6 +328,14 @@ private:
         m_length += bytes.size();
     }
 
+    // Where something was left out, the input goes on at `next`: a control word written before must not
+    // run on into what follows (\b, a dropped group, then "in2" would read as \bin2), so a blank ends it.
+    void EndWord(std::size_t next)
+    {
+        if (next < m_in.size() && RtfBraces::RunsOn(std::string_view(m_text.data(), m_length), m_in[next]))
+            Put(' ');
+    }
+
     void PutCloses(std::size_t count)
     {
         std::memset(Room(count), '}', count);
@@ -373,7 +385,11 @@ private:
         {
             // Binary data is no text: it goes with its word.
             if (const std::optional<RtfBraces::Binary> binary = RtfBraces::ReadBinary(m_in, at))
-                return std::min(binary->data + binary->count, size);
+            {
+                const std::size_t after = std::min(binary->data + binary->count, size);
+                EndWord(after);
+                return after;
+            }
         }
         const std::size_t end = WordEnd(at + 1);
         if (end - at - 1 < CACHED_WORD_LIMIT && at + 1 + CACHED_WORD_LIMIT <= size)
@@ -391,7 +407,11 @@ private:
     {
         const std::size_t after = at + 2;
         if (after + 1 >= m_in.size() || m_in[after] != '\\' || ClassOf(m_in[after + 1]) != OTHER)
-            return after; // no word follows: the mark means nothing
+        {
+            // No word follows: the mark means nothing.
+            EndWord(after);
+            return after;
+        }
         const std::size_t end = WordEnd(after + 1);
         const std::string_view word = m_in.substr(after + 1, end - after - 1);
         if (word == "shppict")
@@ -539,6 +559,7 @@ private:
             return groupEnd;
         }
         const std::size_t groupEnd = RtfBraces::FindGroupEnd(m_in, group.input + 1, depth);
+        EndWord(groupEnd);
         const std::string_view groupText = m_in.substr(group.input, groupEnd - group.input);
         if (action == Action::MergeFonts)
         {

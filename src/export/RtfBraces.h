@@ -38,8 +38,8 @@ public:
     }
 
     // Reads as FindGroupEnd does and hands what it read to `append`, piece by piece, so that it reads
-    // the same in every reader: an escape cut short is left out, and binary data cut short by the end of
-    // the text announces the bytes that are there.
+    // the same in every reader: an escape cut short is left out (a blank in its place where a word could
+    // run on), and binary data cut short by the end of the text announces the bytes that are there.
     template <class Append>
     static std::size_t CopyGroup(std::string_view text, std::size_t from, std::ptrdiff_t& depth,
                                  Append&& append);
@@ -47,6 +47,28 @@ public:
     // True when a reader finds every "}" closing a group opened before it, every "{" closed, every \'
     // escape whole and all binary data inside the text.
     static bool IsWellFormed(std::string_view text);
+
+    // The control word text ends in, without its backslash (letters, perhaps a "-" and digits); empty
+    // when text does not end in one.
+    static std::string_view TrailingControlWord(std::string_view text);
+
+    static bool EndsInControlWord(std::string_view text) { return !TrailingControlWord(text).empty(); }
+
+    // Whether writing `next` after text would run on into the control word text ends in: \b followed by
+    // "in2" reads as \bin2, \f0 followed by "2" as \f02. A blank written between ends the word and is
+    // no text.
+    static bool RunsOn(std::string_view text, char next)
+    {
+        const std::string_view word = TrailingControlWord(text);
+        if (word.empty())
+            return false;
+        if (IsDigit(word.back()) || word.back() == '-')
+            return IsDigit(next);
+        return IsLetter(next) || IsDigit(next) || next == '-';
+    }
+
+    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 };
 
 template <class Append>
@@ -86,9 +108,13 @@ std::size_t RtfBraces::CopyGroup(std::string_view text, std::size_t from, std::p
                 continue;
             }
             append(text.substr(copied, i - copied));
+            // A blank in its place keeps a word before it from running on into what follows.
+            const std::string_view before = text.substr(0, i);
             i += 2;
             if (i < size && IsHexDigit(text[i]))
                 ++i;
+            if (i < size && RunsOn(before, text[i]))
+                append(" ");
             copied = i;
             continue;
         }

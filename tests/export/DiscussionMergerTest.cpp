@@ -320,6 +320,39 @@ TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
     }
 }
 
+// Whatever is left out between a control word and the text after it, the word stays the word it was:
+// \b followed by "in2" would read as \bin2 and take the closing braces for binary data.
+TEST_F(DiscussionMerger, LeftOutPiecesNeverJoinAWordToTheTextAfterThem)
+{
+    const struct
+    {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"{\\rtf1 a}\\b}in2 x", "{\\s1\\deftab720 a}\\b in2 x"},
+        {"{\\rtf1\\b{\\info x}in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\b{\\fonttbl{\\f0\\fnil Arial;}}in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\b\\bin1 xin2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\b\\*in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1{\\pict\\b\\'in2 ab}}", "{\\s1\\deftab720{\\pict\\b in2 ab}}"},
+        {"{\\rtf1\\f1{\\info}2 x}", "{\\s1\\deftab720\\f0 2 x}"},
+        {"{\\rtf1\\fi-{\\info}5 x}", "{\\s1\\deftab720\\fi- 5 x}"},
+        // Where nothing could run on, or the backslash is an escaped one, nothing is added.
+        {"{\\rtf1\\b{\\info x} in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\f1{\\info}x}", "{\\s1\\deftab720\\f0x}"},
+        {"{\\rtf1\\b{\\info x}\\i}", "{\\s1\\deftab720\\b\\i}"},
+        {"{\\rtf1 a\\\\b{\\info}c}", "{\\s1\\deftab720 a\\\\bc}"},
+    };
+    for (const auto& c : cases)
+    {
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
+        EXPECT_EQ(out, c.expected) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
+    }
+}
+
 TEST_F(DiscussionMerger, MergedFaceCannotUnbalanceTheFontTable)
 {
     Merge("{\\rtf1{\\fonttbl{\\f0\\fnil{\\*\\panose 0203}Odd{}Face\\{\\x;}{\\f1\\fnil \\'82\\'6c Gothic;}"
