@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -20,6 +21,27 @@ const std::string WORKED_EXAMPLE =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
     "Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
     "First \\b point\\b0\\par\r\n}";
+
+struct MergeCase
+{
+    std::string input;
+    std::string expected;
+};
+
+// Merges each discussion for an agenda item into fresh tables: the fragment must be the one expected,
+// and fragment and font table must read as a reader reads them.
+void ExpectFragments(const std::vector<MergeCase>& cases)
+{
+    for (const MergeCase& c : cases)
+    {
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
+        EXPECT_EQ(out, c.expected) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(fonts.FormatTable())) << c.input;
+    }
+}
 
 class DiscussionMerger : public ::testing::Test
 {
@@ -94,11 +116,7 @@ TEST_F(DiscussionMerger, WorkedExampleComesOutByteForByte)
 
 TEST_F(DiscussionMerger, KeepsTheFixedFormattingAndDropsTheRest)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"", ""},
         // Short input goes through the merge, not the plain-text conversion.
         {"abc", "abc"},
@@ -124,14 +142,7 @@ TEST_F(DiscussionMerger, KeepsTheFixedFormattingAndDropsTheRest)
         // White space after a backslash stays as it was; a backslash at the very end is dropped.
         {"{\\rtf1 a\\\r\nb}", "{\\s1\\deftab720 a\\\r\nb}"},
         {"ab\\", "ab"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
-        EXPECT_EQ(out, c.expected) << c.input;
-    }
+    });
 }
 
 TEST_F(DiscussionMerger, PlainTextBecomesOneEscapedParagraphGroup)
@@ -196,11 +207,7 @@ TEST_F(DiscussionMerger, PictureGroupIsKeptByteForByte)
 // is left out and binary data cut short by the end keeps the count of the bytes that are there.
 TEST_F(DiscussionMerger, KeptGroupEndsWhereAReaderEndsIt)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"{\\rtf1 a{\\pict\\bin3 }}{}b}", "{\\s1\\deftab720 a{\\pict\\bin3 }}{}b}"},
         {"{\\rtf1{\\pict\\bin2{}}x}", "{\\s1\\deftab720{\\pict\\bin2{}}x}"},
         {"{\\rtf1{\\pict{\\*\\blipuid\\bin1 {}\\bin2 \\}}x}",
@@ -216,26 +223,14 @@ TEST_F(DiscussionMerger, KeptGroupEndsWhereAReaderEndsIt)
         {"{\\rtf1 a\\bin9 {}}b}", "{\\s1\\deftab720 a}"},
         // A group that is dropped ends the same way.
         {"{\\rtf1{\\info\\bin2 }{}x}", "{\\s1\\deftab720x}"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
-        EXPECT_EQ(out, c.expected) << c.input;
-        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
-    }
+    });
 }
 
 // Header material of a word processor is no part of the discussion's text: a destination whose word the
 // merger does not keep goes with everything in it, and of a picture with its fallback copy one stays.
 TEST_F(DiscussionMerger, HeaderGroupsLeaveNoTextBehind)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"{\\rtf1{\\*\\generator Riched20 10.0.19041;}\\viewkind4 x}", "{\\s1\\deftab720 x}"},
         {"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\*\\cs15 Endnote Characters;}}x}", "{\\s1\\deftab720x}"},
         {"{\\rtf1{\\*\\listtable{\\list{\\listname Bullets;}}}{\\listoverridetable{\\listoverride\\ls1}}x}",
@@ -254,14 +249,7 @@ TEST_F(DiscussionMerger, HeaderGroupsLeaveNoTextBehind)
         {"{\\rtf1{\\nonshppict{\\pict\\wmetafile8 01}}x}", "{\\s1\\deftab720{{\\pict\\wmetafile8 01}}x}"},
         {"{\\rtf1{\\*\\shppict{\\pict\\pngblip 89}}x{\\nonshppict{\\pict\\wmetafile8 01}}}",
          "{\\s1\\deftab720{{\\pict\\pngblip 89}}x{{\\pict\\wmetafile8 01}}}"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        EXPECT_EQ(ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors), c.expected)
-            << c.input;
-    }
+    });
 
     const std::string word = Merge(ExportFixture::ReadSample("wordprocessor-formatting.rtf"));
     for (const char* header : {"LibreOffice", "Heading 1", "Endnote Characters", "Default Page Style"})
@@ -289,11 +277,7 @@ TEST_F(DiscussionMerger, BytesAfterANulAreKept)
 // group word after a closed group drops only itself instead of reading backwards.
 TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"{\\rtf1 {\\b open", "{\\s1\\deftab720 {\\b open}}"},
         {"{\\rtf1 x}}} y}", "{\\s1\\deftab720 x} y"},
         {"}}{", "{}"},
@@ -308,27 +292,14 @@ TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
         {"{\\rtf1 \\'", "{\\s1\\deftab720 }"},
         {"{\\rtf1{\\pict 01\\", "{\\s1\\deftab720{\\pict 01}}"},
         {"{\\rtf1 \\'4}x}", "{\\s1\\deftab720 }x"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
-        EXPECT_EQ(out, c.expected) << c.input;
-        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
-        EXPECT_TRUE(RtfBraces::IsWellFormed(fonts.FormatTable())) << c.input;
-    }
+    });
 }
 
 // Whatever is left out between a control word and the text after it, the word stays the word it was:
 // \b followed by "in2" would read as \bin2 and take the closing braces for binary data.
 TEST_F(DiscussionMerger, LeftOutPiecesNeverJoinAWordToTheTextAfterThem)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"{\\rtf1 a}\\b}in2 x", "{\\s1\\deftab720 a}\\b in2 x"},
         {"{\\rtf1\\b{\\info x}in2}", "{\\s1\\deftab720\\b in2}"},
         {"{\\rtf1\\b{\\fonttbl{\\f0\\fnil Arial;}}in2}", "{\\s1\\deftab720\\b in2}"},
@@ -342,15 +313,7 @@ TEST_F(DiscussionMerger, LeftOutPiecesNeverJoinAWordToTheTextAfterThem)
         {"{\\rtf1\\f1{\\info}x}", "{\\s1\\deftab720\\f0x}"},
         {"{\\rtf1\\b{\\info x}\\i}", "{\\s1\\deftab720\\b\\i}"},
         {"{\\rtf1 a\\\\b{\\info}c}", "{\\s1\\deftab720 a\\\\bc}"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
-        EXPECT_EQ(out, c.expected) << c.input;
-        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
-    }
+    });
 }
 
 TEST_F(DiscussionMerger, MergedFaceCannotUnbalanceTheFontTable)
