@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fragment = ConvertDiscussion(bytes, size, inAction, fonts, colors);
     if (!RtfBraces::IsWellFormed(fragment) || !RtfBraces::IsWellFormed(fonts.FormatTable()))
         std::abort();
-    // The longest replacement of a word is \s13\deftab720 for the two bytes \r: the fragment stays in
-    // proportion to its discussion.
-    if (fragment.size() > 7 * size + 64)
+    // No byte grows more than a line break of plain text, which becomes " \r\n\par\r\n": the fragment
+    // stays in proportion to its discussion.
+    if (fragment.size() > 9 * size + 64)
         std::abort();
 
     // The same discussion merged again adds nothing to either table.
