@@ -46,6 +46,9 @@ CRtfDateFormatter::~CRtfDateFormatter()
 std::string CRtfDateFormatter::FormatDate(const DateTime& date) const
 {
     using namespace std::chrono;
+    // The calendar's years end at 32767; a larger one would wrap around to another year.
+    if (date.year > static_cast<int>(year::max()))
+        return {};
     const year_month_day ymd{year{date.year}, month{date.month}, day{date.day}};
     if (!ymd.ok())
         return {};

@@ -7,6 +7,7 @@
 #include "model/CMeeting.h"
 
 #include <algorithm>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -130,6 +131,8 @@ const std::string& Template()
     return text;
 }
 
+constexpr const char* CAPTION = "Meeting to RTF Conversion";
+
 constexpr std::size_t DEEPEST_STYLED_LEVEL = 8;
 
 int TitleStyle(std::size_t level)
@@ -159,57 +162,74 @@ CRtfExporter::CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::st
 
 quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
 {
-    // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy it
-    // over and over.
-    m_body.reserve(EstimateBodySize());
-    HugePages::Advise(m_body.data(), m_body.capacity());
-    m_body += Template();
-    AppendMeetingHeader();
-    AppendAgendaSummary();
-    int number = 0;
-    for (const auto& item : m_meeting.GetAgendaItems())
+    try
     {
-        AppendItemTree(*item, ++number);
-        m_body += " \\par\\par\r\n";
-    }
-    m_body += "}\r\n";
+        // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy
+        // it over and over.
+        m_body.reserve(EstimateBodySize());
+        HugePages::Advise(m_body.data(), m_body.capacity());
+        m_body += Template();
+        AppendMeetingHeader();
+        AppendAgendaSummary();
+        int number = 0;
+        for (const auto& item : m_meeting.GetAgendaItems())
+        {
+            AppendItemTree(*item, ++number);
+            m_body += " \\par\\par\r\n";
+        }
+        m_body += "}\r\n";
 
-    // The tables go ahead of the body but are complete only once every discussion has been merged.
-    const quorvane::Result written = CAtomicFileWriter::Write(outputPath, CAtomicFileWriter::Links::Follow,
-                                                              [this](std::ostream& out) {
-                                                                  out << "{\\rtf1\\deftab720 \r\n"
-                                                                      << m_fonts.FormatTable()
-                                                                      << m_colors.FormatTable() << m_body;
-                                                              });
-    if (written)
-        return {};
-    return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite, "Failed to write to the output file",
-                                  "Meeting to RTF Conversion", quorvane::MessageIcon::None,
-                                  written.GetFailure().text);
+        // The tables go ahead of the body but are complete only once every discussion has been merged.
+        const quorvane::Result written =
+            CAtomicFileWriter::Write(outputPath, CAtomicFileWriter::Links::Follow,
+                                     [this](std::ostream& out) {
+                                         out << "{\\rtf1\\deftab720 \r\n"
+                                             << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
+                                     });
+        if (written)
+            return {};
+        return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
+                                      "Failed to write to the output file", CAPTION,
+                                      quorvane::MessageIcon::None, written.GetFailure().text);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::string().swap(m_body);
+        return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite, "Out of Memory", CAPTION,
+                                      quorvane::MessageIcon::None);
+    }
 }
 
 std::size_t CRtfExporter::EstimateBodySize() const
 {
-    // The fixed pieces of an item or action block are a few hundred bytes; discussions keep about
-    // their size.
-    constexpr std::size_t PER_ITEM = 400;
-    std::size_t size = Template().size() + 4096;
+    // Fewer bytes than the fixed text of an item or action block; item texts only grow by escaping, and
+    // a number text has one part per level. Discussions keep about their size.
+    constexpr std::size_t PER_ITEM = 128;
+    std::size_t size = Template().size();
     for (const quorvane::Attendee& attendee : m_meeting.GetAttendees())
-        size += attendee.name.size() + 64;
-    std::vector<const CAgendaItem*> pending;
+        size += attendee.name.size();
+    struct Pending
+    {
+        const CAgendaItem* item;
+        std::size_t numberLength;
+    };
+    std::vector<Pending> pending;
+    std::size_t number = 0;
     for (const auto& item : m_meeting.GetAgendaItems())
-        pending.push_back(item.get());
+        pending.push_back({item.get(), std::to_string(++number).size() + 1});
     while (!pending.empty())
     {
-        const CAgendaItem& item = *pending.back();
+        const Pending next = pending.back();
         pending.pop_back();
-        size += PER_ITEM + item.GetTitle().size() * 2 + item.GetDescription().size() +
+        const CAgendaItem& item = *next.item;
+        size += PER_ITEM + next.numberLength + item.GetTitle().size() + item.GetDescription().size() +
                 item.GetDiscussion().size();
         for (const auto& action : item.GetActionItems())
             size += PER_ITEM + action->GetTitle().size() + action->GetAssignee().size() +
                     action->GetDiscussion().size();
+        std::size_t subNumber = 0;
         for (const auto& subItem : item.GetSubItems())
-            pending.push_back(subItem.get());
+            pending.push_back({subItem.get(), next.numberLength + std::to_string(++subNumber).size() + 1});
     }
     return size;
 }

@@ -1,14 +1,18 @@
 #include "export/CRtfFontTable.h"
 
 #include "export/EscapeRtfText.h"
+#include "export/RtfBraces.h"
 #include "export/RtfNumber.h"
+#include "export/RtfScan.h"
 #include "model/Utf16.h"
+
+#include <algorithm>
 
 namespace
 {
 bool IsHexDigit(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    return c < 0x80 && RtfBraces::IsHexDigit(static_cast<char>(c));
 }
 
 // A face as it goes between the blank and the ";" of an entry. Hexadecimal escapes (\'hh) and Unicode
@@ -45,10 +49,62 @@ std::string EscapeFace(std::string_view face)
     return out;
 }
 
-// Family and extra are control words; a brace ends them (what follows it belongs to a nested group).
+// Family and extra are control words: anything else between them (text, a brace, an escape, binary
+// data) would change how the table reads, so only whole words stay, and never \bin.
 std::string ControlWords(std::string_view text)
 {
-    return std::string(text.substr(0, text.find_first_of("{}")));
+    std::string words;
+    std::size_t i = 0;
+    while ((i = text.find('\\', i)) != std::string_view::npos)
+    {
+        std::size_t end = i + 1;
+        while (end < text.size() && RtfBraces::IsLetter(text[end]))
+            ++end;
+        const std::string_view name = text.substr(i + 1, end - i - 1);
+        if (end < text.size() && text[end] == '-' && end + 1 < text.size() &&
+            RtfBraces::IsDigit(text[end + 1]))
+            ++end;
+        while (end < text.size() && RtfBraces::IsDigit(text[end]))
+            ++end;
+        if (!name.empty() && name != "bin")
+            words += text.substr(i, end - i);
+        i = end;
+    }
+    return words;
+}
+
+// An entry of a font table as its own level reads, without its nested groups (\*\panose, \*\falt and the
+// like). A group that ends a control word leaves a blank in its place, so the word stays a word.
+std::string EntryWithoutGroups(std::string_view entry)
+{
+    std::string flat;
+    flat.reserve(entry.size());
+    std::size_t i = 0;
+    while (i < entry.size())
+    {
+        const std::size_t special = RtfScan::NextSpecial(entry, i);
+        flat += entry.substr(i, special - i);
+        if (special == entry.size())
+            break;
+        if (entry[special] == '\\')
+        {
+            flat += entry.substr(special, 2);
+            i = special + 2;
+        }
+        else if (entry[special] == '{' && special > 0)
+        {
+            std::ptrdiff_t depth = 1;
+            i = RtfBraces::FindGroupEnd(entry, special + 1, depth);
+            if (RtfBraces::EndsInControlWord(flat))
+                flat += ' ';
+        }
+        else
+        {
+            flat += entry[special];
+            i = special + 1;
+        }
+    }
+    return flat;
 }
 } // namespace
 
@@ -75,49 +131,58 @@ void CRtfFontTable::Add(std::string family, std::string extra, std::string face)
 void CRtfFontTable::MergeFontTable(std::string_view groupText)
 {
     m_map.Clear();
-    constexpr std::size_t npos = std::string_view::npos;
     std::size_t pos = std::string_view("{\\fonttbl").size();
     while (pos < groupText.size() && groupText[pos] == '{')
     {
-        // Every step below searches forward only; an entry cut short ends the merge.
-        std::size_t numberPos = pos + 3;
-        if (numberPos > groupText.size())
+        std::ptrdiff_t depth = 1;
+        const std::size_t end = RtfBraces::FindGroupEnd(groupText, pos + 1, depth);
+        // An entry cut short ends the merge.
+        if (depth != 0 || !MergeEntry(EntryWithoutGroups(groupText.substr(pos, end - pos))))
             return;
-        const std::size_t familyStart = groupText.find('\\', numberPos);
-        const std::optional<int> number = RtfNumber::Parse(groupText, numberPos);
-        if (familyStart == npos)
-            return;
-        const std::size_t familyEnd = groupText.find_first_of("\\ ", familyStart + 1);
-        if (familyEnd == npos)
-            return;
-        std::size_t blank = familyEnd;
-        if (groupText[familyEnd] == '\\')
-        {
-            blank = groupText.find(' ', familyEnd);
-            if (blank == npos)
-                return;
-        }
-        const std::size_t semicolon = groupText.find(';', blank + 1);
-        if (semicolon == npos)
-            return;
-        const std::string face(groupText.substr(blank + 1, semicolon - blank - 1));
-        pos = semicolon + 2;
-
-        int exportNumber = 0;
-        if (const auto found = m_numberByFace.find(face); found != m_numberByFace.end())
-        {
-            exportNumber = found->second;
-        }
-        else
-        {
-            exportNumber = static_cast<int>(m_entries.size());
-            Add(ControlWords(groupText.substr(familyStart, familyEnd - familyStart)),
-                ControlWords(groupText.substr(familyEnd, blank - familyEnd)), face);
-        }
-        // A number that cannot be read cannot be referred to either.
-        if (number)
-            m_map.Add(*number, exportNumber);
+        pos = end;
     }
+}
+
+bool CRtfFontTable::MergeEntry(std::string_view entry)
+{
+    // Every step below searches forward only, inside the entry.
+    constexpr std::size_t npos = std::string_view::npos;
+    std::size_t numberPos = 3;
+    if (numberPos > entry.size())
+        return false;
+    const std::size_t familyStart = entry.find('\\', numberPos);
+    const std::optional<int> number = RtfNumber::Parse(entry, numberPos);
+    if (familyStart == npos)
+        return false;
+    const std::size_t familyEnd = entry.find_first_of("\\ ", familyStart + 1);
+    if (familyEnd == npos)
+        return false;
+    std::size_t blank = familyEnd;
+    if (entry[familyEnd] == '\\')
+    {
+        blank = entry.find(' ', familyEnd);
+        if (blank == npos)
+            return false;
+    }
+    // The face ends at the ";", or at the entry's closing brace when a writer left the ";" out.
+    const std::size_t faceEnd = std::min(entry.find(';', blank + 1), entry.size() - 1);
+    const std::string face(entry.substr(blank + 1, faceEnd - blank - 1));
+
+    int exportNumber = 0;
+    if (const auto found = m_numberByFace.find(face); found != m_numberByFace.end())
+    {
+        exportNumber = found->second;
+    }
+    else
+    {
+        exportNumber = static_cast<int>(m_entries.size());
+        Add(ControlWords(entry.substr(familyStart, familyEnd - familyStart)),
+            ControlWords(entry.substr(familyEnd, blank - familyEnd)), face);
+    }
+    // A number that cannot be read cannot be referred to either.
+    if (number)
+        m_map.Add(*number, exportNumber);
+    return true;
 }
 
 std::string CRtfFontTable::FormatTable() const

@@ -36,6 +36,8 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
 
 private:
+    // Merges one entry, given without its nested groups; false when it is cut short.
+    bool MergeEntry(std::string_view entry);
     void Add(std::string family, std::string extra, std::string face);
 
     std::vector<Entry> m_entries;

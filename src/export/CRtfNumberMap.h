@@ -9,10 +9,13 @@
 class CRtfNumberMap
 {
 public:
+    // Every table merge starts with this, so it costs no more than the pairs added since the last one:
+    // a hash map's clear would touch all its buckets, however few pairs it holds.
     void Clear()
     {
         m_small.clear();
-        m_large.clear();
+        if (!m_large.empty())
+            m_large = {};
     }
 
     void Add(int number, int mapped)
@@ -43,7 +46,8 @@ public:
     }
 
 private:
-    static constexpr int SMALL_LIMIT = 4096;
+    // Filling the vector up to a number costs that many steps, so the limit stays small.
+    static constexpr int SMALL_LIMIT = 256;
     static constexpr int NONE = -1; // export numbers are never negative
 
     std::vector<int> m_small;

@@ -4,10 +4,10 @@
 #include "export/HugePages.h"
 #include "export/RtfBraces.h"
 #include "export/RtfNumber.h"
+#include "export/RtfScan.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <charconv>
 #include <cstdint>
@@ -15,11 +15,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -34,7 +29,8 @@ enum class Action
     MergeFonts,
     MergeColors,
     RenumberFont,
-    RenumberColor
+    RenumberColor,
+    PictureFallback
 };
 
 // W is a prefix of keyword: p, pa and par are prefixes of par.
@@ -62,16 +58,21 @@ bool IsUnicodeWord(std::string_view word)
            (IsDigit(word[1]) || (word[1] == '-' && word.size() >= 3 && IsDigit(word[2])));
 }
 
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 bool IsPrefixOfAny(std::string_view word, std::initializer_list<std::string_view> keywords)
 {
     for (const std::string_view keyword : keywords)
     {
         if (IsPrefixOf(word, keyword))
+            return true;
+    }
+    return false;
+}
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words)
+{
+    for (const std::string_view one : words)
+    {
+        if (word == one)
             return true;
     }
     return false;
@@ -83,6 +84,8 @@ bool IsPrefixOfAny(std::string_view word, std::initializer_list<std::string_view
 //  fcharset or is \uN: copy           7 prefix of fonttbl: merge      8 prefix of colortbl: merge
 //  9 prefix of pict: keep group       10 fs...: copy                  11 f and a digit: renumber font
 // 12 cf...: renumber colour           13 anything else: drop word
+// Before rule 13 come the words whose groups hold no text of the discussion: the header destinations
+// of word processors, page headers and footers, which go whole, and the fallback copy of a picture.
 // A prefix or a beginning shares the word's first character, so only the rules whose keywords start
 // with that character are tried, still in that order.
 Action Classify(std::string_view w)
@@ -91,9 +94,12 @@ Action Classify(std::string_view w)
     {
     case '\'':
         // A hexadecimal escape cut short would take the brace after it for a digit in a reader.
-        return w.size() >= 3 && IsHexDigit(w[1]) && IsHexDigit(w[2]) ? Action::Copy : Action::DropWord;
+        return w.size() >= 3 && RtfBraces::IsHexDigit(w[1]) && RtfBraces::IsHexDigit(w[2]) ? Action::Copy
+                                                                                           : Action::DropWord;
     case 'r':
-        return IsPrefixOf(w, "rtf1") ? Action::Restyle : Action::DropWord;
+        if (IsPrefixOf(w, "rtf1"))
+            return Action::Restyle;
+        return w == "rsidtbl" ? Action::DropGroup : Action::DropWord;
     case 'p':
         if (IsPrefixOf(w, "par"))
             return Action::Copy;
@@ -106,12 +112,22 @@ Action Classify(std::string_view w)
     case 'q':
         return IsPrefixOfAny(w, {"ql", "qc", "qr"}) ? Action::Copy : Action::DropWord;
     case 't':
-        return IsPrefixOf(w, "tab") ? Action::Copy : Action::DropWord;
+        if (IsPrefixOf(w, "tab"))
+            return Action::Copy;
+        return w == "themedata" ? Action::DropGroup : Action::DropWord;
     case 'd':
-        return IsPrefixOf(w, "deftab720") || w.starts_with("deflang") ? Action::Copy : Action::DropWord;
+        if (IsPrefixOf(w, "deftab720") || w.starts_with("deflang"))
+            return Action::Copy;
+        return w == "datastore" ? Action::DropGroup : Action::DropWord;
     case 'l':
-        return IsPrefixOfAny(w, {"li250", "lchars"}) || w.starts_with("lang") ? Action::Copy
+        if (IsPrefixOfAny(w, {"li250", "lchars"}) || w.starts_with("lang"))
+            return Action::Copy;
+        return IsOneOf(w, {"listtable", "listoverridetable", "latentstyles"}) ? Action::DropGroup
                                                                               : Action::DropWord;
+    case 'h':
+        return IsOneOf(w, {"header", "headerl", "headerr", "headerf"}) ? Action::DropGroup : Action::DropWord;
+    case 'n':
+        return w == "nonshppict" ? Action::PictureFallback : Action::DropWord;
     case 'b':
         return IsPrefixOfAny(w, {"b", "b0"}) ? Action::Copy : Action::DropWord;
     case 'i':
@@ -121,7 +137,9 @@ Action Classify(std::string_view w)
     case 'u':
         return IsPrefixOfAny(w, {"ul", "ul0"}) || IsUnicodeWord(w) ? Action::Copy : Action::DropWord;
     case 's':
-        return IsPrefixOfAny(w, {"strike", "strike0"}) ? Action::Copy : Action::DropWord;
+        if (IsPrefixOfAny(w, {"strike", "strike0"}))
+            return Action::Copy;
+        return w == "stylesheet" ? Action::DropGroup : Action::DropWord;
     case '*':
         return w.size() == 1 ? Action::Copy : Action::DropWord;
     case 'f':
@@ -131,7 +149,9 @@ Action Classify(std::string_view w)
             return Action::MergeFonts;
         if (w.size() >= 2 && w[1] == 's')
             return Action::Copy;
-        return w.size() >= 2 && IsDigit(w[1]) ? Action::RenumberFont : Action::DropWord;
+        if (w.size() >= 2 && IsDigit(w[1]))
+            return Action::RenumberFont;
+        return IsOneOf(w, {"footer", "footerl", "footerr", "footerf"}) ? Action::DropGroup : Action::DropWord;
     case 'c':
         // Most writers put the default colour's ";" right after the word ("{\colortbl;\red...").
         if (IsPrefixOf(w, "colortbl") ||
@@ -176,72 +196,12 @@ ByteClass ClassOf(char c)
     return BYTE_CLASSES[static_cast<unsigned char>(c)];
 }
 
-#if defined(__SSE2__)
-// Bit k set where data[k] is "{", "}" or a backslash, for 16 bytes.
-unsigned SpecialMask(const char* data)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-}
-
-// Bit k set where data[k] ends a control word: "{", "}", a backslash or white space, for 16 bytes.
-unsigned WordEndMask(const char* data)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    // Tab, LF, VT, FF and CR are 9 to 13: less than 5 after subtracting 9, unsigned.
-    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
-    const __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control);
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), isControl)));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-}
-#endif
-
-// The position of the first "{", "}" or backslash at or after from, or text.size(). Sixteen bytes are
-// tested at a time where SSE2 is available, else eight (a byte equal to one of the three gives a zero
-// byte, found with the usual bit trick), so a run of text costs one well-predicted branch per block
-// instead of one per byte.
-std::size_t NextSpecial(std::string_view text, std::size_t from)
-{
-    const std::size_t size = text.size();
-    std::size_t i = from;
-#if defined(__SSE2__)
-    for (; i + 16 <= size; i += 16)
-    {
-        if (const unsigned found = SpecialMask(text.data() + i); found != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(found));
-    }
-#else
-    if constexpr (std::endian::native == std::endian::little)
-    {
-        constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-        constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
-        const auto zeroBytes = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
-        for (; i + 8 <= size; i += 8)
-        {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, 8);
-            const std::uint64_t found = zeroBytes(word ^ (ONES * '{')) | zeroBytes(word ^ (ONES * '}')) |
-                                        zeroBytes(word ^ (ONES * '\\'));
-            if (found != 0)
-                return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        }
-    }
-#endif
-    while (i < size && ClassOf(text[i]) != SPECIAL)
-        ++i;
-    return i;
-}
-
 // Reads the input once, front to back. Every step moves forward; a group is dropped or kept only when
 // the word stands in the innermost open group and that group is the most recent "{", so the group's end
-// always lies ahead. The fragment is written straight into the caller's text through a pointer, with
-// room made ahead of the writing, and the text is cut to what was written at the end.
+// always lies ahead and only that one group has to be remembered, whatever the nesting. Group ends are
+// found as a reader finds them (RtfBraces). The fragment is written straight into the caller's text
+// through a pointer, with room made ahead of the writing, and the text is cut to what was written at the
+// end.
 class CDiscussionMerger
 {
 public:
@@ -266,18 +226,28 @@ public:
             const char c = m_in[i];
             if (c == '{')
             {
-                m_lastOpen = i;
-                m_open.push_back({i, m_length});
+                m_last = {i, m_length};
+                m_lastIsInnermost = true;
+                ++m_depth;
                 Put('{');
                 ++i;
             }
             else if (c == '}')
             {
                 // A brace that would close a group the fragment did not open is dropped.
-                if (!m_open.empty())
+                if (m_depth > 0)
                 {
-                    m_open.pop_back();
+                    if (m_depth == m_picture.depth)
+                        m_picture.Close(i + 1);
+                    if (m_depth == m_fallback.depth)
+                        m_fallback.Close(i + 1);
+                    --m_depth;
+                    m_lastIsInnermost = false;
                     Put('}');
+                }
+                else
+                {
+                    EndWord(i + 1);
                 }
                 ++i;
             }
@@ -288,22 +258,47 @@ public:
             else
             {
                 // Plain text up to the next byte that means something is copied in one piece.
-                const std::size_t end = NextSpecial(m_in, i + 1);
+                const std::size_t end = RtfScan::NextSpecial(m_in, i + 1);
                 PutInput(i, end - i);
                 i = end;
             }
         }
         // Groups a damaged discussion left open are closed here.
-        std::memset(Room(m_open.size()), '}', m_open.size());
-        m_length += m_open.size();
+        PutCloses(m_depth);
         m_text.resize(m_length);
     }
 
 private:
-    struct OpenGroup
+    struct GroupStart
     {
-        std::size_t inputStart;  // position of the "{"
-        std::size_t outputStart; // output length before it was copied
+        std::size_t input;  // position of the "{"
+        std::size_t output; // output length before it was copied
+    };
+
+    // The last \shppict or \nonshppict group: where it starts in the output and ends in the input.
+    struct PictureGroup
+    {
+        std::size_t depth = 0; // m_depth inside the group while it is open, else 0
+        std::size_t output = 0;
+        std::size_t end = std::string_view::npos;
+
+        void Open(std::size_t groupDepth, std::size_t groupOutput)
+        {
+            depth = groupDepth;
+            output = groupOutput;
+            end = std::string_view::npos;
+        }
+        void Close(std::size_t inputEnd)
+        {
+            depth = 0;
+            end = inputEnd;
+        }
+        // A group that is dropped or kept whole closes without its "}" passing here.
+        void Forget(std::size_t openDepth)
+        {
+            if (depth > openDepth)
+                depth = 0;
+        }
     };
 
     // Room runs for nearly every piece written, so only its test stays in the loop.
@@ -331,6 +326,20 @@ private:
     {
         std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
         m_length += bytes.size();
+    }
+
+    // Where something was left out, the input goes on at `next`: a control word written before must not
+    // run on into what follows (\b, a dropped group, then "in2" would read as \bin2), so a blank ends it.
+    void EndWord(std::size_t next)
+    {
+        if (next < m_in.size() && RtfBraces::RunsOn(std::string_view(m_text.data(), m_length), m_in[next]))
+            Put(' ');
+    }
+
+    void PutCloses(std::size_t count)
+    {
+        std::memset(Room(count), '}', count);
+        m_length += count;
     }
 
     // Copies input[from, from + count). Most pieces are a few bytes long: while 16 bytes remain in the
@@ -370,21 +379,63 @@ private:
             Put('\\'); // an empty word: the backslash stays, the white space follows as text
             return at + 1;
         }
+        if (next == '*')
+            return Destination(at);
+        if (next == 'b')
+        {
+            // Binary data is no text: it goes with its word.
+            if (const std::optional<RtfBraces::Binary> binary = RtfBraces::ReadBinary(m_in, at))
+            {
+                const std::size_t after = std::min(binary->data + binary->count, size);
+                EndWord(after);
+                return after;
+            }
+        }
         const std::size_t end = WordEnd(at + 1);
         if (end - at - 1 < CACHED_WORD_LIMIT && at + 1 + CACHED_WORD_LIMIT <= size)
             return CachedWord(at, end);
-        const std::string_view w = m_in.substr(at + 1, end - at - 1);
-        const Action action = Classify(w);
+        const Action action = Classify(m_in.substr(at + 1, end - at - 1));
         if (IsGroupAction(action))
-            return GroupWord(action, end);
+            return GroupWord(action, at, end);
         PutWord(action, at, end);
         return end;
+    }
+
+    // \* at `at`: the word after it names a destination a reader that does not know it skips whole. One
+    // that the merger does not keep goes with its group; a picture's wrapper goes, its picture stays.
+    std::size_t Destination(std::size_t at)
+    {
+        const std::size_t after = at + 2;
+        if (after + 1 >= m_in.size() || m_in[after] != '\\' || ClassOf(m_in[after + 1]) != OTHER)
+        {
+            // No word follows: the mark means nothing.
+            EndWord(after);
+            return after;
+        }
+        const std::size_t end = WordEnd(after + 1);
+        const std::string_view word = m_in.substr(after + 1, end - after - 1);
+        if (word == "shppict")
+        {
+            // A fallback copy kept just before the picture goes after all.
+            if (m_lastIsInnermost && at == m_last.input + 1 && FollowsRightAfter(m_fallback))
+            {
+                m_length = m_fallback.output;
+                m_last.output = m_length;
+                Put('{');
+            }
+            m_picture.Open(m_depth, m_last.output);
+            return end;
+        }
+        if (Classify(word) == Action::DropWord)
+            return GroupWord(Action::DropGroup, after, end);
+        Put("\\*");
+        return after;
     }
 
     static bool IsGroupAction(Action action)
     {
         return action == Action::DropGroup || action == Action::KeepGroup || action == Action::MergeFonts ||
-               action == Action::MergeColors;
+               action == Action::MergeColors || action == Action::PictureFallback;
     }
 
     // Writes what stands for the word input[at, end) (backslash included) when it acts on itself only.
@@ -443,7 +494,7 @@ private:
         }
         const Action action = Classify(m_in.substr(at + 1, length));
         if (IsGroupAction(action))
-            return GroupWord(action, end);
+            return GroupWord(action, at, end);
         const std::size_t before = m_length;
         PutWord(action, at, end);
         // At most a backslash, 15 bytes and \li850, or a renumbered word of 14: it always fits.
@@ -454,23 +505,13 @@ private:
         m_cached.set(index);
         return end;
     }
+
     // The word runs to the first white space, brace, end of input or backslash not followed by another
     // backslash; a pair of backslashes belongs to the word.
     std::size_t WordEnd(std::size_t from) const
     {
         const std::size_t size = m_in.size();
         std::size_t i = from;
-#if defined(__SSE2__)
-        if (i + 16 <= size)
-        {
-            if (const unsigned found = WordEndMask(m_in.data() + i); found != 0)
-            {
-                const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(found));
-                if (m_in[end] != '\\' || end + 1 == size || m_in[end + 1] != '\\')
-                    return end;
-            }
-        }
-#endif
         while (i < size)
         {
             const ByteClass byteClass = ClassOf(m_in[i]);
@@ -490,37 +531,56 @@ private:
         return i;
     }
 
-    // Drops, keeps or merges the group the word stands in; `end` is just past the word.
-    std::size_t GroupWord(Action action, std::size_t end)
+    // Drops, keeps or merges the group the word input[at, end) stands in.
+    std::size_t GroupWord(Action action, std::size_t at, std::size_t end)
     {
-        if (m_open.empty() || m_open.back().inputStart != m_lastOpen)
+        if (!m_lastIsInnermost)
             return end; // the most recent group has closed already: only the word goes
-        const OpenGroup group = m_open.back();
-        m_open.pop_back();
-        std::ptrdiff_t depth = 1;
-        const std::size_t groupEnd = RtfBraces::FindGroupEnd(m_in, end, depth);
-        const std::string_view groupText = m_in.substr(group.inputStart, groupEnd - group.inputStart);
-        m_length = group.outputStart;
-        switch (action)
+        if (action == Action::PictureFallback && (at != m_last.input + 1 || !FollowsRightAfter(m_picture)))
         {
-        case Action::KeepGroup:
-            Put(groupText);
+            // A fallback without its picture is the picture: only the word goes.
+            m_fallback.Open(m_depth, m_last.output);
+            return end;
+        }
+        const GroupStart group = m_last;
+        m_lastIsInnermost = false;
+        --m_depth;
+        m_picture.Forget(m_depth);
+        m_fallback.Forget(m_depth);
+        m_length = group.output;
+        std::ptrdiff_t depth = 1;
+        if (action == Action::KeepGroup)
+        {
+            Put('{');
+            const std::size_t groupEnd = RtfBraces::CopyGroup(m_in, group.input + 1, depth,
+                                                              [this](std::string_view piece) { Put(piece); });
             // A group cut off by the end is closed.
-            std::memset(Room(static_cast<std::size_t>(depth)), '}', static_cast<std::size_t>(depth));
-            m_length += static_cast<std::size_t>(depth);
-            break;
-        case Action::MergeFonts:
+            PutCloses(static_cast<std::size_t>(depth));
+            return groupEnd;
+        }
+        const std::size_t groupEnd = RtfBraces::FindGroupEnd(m_in, group.input + 1, depth);
+        EndWord(groupEnd);
+        const std::string_view groupText = m_in.substr(group.input, groupEnd - group.input);
+        if (action == Action::MergeFonts)
+        {
             m_fonts.MergeFontTable(groupText);
             m_cached.reset();
-            break;
-        case Action::MergeColors:
+        }
+        else if (action == Action::MergeColors)
+        {
             m_colors.MergeColorTable(groupText);
             m_cached.reset();
-            break;
-        default:
-            break;
         }
         return groupEnd;
+    }
+
+    // Whether the most recent "{" follows the end of that group with nothing but white space between.
+    bool FollowsRightAfter(const PictureGroup& group) const
+    {
+        std::size_t before = m_last.input;
+        while (before > 0 && ClassOf(m_in[before - 1]) == SPACE)
+            --before;
+        return before == group.end;
     }
 
     std::string_view m_in;
@@ -528,9 +588,14 @@ private:
     CRtfFontTable& m_fonts;
     CRtfColorTable& m_colors;
     std::string& m_text;
-    std::size_t m_length; // what has been written of m_text; the rest is room
-    std::vector<OpenGroup> m_open;
-    std::size_t m_lastOpen = std::string_view::npos;
+    std::size_t m_length;    // what has been written of m_text; the rest is room
+    std::size_t m_depth = 0; // groups open in the fragment
+    GroupStart m_last{};     // the most recent "{"
+    bool m_lastIsInnermost = false;
+    // A word processor writes a picture in a \shppict group and a fallback copy in a \nonshppict group
+    // beside it; of the two only the picture stays.
+    PictureGroup m_picture;
+    PictureGroup m_fallback;
 
     static constexpr std::size_t CACHED_WORD_LIMIT = 16; // longest cached word + 1
     static constexpr std::size_t CACHE_SIZE = 256;

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -20,6 +21,27 @@ const std::string WORKED_EXAMPLE =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
     "Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
     "First \\b point\\b0\\par\r\n}";
+
+struct MergeCase
+{
+    std::string input;
+    std::string expected;
+};
+
+// Merges each discussion for an agenda item into fresh tables: the fragment must be the one expected,
+// and fragment and font table must read as a reader reads them.
+void ExpectFragments(const std::vector<MergeCase>& cases)
+{
+    for (const MergeCase& c : cases)
+    {
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
+        EXPECT_EQ(out, c.expected) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(fonts.FormatTable())) << c.input;
+    }
+}
 
 class DiscussionMerger : public ::testing::Test
 {
@@ -76,7 +98,7 @@ TEST(RtfTables, ExportFontFillsEntriesThreeAndSevenWithFaceEscaped)
     const std::string entry = "\\fnil\\fcharset0 Odd \\{Face\\} \\\\ \\u233?;}\r\n";
     EXPECT_NE(table.find("   {\\f3" + entry), std::string::npos) << table;
     EXPECT_NE(table.find("   {\\f7" + entry), std::string::npos) << table;
-    EXPECT_TRUE(RtfBraces::IsBalanced(table));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(table));
 }
 
 TEST_F(DiscussionMerger, WorkedExampleComesOutByteForByte)
@@ -94,11 +116,7 @@ TEST_F(DiscussionMerger, WorkedExampleComesOutByteForByte)
 
 TEST_F(DiscussionMerger, KeepsTheFixedFormattingAndDropsTheRest)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"", ""},
         // Short input goes through the merge, not the plain-text conversion.
         {"abc", "abc"},
@@ -124,14 +142,7 @@ TEST_F(DiscussionMerger, KeepsTheFixedFormattingAndDropsTheRest)
         // White space after a backslash stays as it was; a backslash at the very end is dropped.
         {"{\\rtf1 a\\\r\nb}", "{\\s1\\deftab720 a\\\r\nb}"},
         {"ab\\", "ab"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
-        EXPECT_EQ(out, c.expected) << c.input;
-    }
+    });
 }
 
 TEST_F(DiscussionMerger, PlainTextBecomesOneEscapedParagraphGroup)
@@ -155,7 +166,7 @@ TEST_F(DiscussionMerger, NewFaceIsAddedWithItsFamilyAndExtra)
 
 TEST_F(DiscussionMerger, SameDiscussionMergedTwiceAddsNothing)
 {
-    const std::string discussion = ExportFixture::ReadData("richedit-bullets.rtf");
+    const std::string discussion = ExportFixture::ReadSample("richedit-bullets.rtf");
     const std::string first = Merge(discussion);
     const std::string fonts = m_fonts.FormatTable();
     const std::string colors = m_colors.FormatTable();
@@ -186,9 +197,75 @@ TEST_F(DiscussionMerger, DiscussionWithoutTablesUsesTheLastMaps)
 TEST_F(DiscussionMerger, PictureGroupIsKeptByteForByte)
 {
     const std::string picture =
-        "{\\*\\shppict{\\pict\\pngblip\\picw10\\pich10 \\f3\\cf9\\info 89504e47\r\n0d0a{x}\0\x01}}"s;
-    EXPECT_EQ(Merge("{\\rtf1 a" + picture + "b}"), "{\\s1\\deftab720 a{\\*" + picture.substr(11) + "b}");
+        "{\\pict\\pngblip\\picw10\\pich10 \\f3\\cf9\\info 89504e47\r\n0d0a{x}\0\x01}"s;
+    EXPECT_EQ(Merge("{\\rtf1 a" + picture + "b}"), "{\\s1\\deftab720 a" + picture + "b}");
     EXPECT_EQ(Merge("{\\rtf1{\\pict 0102"), "{\\s1\\deftab720{\\pict 0102}}");
+}
+
+// A kept group ends where a reader ends it: \binN is followed by N bytes of data, braces or not, and \'
+// takes two hexadecimal digits. What the fragment holds must read the same way, so an escape cut short
+// is left out and binary data cut short by the end keeps the count of the bytes that are there.
+TEST_F(DiscussionMerger, KeptGroupEndsWhereAReaderEndsIt)
+{
+    ExpectFragments({
+        {"{\\rtf1 a{\\pict\\bin3 }}{}b}", "{\\s1\\deftab720 a{\\pict\\bin3 }}{}b}"},
+        {"{\\rtf1{\\pict\\bin2{}}x}", "{\\s1\\deftab720{\\pict\\bin2{}}x}"},
+        {"{\\rtf1{\\pict{\\*\\blipuid\\bin1 {}\\bin2 \\}}x}",
+         "{\\s1\\deftab720{\\pict{\\*\\blipuid\\bin1 {}\\bin2 \\}}x}"},
+        {"{\\rtf1{\\pict\\bin10 ab", "{\\s1\\deftab720{\\pict\\bin2 ab}}"},
+        {"{\\rtf1{\\pict\\bin99999999999999999999 ab}", "{\\s1\\deftab720{\\pict\\bin3 ab}}}"},
+        {"{\\rtf1{\\pict\\bin4", "{\\s1\\deftab720{\\pict\\bin0 }}"},
+        {"{\\rtf1{\\pict 0\\'4}x}", "{\\s1\\deftab720{\\pict 0}x}"},
+        {"{\\rtf1{\\pict 0\\'e9\\'}x}", "{\\s1\\deftab720{\\pict 0\\'e9}x}"},
+        {"{\\rtf1{\\pict 01\\'a", "{\\s1\\deftab720{\\pict 01}}"},
+        // Binary data outside a picture is no text: the word goes with its data.
+        {"{\\rtf1 a\\bin3 {}}b}", "{\\s1\\deftab720 ab}"},
+        {"{\\rtf1 a\\bin9 {}}b}", "{\\s1\\deftab720 a}"},
+        // A group that is dropped ends the same way.
+        {"{\\rtf1{\\info\\bin2 }{}x}", "{\\s1\\deftab720x}"},
+    });
+}
+
+// Header material of a word processor is no part of the discussion's text: a destination whose word the
+// merger does not keep goes with everything in it, and of a picture with its fallback copy one stays.
+TEST_F(DiscussionMerger, HeaderGroupsLeaveNoTextBehind)
+{
+    ExpectFragments({
+        {"{\\rtf1{\\*\\generator Riched20 10.0.19041;}\\viewkind4 x}", "{\\s1\\deftab720 x}"},
+        {"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\*\\cs15 Endnote Characters;}}x}", "{\\s1\\deftab720x}"},
+        {"{\\rtf1{\\*\\listtable{\\list{\\listname Bullets;}}}{\\listoverridetable{\\listoverride\\ls1}}x}",
+         "{\\s1\\deftab720x}"},
+        {"{\\rtf1{\\*\\rsidtbl \\rsid1}{\\*\\themedata 01}{\\*\\latentstyles{\\lsdlockedexcept Normal;}}"
+         "{\\*\\datastore 02}{\\*\\fldinst HYPERLINK x}y}",
+         "{\\s1\\deftab720y}"},
+        // A destination the merger keeps stays whole.
+        {"{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}x}",
+         "{\\s1\\deftab720{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}x}"},
+        // The picture, not its fallback; a fallback without the picture is the picture.
+        {"{\\rtf1{\\*\\shppict{\\pict\\pngblip 89}}\r\n{\\nonshppict{\\pict\\wmetafile8 01}}x}",
+         "{\\s1\\deftab720{{\\pict\\pngblip 89}}\r\nx}"},
+        {"{\\rtf1{\\nonshppict{\\pict\\wmetafile8 01}}{\\*\\shppict{\\pict\\pngblip 89}}x}",
+         "{\\s1\\deftab720{{\\pict\\pngblip 89}}x}"},
+        {"{\\rtf1{\\nonshppict{\\pict\\wmetafile8 01}}x}", "{\\s1\\deftab720{{\\pict\\wmetafile8 01}}x}"},
+        {"{\\rtf1{\\*\\shppict{\\pict\\pngblip 89}}x{\\nonshppict{\\pict\\wmetafile8 01}}}",
+         "{\\s1\\deftab720{{\\pict\\pngblip 89}}x{{\\pict\\wmetafile8 01}}}"},
+    });
+
+    const std::string word = Merge(ExportFixture::ReadSample("wordprocessor-formatting.rtf"));
+    for (const char* header : {"LibreOffice", "Heading 1", "Endnote Characters", "Default Page Style"})
+        EXPECT_EQ(word.find(header), std::string::npos) << header;
+    EXPECT_NE(word.find("Plain first paragraph"), std::string::npos);
+    EXPECT_NE(word.find("\\pngblip"), std::string::npos);
+    EXPECT_EQ(word.find("\\wmetafile8"), std::string::npos);
+}
+
+TEST_F(DiscussionMerger, NestedGroupsOfAFontEntryAreNoPartOfItsFace)
+{
+    EXPECT_EQ(Merge("{\\rtf1{\\fonttbl{\\f0\\froman\\fprq2{\\*\\panose 02020603050405020304}Times New "
+                    "Roman{\\*\\falt Times};}{\\f1\\fswiss Liberation Sans{\\*\\falt Arial};}}\\f0 a\\f1 b}"),
+              "{\\s1\\deftab720\\f6 a\\f8 b}");
+    EXPECT_EQ(m_fonts.FormatTable(),
+              std::string(ExportFixture::INITIAL_FONTS) + "   {\\f8\\fswiss Liberation Sans;}\r\n}\r\n");
 }
 
 TEST_F(DiscussionMerger, BytesAfterANulAreKept)
@@ -200,11 +277,7 @@ TEST_F(DiscussionMerger, BytesAfterANulAreKept)
 // group word after a closed group drops only itself instead of reading backwards.
 TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
 {
-    const struct
-    {
-        std::string input;
-        std::string expected;
-    } cases[] = {
+    ExpectFragments({
         {"{\\rtf1 {\\b open", "{\\s1\\deftab720 {\\b open}}"},
         {"{\\rtf1 x}}} y}", "{\\s1\\deftab720 x} y"},
         {"}}{", "{}"},
@@ -219,28 +292,41 @@ TEST_F(DiscussionMerger, DamagedInputGivesABalancedFragment)
         {"{\\rtf1 \\'", "{\\s1\\deftab720 }"},
         {"{\\rtf1{\\pict 01\\", "{\\s1\\deftab720{\\pict 01}}"},
         {"{\\rtf1 \\'4}x}", "{\\s1\\deftab720 }x"},
-    };
-    for (const auto& c : cases)
-    {
-        CRtfFontTable fonts("Tahoma", 1);
-        CRtfColorTable colors;
-        const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
-        EXPECT_EQ(out, c.expected) << c.input;
-        EXPECT_TRUE(RtfBraces::IsBalanced(out)) << c.input;
-        EXPECT_TRUE(RtfBraces::IsBalanced(fonts.FormatTable())) << c.input;
-    }
+    });
+}
+
+// Whatever is left out between a control word and the text after it, the word stays the word it was:
+// \b followed by "in2" would read as \bin2 and take the closing braces for binary data.
+TEST_F(DiscussionMerger, LeftOutPiecesNeverJoinAWordToTheTextAfterThem)
+{
+    ExpectFragments({
+        {"{\\rtf1 a}\\b}in2 x", "{\\s1\\deftab720 a}\\b in2 x"},
+        {"{\\rtf1\\b{\\info x}in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\b{\\fonttbl{\\f0\\fnil Arial;}}in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\b\\bin1 xin2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\b\\*in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1{\\pict\\b\\'in2 ab}}", "{\\s1\\deftab720{\\pict\\b in2 ab}}"},
+        {"{\\rtf1\\f1{\\info}2 x}", "{\\s1\\deftab720\\f0 2 x}"},
+        {"{\\rtf1\\fi-{\\info}5 x}", "{\\s1\\deftab720\\fi- 5 x}"},
+        // Where nothing could run on, or the backslash is an escaped one, nothing is added.
+        {"{\\rtf1\\b{\\info x} in2}", "{\\s1\\deftab720\\b in2}"},
+        {"{\\rtf1\\f1{\\info}x}", "{\\s1\\deftab720\\f0x}"},
+        {"{\\rtf1\\b{\\info x}\\i}", "{\\s1\\deftab720\\b\\i}"},
+        {"{\\rtf1 a\\\\b{\\info}c}", "{\\s1\\deftab720 a\\\\bc}"},
+    });
 }
 
 TEST_F(DiscussionMerger, MergedFaceCannotUnbalanceTheFontTable)
 {
-    Merge("{\\rtf1{\\fonttbl{\\f0\\fnil{\\*\\panose 0203}Odd{}Face\\x;}{\\f1\\fnil \\'82\\'6c Gothic;}}}");
+    Merge("{\\rtf1{\\fonttbl{\\f0\\fnil{\\*\\panose 0203}Odd{}Face\\{\\x;}{\\f1\\fnil \\'82\\'6c Gothic;}"
+          "{\\f2\\fnil\\bin9\\'4x\\fprq2 Odd Words;}}}");
     const std::string table = m_fonts.FormatTable();
-    EXPECT_TRUE(RtfBraces::IsBalanced(table)) << table;
-    // The face's braces and stray backslash are escaped; a hexadecimal escape is RTF's spelling of a
-    // non-ASCII face and stays.
-    EXPECT_NE(table.find("   {\\f8\\fnil\\*\\panose 0203\\}Odd\\{\\}Face\\\\x;}\r\n"), std::string::npos)
-        << table;
+    EXPECT_TRUE(RtfBraces::IsWellFormed(table)) << table;
+    // The face's braces and stray backslashes are escaped; a hexadecimal escape is RTF's spelling of a
+    // non-ASCII face and stays. Family and extra keep only whole control words, never binary data.
+    EXPECT_NE(table.find("   {\\f8\\fnil OddFace\\\\\\{\\\\x;}\r\n"), std::string::npos) << table;
     EXPECT_NE(table.find("   {\\f9\\fnil \\'82\\'6c Gothic;}\r\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("   {\\f10\\fnil\\fprq2 Odd Words;}\r\n"), std::string::npos) << table;
 }
 
 TEST_F(DiscussionMerger, RichEditSampleMergesExactly)
@@ -248,7 +334,7 @@ TEST_F(DiscussionMerger, RichEditSampleMergesExactly)
     const std::string expected =
         "{\\s1\\deftab720\\deflang1033\r\n"
         "\r\n"
-        "{\\* Riched20 10.0.19041} \r\n"
+        " \r\n"
         "\\pard\\f3\\fs20 Ann opened the meeting at \\b 9:30\\b0 .\\par\r\n"
         "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent250{\\pntxtb\\'B7}}"
         "\\fi-250\\li250 Budget is \\cf1 over\\cf0  by 5%\\par\r\n"
@@ -256,7 +342,7 @@ TEST_F(DiscussionMerger, RichEditSampleMergesExactly)
         "\\pard\\qc\\cf2 Caf\\'e9 \\u8364? 12\\cf0\\par\r\n"
         "\\pard\\par\r\n"
         "}\r\n";
-    EXPECT_EQ(Merge(ExportFixture::ReadData("richedit-bullets.rtf")), expected);
+    EXPECT_EQ(Merge(ExportFixture::ReadSample("richedit-bullets.rtf")), expected);
     EXPECT_EQ(m_colors.FormatTable(),
               "{\\colortbl\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue255;}\r\n");
 }
@@ -265,7 +351,7 @@ TEST_F(DiscussionMerger, AppendingAfterOtherTextGivesTheSameFragment)
 {
     for (const char* name : {"wordprocessor-formatting.rtf", "richedit-bullets.rtf"})
     {
-        const std::string discussion = ExportFixture::ReadData(name);
+        const std::string discussion = ExportFixture::ReadSample(name);
         CRtfFontTable fonts("Tahoma", 1);
         CRtfColorTable colors;
         const std::string alone =
@@ -282,11 +368,11 @@ TEST_F(DiscussionMerger, RealDocumentsGiveBalancedFragmentsAndTables)
 {
     for (const char* name : {"wordprocessor-formatting.rtf", "converter-minutes.rtf", "richedit-bullets.rtf"})
     {
-        const std::string out = Merge(ExportFixture::ReadData(name));
-        EXPECT_TRUE(RtfBraces::IsBalanced(out)) << name;
+        const std::string out = Merge(ExportFixture::ReadSample(name));
+        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << name;
         EXPECT_EQ(out.find("\\fonttbl"), std::string::npos) << name;
         EXPECT_EQ(out.find("\\colortbl"), std::string::npos) << name;
     }
-    EXPECT_TRUE(RtfBraces::IsBalanced(m_fonts.FormatTable()));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(m_fonts.FormatTable()));
 }
 } // namespace

@@ -36,6 +36,12 @@ public:
         return ReadFile(std::string(QUORVANE_TEST_DATA) + "/export/" + name);
     }
 
+    // A discussion as an editor wrote it; the samples are shared with the rich-text tests.
+    static std::string ReadSample(const std::string& name)
+    {
+        return ReadFile(std::string(QUORVANE_TEST_DATA) + "/richtext/" + name);
+    }
+
     static DateTime At(int year, int month, int day, int hour = 0, int minute = 0)
     {
         DateTime t;

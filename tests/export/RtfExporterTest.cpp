@@ -1,3 +1,4 @@
+#include "AddressSpaceLimit.h"
 #include "ExportFixture.h"
 #include "FileSizeLimit.h"
 #include "ProgramOutput.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 // glibc keeps the list of LOCPATH folders it builds while loading a locale from there and never frees
@@ -171,7 +173,7 @@ TEST_F(RtfExporter, WeeklyMeetingComesOutByteForByte)
     const auto meeting = ExportFixture::WeeklyMeeting();
     const std::string rtf = Export(*meeting);
     EXPECT_EQ(rtf, WeeklyMeetingExport());
-    EXPECT_TRUE(RtfBraces::IsBalanced(rtf));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
 }
 
 TEST_F(RtfExporter, PageMarkersPrecedeEveryPageBreak)
@@ -226,7 +228,7 @@ TEST_F(RtfExporter, DeepSubItemsUseTheLevelTableAndNumberEveryLevel)
             "{\\pntext 2.\\tab}{\\fi-600\\li600\\tx600\\s6\\ls2\\ilvl0\\outlinelevel0\\b\\f7\\fs24 Second"),
         std::string::npos);
     EXPECT_NE(rtf.find("{\\par\\s11\\ilvl2\\outlinelevel10\\b\\f7\\fs20 ACTION:}\r\n"), std::string::npos);
-    EXPECT_TRUE(RtfBraces::IsBalanced(rtf));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
 }
 
 TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
@@ -236,7 +238,7 @@ TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
     for (int level = 1; level < 3000; ++level)
         item = &ExportFixture::AddSubItem(*item, "x");
     const std::string rtf = Export(meeting);
-    EXPECT_TRUE(RtfBraces::IsBalanced(rtf));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
     EXPECT_NE(rtf.find("\\s20\\ls2\\ilvl8\\outlinelevel8\\b\\f7\\fs20 x \\par}"), std::string::npos);
 }
 
@@ -262,6 +264,10 @@ TEST(RtfDateFormatter, FollowsBothPicturesInTheCLocale)
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2027, 1, 3)), "Sun, Jan 03 2027");
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2026, 2, 30)), "");
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2026, 13, 1)), "");
+    // Years the calendar cannot hold are no dates either, rather than another year's weekday.
+    EXPECT_EQ(formatter.FormatDate(ExportFixture::At(32767, 12, 31)), "Sun, Dec 31 32767");
+    for (const int year : {32768, 40000, 65535})
+        EXPECT_EQ(formatter.FormatDate(ExportFixture::At(year, 1, 1)), "") << year;
 
     const struct
     {
@@ -328,6 +334,58 @@ TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
 }
 
+// Exports the meeting in a child process limited to `bytes` of address space and says how it ended: the
+// result of the export and every message shown.
+std::string ExportWithin(rlim_t bytes, const std::function<void(CMeeting&)>& build, const std::string& path)
+{
+    return AddressSpaceLimit::Run(
+        bytes,
+        [&]
+        {
+            CMeeting meeting;
+            build(meeting);
+            const quorvane::Result converted = CRtfExporter(meeting, false, "Tahoma", 1).Convert(path);
+            if (converted)
+                return std::string("converted");
+            return "failed; " + converted.GetFailure().text + " | " + converted.GetFailure().caption;
+        });
+}
+
+TEST_F(RtfExporter, RunningOutOfMemoryIsAFailedExport)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    // Every sub-item's number has one part per level, so the minutes of a chain 200,000 deep would take
+    // tens of gigabytes.
+    const std::string path = (m_folder / "minutes.rtf").string();
+    const std::string report = ExportWithin(
+        3ull << 30,
+        [](CMeeting& meeting)
+        {
+            CAgendaItem* item = &ExportFixture::AddAgendaItem(meeting, "Top");
+            for (int level = 1; level < 200000; ++level)
+                item = &ExportFixture::AddSubItem(*item, "x");
+        },
+        path);
+    EXPECT_EQ(report, "failed; Out of Memory | Meeting to RTF Conversion");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RtfExporter, MemoryStaysInProportionToTheMeeting)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    // A discussion of 50 MB that opens groups and never closes them.
+    const std::string report = ExportWithin(
+        600ull << 20,
+        [](CMeeting& meeting) {
+            ExportFixture::AddAgendaItem(meeting, "Braces")
+                .SetDiscussion("{\\rtf1" + std::string(50 << 20, '{'));
+        },
+        (m_folder / "minutes.rtf").string());
+    EXPECT_EQ(report, "converted");
+}
+
 TEST_F(RtfExporter, ExportThroughASymbolicLinkReplacesTheFileItNames)
 {
     const auto meeting = ExportFixture::WeeklyMeeting();
@@ -343,17 +401,23 @@ TEST_F(RtfExporter, ExportThroughASymbolicLinkReplacesTheFileItNames)
 
 namespace
 {
+// The exported minutes as pandoc reads them, in plain text.
+std::string PandocText(const std::string& path)
+{
+    const ProgramOutput pandoc =
+        ProgramOutput::Run({"pandoc", "-f", "rtf", "-t", "plain", "--wrap=none", path});
+    EXPECT_EQ(pandoc.exitCode, 0) << "pandoc is needed (scripts/setup installs it)";
+    return pandoc.output;
+}
+
 TEST_F(RtfExporter, PandocReadsTheExportAsText)
 {
     const auto meeting = ExportFixture::WeeklyMeeting();
-    meeting->GetAgendaItems()[0]->SetDiscussion(ExportFixture::ReadData("richedit-bullets.rtf"));
+    meeting->GetAgendaItems()[0]->SetDiscussion(ExportFixture::ReadSample("richedit-bullets.rtf"));
     const std::string path = (m_folder / "minutes.rtf").string();
-    ASSERT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path));
+    ASSERT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path).Ok());
 
-    const ProgramOutput pandoc =
-        ProgramOutput::Run({"pandoc", "-f", "rtf", "-t", "plain", "--wrap=none", path});
-    ASSERT_EQ(pandoc.exitCode, 0) << "pandoc is needed (scripts/setup installs it)";
-    const std::string& text = pandoc.output;
+    const std::string text = PandocText(path);
     for (const char* expected : {"Weekly Sync",
                                  "Where:",
                                  "Room 4",
@@ -381,5 +445,19 @@ TEST_F(RtfExporter, PandocReadsTheExportAsText)
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n--- pandoc:\n" << text;
     EXPECT_EQ(text.find("ghost"), std::string::npos);
     EXPECT_EQ(text.find("Dan"), std::string::npos);
+}
+
+// Binary picture data may hold any bytes, braces among them; the rest of the minutes must still be read.
+TEST_F(RtfExporter, BinaryPictureLeavesTheRestOfTheMinutesReadable)
+{
+    const auto meeting = ExportFixture::WeeklyMeeting();
+    meeting->GetAgendaItems()[0]->SetDiscussion("{\\rtf1 Before {\\pict\\pngblip\\bin3 {{{} After\\par}");
+    const std::string path = (m_folder / "minutes.rtf").string();
+    ASSERT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path).Ok());
+    EXPECT_TRUE(RtfBraces::IsWellFormed(ExportFixture::ReadFile(path)));
+    const std::string text = PandocText(path);
+    for (const char* expected :
+         {"Before", "After", "1.1. Detail", "2. Hiring", "Cara (Completed)", "Post ad"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n--- pandoc:\n" << text;
 }
 } // namespace
