@@ -1426,7 +1426,7 @@ QTextList* CRtfReader::ListFor(const ParaProps& para)
     if (para.listOverride > 0)
     {
         m_numberingContinues = false;
-        const int key = para.listOverride * 16 + para.listLevel;
+        const qint64 key = qint64(para.listOverride) * 16 + para.listLevel;
         if (QTextList* list = m_lists.value(key))
             return list;
         int numberFormat = -1;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -189,8 +190,9 @@ private:
     std::vector<ListDefinition> m_listDefinitions;
     QHash<int, int> m_listOverrides; // \ls -> \listid
     int m_overrideListId = 0;
-    QHash<int, QTextList*> m_lists; // \ls and \ilvl -> list
-    QTextList* m_numberingList = nullptr;
+    // A list that loses its last paragraph is deleted by the document; these pointers then become null.
+    QHash<qint64, QPointer<QTextList>> m_lists; // \ls and \ilvl -> list
+    QPointer<QTextList> m_numberingList;
     QTextListFormat::Style m_numberingStyle = QTextListFormat::ListDisc;
     bool m_numberingContinues = false;
 

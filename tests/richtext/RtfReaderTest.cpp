@@ -262,6 +262,34 @@ TEST_F(RtfReaderTest, DamagedInputIsReadAsFarAsItGoes)
         EXPECT_EQ(Text(*Read(c.rtf)), c.text) << c.rtf.toStdString();
 }
 
+TEST_F(RtfReaderTest, ListParagraphEndedTwiceStaysInAList)
+{
+    // The cell ends the paragraph and the end of the document ends it again; the list it joined first is gone
+    // by then, as the document deletes a list that loses its last paragraph.
+    for (const char* rtf : {"{\\rtf{\\pn}\\cell", "{\\rtf1\\ls1\\cell"})
+    {
+        const auto document = Read(rtf);
+        const QList<QTextFrame*> frames = document->rootFrame()->childFrames();
+        ASSERT_EQ(frames.size(), 1) << rtf;
+        const auto* table = qobject_cast<QTextTable*>(frames.first());
+        ASSERT_NE(table, nullptr) << rtf;
+        EXPECT_NE(table->cellAt(0, 0).firstCursorPosition().block().textList(), nullptr) << rtf;
+    }
+}
+
+TEST_F(RtfReaderTest, HugeListNumbersAreListsOfTheirOwn)
+{
+    // 268435457 sixteen times over wraps around to sixteen times 1 in 32 bits.
+    const auto document =
+        Read(R"({\rtf1\pard\ls1 one\par\pard\ls268435457 two\par\pard\ls2147483647 three\par})");
+    const QTextBlock one = BlockOf(*document, "one");
+    const QTextBlock two = BlockOf(*document, "two");
+    ASSERT_NE(two.textList(), nullptr);
+    EXPECT_NE(two.textList(), one.textList());
+    EXPECT_EQ(two.textList()->itemText(two), "1.");
+    EXPECT_NE(BlockOf(*document, "three").textList(), nullptr);
+}
+
 TEST_F(RtfReaderTest, DeepNestingIsCappedAndReadingGoesOn)
 {
     const QByteArray rtf =
