@@ -1,4 +1,4 @@
-#include "richtext/MetafileBitmap.h"
+#include "richtext/reader/MetafileBitmap.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "richtext/CCodePage.h"
+#include "richtext/reader/CCodePage.h"
 
 #include <cerrno>
 #include <iconv.h>
