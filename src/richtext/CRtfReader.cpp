@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <new>
+
 namespace
 {
 QString PlainText(QByteArrayView bytes)
@@ -26,22 +28,33 @@ QString PlainText(QByteArrayView bytes)
 }
 } // namespace
 
-void CRtfReader::Read(QByteArrayView bytes, QTextDocument& document)
+bool CRtfReader::Read(QByteArrayView bytes, QTextDocument& document)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.clear();
     document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    QByteArrayView start = bytes;
-    if (start.startsWith("\xEF\xBB\xBF"))
-        start = start.sliced(3);
-    while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\r' || start.front() == '\n'))
-        start = start.sliced(1);
-    if (start.startsWith("{\\rtf") || start.startsWith("{\\pwi"))
-        quorvane::CRtfParser(start, document).Read();
-    else
-        cursor.insertText(PlainText(bytes));
+    bool read = true;
+    try
+    {
+        QByteArrayView start = bytes;
+        if (start.startsWith("\xEF\xBB\xBF"))
+            start = start.sliced(3);
+        while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\r' || start.front() == '\n'))
+            start = start.sliced(1);
+        if (start.startsWith("{\\rtf") || start.startsWith("{\\pwi"))
+            quorvane::CRtfParser(start, document).Read();
+        else
+            cursor.insertText(PlainText(bytes));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What was read so far goes: a part of a discussion must not pass for the whole of it.
+        document.clear();
+        read = false;
+    }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
+    return read;
 }

@@ -277,6 +277,19 @@ TEST_F(RtfReaderTest, ListParagraphEndedTwiceStaysInAList)
     }
 }
 
+TEST_F(RtfReaderTest, LaterListDefinitionsOfAnIdReplaceTheLevelsTheyGive)
+{
+    const auto document =
+        Read(R"({\rtf1{\*\listtable{\list\listlevel\levelnfc0\listlevel\levelnfc4\listid7})"
+             R"({\list\listlevel\levelnfc3\listid7}{\list\listlevel\levelnfc1\listid8}})"
+             R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}})"
+             R"(\pard\ls1 a\par\pard\ls1\ilvl1 b\par\pard\ls2 c\par\pard\ls2\ilvl1 d\par})");
+    EXPECT_EQ(ListStyle(BlockOf(*document, "a")), QTextListFormat::ListUpperAlpha);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "b")), QTextListFormat::ListLowerAlpha);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "c")), QTextListFormat::ListUpperRoman);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "d")), QTextListFormat::ListDecimal); // a level the list lacks
+}
+
 TEST_F(RtfReaderTest, HugeListNumbersAreListsOfTheirOwn)
 {
     // 268435457 sixteen times over wraps around to sixteen times 1 in 32 bits.

@@ -7,6 +7,7 @@
 #include "richtext/reader/CListTable.h"
 #include "richtext/reader/InlineImage.h"
 
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -23,6 +24,20 @@ namespace
 bool IsNotText(QChar c)
 {
     return (c < u' ' && c != u'\t') || c == QChar::ObjectReplacementCharacter;
+}
+
+// What stands for a picture that cannot be shown. All of them share one image, so that a document of many
+// such pictures takes no more memory than their groups.
+QImage Placeholder()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(0xE0, 0xE0, 0xE0));
+    QPainter painter(&image);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(0, 0, 31, 31);
+    painter.drawLine(0, 0, 31, 31);
+    painter.drawLine(0, 31, 31, 0);
+    return image;
 }
 
 QTextListFormat::Style StyleOfNumberFormat(int numberFormat)
@@ -295,8 +310,18 @@ void CDocumentBuilder::Finish(const ParaProps& para, const CharProps& chars)
 
 void CDocumentBuilder::InsertImage(const InlineImage& image, bool inTable)
 {
-    const QString name = QStringLiteral("rtfimage:%1").arg(++m_imageCount);
-    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image.image);
+    QString name;
+    if (!image.image.isNull())
+    {
+        name = QStringLiteral("rtfimage:%1").arg(++m_imageCount);
+        m_document.addResource(QTextDocument::ImageResource, QUrl(name), image.image);
+    }
+    else
+    {
+        name = QStringLiteral("rtfimage:placeholder");
+        if (!std::exchange(m_placeholderAdded, true))
+            m_document.addResource(QTextDocument::ImageResource, QUrl(name), Placeholder());
+    }
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(image.widthTwips / TWIPS_PER_PIXEL);

@@ -88,5 +88,6 @@ private:
     bool m_rowEnded = false;
 
     int m_imageCount = 0;
+    bool m_placeholderAdded = false;
 };
 } // namespace quorvane

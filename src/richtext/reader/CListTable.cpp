@@ -1,19 +1,40 @@
 #include "richtext/reader/CListTable.h"
 
+#include <algorithm>
+
 namespace quorvane
 {
 void CListTable::OnListWord(RtfKeyword keyword, int param)
 {
     if (keyword == RtfKeyword::List)
-        m_definitions.emplace_back();
-    else if (m_definitions.empty())
+    {
+        if (m_hasDefinition)
+            Merge(m_definition.levels, m_byId[m_definition.id]);
+        m_definition = Definition{};
+        m_hasDefinition = true;
+    }
+    else if (!m_hasDefinition)
         return;
     else if (keyword == RtfKeyword::ListLevel)
-        m_definitions.back().levels.emplace_back();
-    else if (keyword == RtfKeyword::LevelNfc && !m_definitions.back().levels.empty())
-        m_definitions.back().levels.back().numberFormat = param;
+    {
+        // Levels beyond the last that \ilvl can name are counted, so that their words are not taken for
+        // another's.
+        m_definition.levelsRead = std::min(m_definition.levelsRead + 1, LEVELS + 1);
+        m_definition.levels.count = std::min(m_definition.levelsRead, LEVELS);
+        if (m_definition.levelsRead <= LEVELS)
+            m_definition.levels.numberFormats[m_definition.levelsRead - 1] = 0;
+    }
+    else if (keyword == RtfKeyword::LevelNfc && m_definition.levelsRead > 0 &&
+             m_definition.levelsRead <= LEVELS)
+        m_definition.levels.numberFormats[m_definition.levelsRead - 1] = param;
     else if (keyword == RtfKeyword::ListId)
-        m_definitions.back().id = param;
+        m_definition.id = param;
+}
+
+void CListTable::Merge(const Levels& later, Levels& into)
+{
+    std::copy_n(later.numberFormats.begin(), later.count, into.numberFormats.begin());
+    into.count = std::max(into.count, later.count);
 }
 
 void CListTable::OnOverrideWord(RtfKeyword keyword, int param)
@@ -28,13 +49,12 @@ void CListTable::OnOverrideWord(RtfKeyword keyword, int param)
 
 int CListTable::NumberFormat(int listOverride, int level) const
 {
-    int numberFormat = -1;
     const int id = m_overrides.value(listOverride, -1);
-    for (const Definition& definition : m_definitions)
-    {
-        if (definition.id == id && qsizetype(definition.levels.size()) > level)
-            numberFormat = definition.levels[level].numberFormat;
-    }
-    return numberFormat;
+    if (m_hasDefinition && m_definition.id == id && level < m_definition.levels.count)
+        return m_definition.levels.numberFormats[level];
+    const auto found = m_byId.constFind(id);
+    if (found != m_byId.constEnd() && level < found->count)
+        return found->numberFormats[level];
+    return -1;
 }
 } // namespace quorvane

@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-#include <vector>
+#include <array>
 
 namespace quorvane
 {
@@ -19,17 +19,26 @@ public:
     int NumberFormat(int listOverride, int level) const;
 
 private:
-    struct Level
+    static constexpr int LEVELS = 9; // \ilvl 0 to 8
+
+    // What the definitions of one \listid give: where several share the id, a later one's levels replace
+    // an earlier one's, so that a look-up asks one entry, however many definitions there are.
+    struct Levels
     {
-        int numberFormat = 0;
+        std::array<int, LEVELS> numberFormats{};
+        int count = 0; // levels given
     };
     struct Definition
     {
         int id = 0;
-        std::vector<Level> levels;
+        Levels levels;
+        int levelsRead = 0; // the last level read is numberFormats[levelsRead - 1], when that is a level kept
     };
+    static void Merge(const Levels& later, Levels& into);
 
-    std::vector<Definition> m_definitions;
+    QHash<int, Levels> m_byId; // the definitions read before the one being read
+    Definition m_definition;   // the last definition, whose words may still come
+    bool m_hasDefinition = false;
     QHash<int, int> m_overrides; // \ls -> \listid
     int m_overrideListId = 0;
 };

@@ -4,8 +4,6 @@
 #include "richtext/reader/CRtfTokenizer.h"
 #include "richtext/reader/MetafileBitmap.h"
 
-#include <QPainter>
-
 #include <algorithm>
 
 namespace quorvane
@@ -19,18 +17,6 @@ int ClampTwips(qint64 twips)
     return static_cast<int>(std::clamp<qint64>(twips, 15, MAX_PICTURE_TWIPS));
 }
 
-QImage Placeholder()
-{
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(QColor(0xE0, 0xE0, 0xE0));
-    QPainter painter(&image);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawRect(0, 0, 31, 31);
-    painter.drawLine(0, 0, 31, 31);
-    painter.drawLine(0, 31, 31, 0);
-    return image;
-}
-
 // From the destination word to the group's closing brace: what stood in the group before the word (text,
 // formatting) has been read as such and is written as such.
 QByteArray OriginalGroup(const CRtfTokenizer& tokens, qsizetype wordStart)
@@ -42,10 +28,12 @@ QByteArray OriginalGroup(const CRtfTokenizer& tokens, qsizetype wordStart)
 
 InlineImage Shown(QImage image, qint64 widthTwips, qint64 heightTwips, QByteArray original, QByteArray png)
 {
-    return InlineImage{image.isNull() ? Placeholder() : std::move(image), ClampTwips(widthTwips),
-                       ClampTwips(heightTwips), std::move(original), std::move(png)};
+    return InlineImage{std::move(image), ClampTwips(widthTwips), ClampTwips(heightTwips), std::move(original),
+                       std::move(png)};
 }
 } // namespace
+
+CPictureReader::CPictureReader(qsizetype inputSize) : m_decoder(inputSize) {}
 
 void CPictureReader::BeginPicture(qsizetype start)
 {
@@ -107,18 +95,18 @@ std::optional<InlineImage> CPictureReader::FinishPicture(const CRtfTokenizer& to
     {
     case RtfKeyword::PngBlip:
     case RtfKeyword::JpegBlip:
-        image = QImage::fromData(picture.data);
+        image = m_decoder.Decode(picture.data);
         if (image.isNull())
             keepOriginal = true;
         else if (picture.type == RtfKeyword::PngBlip)
             png = picture.data;
         break;
     case RtfKeyword::Dib:
-        image = ImageFromDib(picture.data);
+        image = ImageFromDib(picture.data, m_decoder);
         keepOriginal = image.isNull();
         break;
     case RtfKeyword::Wmf:
-        image = BitmapOfMetafile(picture.data);
+        image = BitmapOfMetafile(picture.data, m_decoder);
         keepOriginal = true;
         break;
     default:

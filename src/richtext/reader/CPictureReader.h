@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/reader/CImageDecoder.h"
 #include "richtext/reader/InlineImage.h"
 #include "richtext/reader/RtfKeyword.h"
 
@@ -13,10 +14,13 @@ namespace quorvane
 class CRtfTokenizer;
 
 // Collects a \pict or \object group and makes the image that the document shows for it: the picture when it
-// can be decoded, else a placeholder of its size that keeps the group to be written back unchanged.
+// can be decoded, else none, and the group is kept to be written back unchanged.
 class CPictureReader
 {
 public:
+    // inputSize: the size of the document, which sets how much of pictures may be decoded.
+    explicit CPictureReader(qsizetype inputSize);
+
     // start: the offset of the \pict word.
     void BeginPicture(qsizetype start);
     void OnPictureWord(RtfKeyword keyword, int param);
@@ -45,6 +49,7 @@ private:
         qsizetype start = 0;
     };
 
+    CImageDecoder m_decoder;
     Picture m_picture;
     bool m_inObject = false;
     qsizetype m_objectStart = 0; // offset of the \object word

@@ -143,26 +143,25 @@ bool CRtfTokenizer::AtData() const
 
 void CRtfTokenizer::ReadHex(QByteArray& data, int& highNibble)
 {
-    if (data.isEmpty())
-        data.reserve((m_end - m_p) / 2);
+    // Room for what the digits up to the next brace or backslash can fill, grown by doubling over the runs of
+    // one picture, and never more than the rest of the input could fill.
+    const char* runEnd = std::find_if(m_p, m_end, IsDelimiter);
+    const qsizetype needed = data.size() + (runEnd - m_p + 1) / 2;
+    if (data.capacity() < needed)
+        data.reserve(std::min(std::max(needed, 2 * data.capacity()), data.size() + (m_end - m_p + 1) / 2));
     int high = highNibble;
-    while (m_p < m_end)
+    for (; m_p < runEnd; ++m_p)
     {
-        const char c = *m_p;
-        const int value = HexValue(c);
-        if (value >= 0)
+        const int value = HexValue(*m_p);
+        if (value < 0)
+            continue;
+        if (high < 0)
+            high = value;
+        else
         {
-            if (high < 0)
-                high = value;
-            else
-            {
-                data.append(static_cast<char>(high * 16 + value));
-                high = -1;
-            }
+            data.append(static_cast<char>(high * 16 + value));
+            high = -1;
         }
-        else if (IsDelimiter(c))
-            break;
-        ++m_p;
     }
     highNibble = high;
 }

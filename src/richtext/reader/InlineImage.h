@@ -8,7 +8,7 @@ namespace quorvane
 // A picture or an object as the document shows it, with what the writer needs to give it back.
 struct InlineImage
 {
-    QImage image;
+    QImage image; // null where the picture cannot be shown: the document shows a placeholder of its size
     int widthTwips = 0;
     int heightTwips = 0;
     QByteArray original; // the RTF group, where the image cannot stand for it

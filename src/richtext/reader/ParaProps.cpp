@@ -41,7 +41,8 @@ bool ParaProps::Apply(RtfKeyword keyword, int param)
         spaceAfter = param;
         return true;
     case RtfKeyword::Tx:
-        tabs.push_back(param / TWIPS_PER_PIXEL);
+        if (tabs.size() < MAX_TAB_STOPS)
+            tabs.push_back(param / TWIPS_PER_PIXEL);
         return true;
     case RtfKeyword::Ls:
         listOverride = param;

@@ -26,7 +26,11 @@ struct ParaProps
     bool ruleBelow = false;
     int borderSide = 0; // the side the next border style word applies to: 1 top, 2 bottom, 3 other
     bool inTable = false;
-    std::vector<double> tabs; // pixels
+    std::vector<double> tabs; // pixels; no more than MAX_TAB_STOPS
+
+    // Far more than any editor sets: each paragraph and each group costs time and memory for every stop it
+    // has.
+    static constexpr std::size_t MAX_TAB_STOPS = 64;
 
     // Takes a paragraph formatting word; false when the word is none.
     bool Apply(RtfKeyword keyword, int param);
