@@ -4,10 +4,12 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QTextTable>
 #include <QUrl>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -66,6 +68,52 @@ TEST_F(RtfReaderLimitsTest, AParagraphKeepsABoundedNumberOfTabStops)
         Read("{\\rtf1 " + QByteArray("\\tx100").repeated(10000) + "first\\par second\\par}");
     for (const char* text : {"first", "second"})
         EXPECT_EQ(BlockOf(*document, text).blockFormat().tabPositions().size(), 64) << text;
+}
+
+TEST_F(RtfReaderLimitsTest, AListHoldsABoundedNumberOfParagraphs)
+{
+    // Qt takes time in proportion to a list's length to add a paragraph to it: a list of 600 goes on in a new
+    // list after 500, whether its paragraphs are numbered by \pn or by \ls.
+    for (const char* paragraph : {"{\\pntext\\tab}{\\*\\pn\\pnlvlblt}item\\par ", "\\pard\\ls1 item\\par "})
+    {
+        const auto document = Read("{\\rtf1 " + QByteArray(paragraph).repeated(600) + "}");
+        QList<const QTextList*> lists;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        {
+            if (block.textList() && !lists.contains(block.textList()))
+                lists.append(block.textList());
+        }
+        ASSERT_EQ(lists.size(), 2) << paragraph;
+        EXPECT_EQ(lists[0]->count(), 500);
+        EXPECT_EQ(lists[1]->count(), 100);
+    }
+}
+
+TEST_F(RtfReaderLimitsTest, ATableHoldsCellsInProportionToTheCellsItsRowsEnd)
+{
+    // Qt gives every row of a table a cell for each column. A row of 100 cells has 63 columns, the last cell
+    // holding the paragraphs of the cells beyond.
+    const auto wide =
+        Read("{\\rtf1\\intbl " + QByteArray("c\\cell ").repeated(100) + "\\row\\pard after\\par}");
+    const auto* table = qobject_cast<QTextTable*>(wide->rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_EQ(table->cellAt(0, 62).lastPosition() - table->cellAt(0, 62).firstPosition(), 2 * 38 - 1);
+    const std::string wideText = Text(*wide);
+    EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'c'), 100);
+
+    // A row of 63 cells and a thousand rows of one: the narrow rows do not take 63 cells each.
+    const auto narrow = Read("{\\rtf1\\intbl " + QByteArray("c\\cell ").repeated(63) + "\\row " +
+                             QByteArray("\\intbl n\\cell\\row ").repeated(1000) + "}");
+    int cells = 0;
+    for (QTextFrame* frame : narrow->rootFrame()->childFrames())
+    {
+        if (const auto* part = qobject_cast<QTextTable*>(frame))
+            cells += part->rows() * part->columns();
+    }
+    EXPECT_LE(cells, 2 * (63 + 1000) + 63);
+    const std::string narrowText = Text(*narrow);
+    EXPECT_EQ(std::count(narrowText.begin(), narrowText.end(), 'n'), 1000);
 }
 
 TEST_F(RtfReaderLimitsTest, MemoryStaysInProportionToTheInput)

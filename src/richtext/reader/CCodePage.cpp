@@ -84,6 +84,17 @@ CCodePage::CCodePage(int codePage)
         iconv_close(cd);
 }
 
+bool CCodePage::Exists(int codePage)
+{
+    if (codePage == SYMBOL)
+        return true;
+    const iconv_t cd = iconv_open("UTF-16LE", IconvName(codePage).c_str());
+    if (cd == NO_ICONV)
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
 CCodePage::~CCodePage()
 {
     if (m_iconv)

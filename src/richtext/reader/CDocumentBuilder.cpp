@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
-#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -20,6 +19,10 @@ namespace quorvane
 {
 namespace
 {
+// Qt takes time in proportion to a list's length to add a paragraph to it, so a list that long goes on in a
+// new list of the same kind (whose numbers start again).
+constexpr int MAX_LIST_ITEMS = 500;
+
 // Control characters other than the tab, and the object character of a picture that is not there.
 bool IsNotText(QChar c)
 {
@@ -62,7 +65,8 @@ QTextListFormat::Style StyleOfNumberFormat(int numberFormat)
 
 CDocumentBuilder::CDocumentBuilder(QTextDocument& document, const CFontTable& fonts,
                                    const CColorTable& colors, const CListTable& lists)
-    : m_document(document), m_fonts(fonts), m_colors(colors), m_lists(lists), m_cursor(&document)
+    : m_document(document), m_fonts(fonts), m_colors(colors), m_lists(lists), m_cursor(&document),
+      m_tables(m_cursor)
 {
 }
 
@@ -124,55 +128,26 @@ void CDocumentBuilder::FlushRun(bool inTable)
 void CDocumentBuilder::EnsureBlock(bool inTable)
 {
     if (inTable)
-        EnterTableCell();
-    else if (m_table)
-        LeaveTable();
+    {
+        const CTableBuilder::Place place = m_tables.EnterCell();
+        if (place != CTableBuilder::Place::Unchanged)
+            m_pendingBreak = place == CTableBuilder::Place::EndOfLastCell;
+    }
+    else if (m_tables.InTable())
+    {
+        m_tables.Leave();
+        m_pendingBreak = false;
+    }
     if (m_pendingBreak)
     {
-        m_cursor.insertBlock();
+        // The new paragraph joins no list: it would join the one before's, and Qt takes time in proportion to
+        // a list's length to add a paragraph to it or take one out.
+        QTextBlockFormat format = m_cursor.blockFormat();
+        format.clearProperty(QTextFormat::ObjectIndex);
+        m_cursor.insertBlock(format);
         m_pendingBreak = false;
         m_blockPageBreak = std::exchange(m_pageBreakNext, false);
     }
-}
-
-void CDocumentBuilder::EnterTableCell()
-{
-    if (!m_table)
-    {
-        QTextTableFormat format;
-        format.setCellPadding(2);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        m_table = m_cursor.insertTable(1, std::max(1, m_rowCells), format);
-        m_row = m_column = 0;
-        m_cellEnded = m_rowEnded = false;
-        m_pendingBreak = false;
-        return;
-    }
-    if (m_rowEnded)
-    {
-        m_table->appendRows(1);
-        ++m_row;
-        m_column = 0;
-    }
-    else if (m_cellEnded)
-    {
-        ++m_column;
-        if (m_column >= m_table->columns())
-            m_table->appendColumns(1);
-    }
-    else
-        return;
-    m_rowEnded = m_cellEnded = false;
-    m_cursor = m_table->cellAt(m_row, m_column).firstCursorPosition();
-    m_pendingBreak = false;
-}
-
-void CDocumentBuilder::LeaveTable()
-{
-    m_cursor.setPosition(m_table->lastPosition() + 1);
-    m_table = nullptr;
-    m_pendingBreak = false;
 }
 
 void CDocumentBuilder::EndParagraph(const ParaProps& para, const CharProps& chars)
@@ -196,17 +171,13 @@ void CDocumentBuilder::EndCell(const ParaProps& para, const CharProps& chars)
     FlushRun(para.inTable);
     EnsureBlock(true);
     FinishBlock(para, chars);
-    m_cellEnded = true;
+    m_tables.EndCell();
 }
 
 void CDocumentBuilder::EndRow(bool inTable)
 {
     FlushRun(inTable);
-    if (m_table)
-    {
-        m_rowEnded = true;
-        m_cellEnded = false;
-    }
+    m_tables.EndRow();
 }
 
 void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars)
@@ -269,7 +240,7 @@ QTextList* CDocumentBuilder::ListFor(const ParaProps& para)
     {
         m_numberingContinues = false;
         const qint64 key = qint64(para.listOverride) * 16 + para.listLevel;
-        if (QTextList* list = m_listOfOverride.value(key))
+        if (QTextList* list = m_listOfOverride.value(key); list && list->count() < MAX_LIST_ITEMS)
             return list;
         int numberFormat = m_lists.NumberFormat(para.listOverride, para.listLevel);
         if (numberFormat == 255)
@@ -290,7 +261,8 @@ QTextList* CDocumentBuilder::ListFor(const ParaProps& para)
     }
     // Rich-edit numbering: consecutive paragraphs of the same kind form one list.
     const QTextListFormat::Style style = para.bullet ? QTextListFormat::ListDisc : para.numberStyle;
-    if (m_numberingList && m_numberingContinues && m_numberingStyle == style)
+    if (m_numberingList && m_numberingContinues && m_numberingStyle == style &&
+        m_numberingList->count() < MAX_LIST_ITEMS)
         return m_numberingList;
     QTextListFormat format;
     format.setStyle(style);
@@ -306,6 +278,7 @@ void CDocumentBuilder::Finish(const ParaProps& para, const CharProps& chars)
     FlushRun(para.inTable);
     if (!m_pendingBreak)
         FinishBlock(para, chars);
+    m_tables.Finish();
 }
 
 void CDocumentBuilder::InsertImage(const InlineImage& image, bool inTable)
@@ -342,7 +315,10 @@ QTextCharFormat CDocumentBuilder::CharFormat(const CharProps& props)
     QTextCharFormat format;
     const QString family = m_fonts.Name(props.font);
     if (!family.isEmpty())
+    {
         format.setFontFamilies(QStringList{family});
+        format.setProperty(RichTextProperty::FAMILY_HASH, family);
+    }
     format.setFontPointSize(props.halfPoints / 2.0);
     format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(props.italic);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/reader/CTableBuilder.h"
 #include "richtext/reader/CharProps.h"
 #include "richtext/reader/ParaProps.h"
 
@@ -12,7 +13,6 @@
 
 class QTextDocument;
 class QTextList;
-class QTextTable;
 
 namespace quorvane
 {
@@ -39,8 +39,8 @@ public:
 
     void EndParagraph(const ParaProps& para, const CharProps& chars);
     void PageBreak(const ParaProps& para, const CharProps& chars);
-    void BeginRowDefinition() { m_rowCells = 0; }
-    void DefineCell() { ++m_rowCells; }
+    void BeginRowDefinition() { m_tables.BeginRowDefinition(); }
+    void DefineCell() { m_tables.DefineCell(); }
     void EndCell(const ParaProps& para, const CharProps& chars);
     void EndRow(bool inTable);
     // The document ends: the paragraph being read is finished.
@@ -50,8 +50,6 @@ private:
     template <typename Text> void AppendToRun(Text text, const CharProps& chars, bool inTable);
     void FlushRun(bool inTable);
     void EnsureBlock(bool inTable);
-    void EnterTableCell();
-    void LeaveTable();
     void FinishBlock(const ParaProps& para, const CharProps& chars);
     QTextList* ListFor(const ParaProps& para);
     QTextCharFormat CharFormat(const CharProps& props);
@@ -80,12 +78,7 @@ private:
     QTextListFormat::Style m_numberingStyle = QTextListFormat::ListDisc;
     bool m_numberingContinues = false;
 
-    QTextTable* m_table = nullptr;
-    int m_row = 0;
-    int m_column = 0;
-    int m_rowCells = 0;
-    bool m_cellEnded = false;
-    bool m_rowEnded = false;
+    CTableBuilder m_tables;
 
     int m_imageCount = 0;
     bool m_placeholderAdded = false;
