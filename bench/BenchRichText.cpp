@@ -1,5 +1,7 @@
 // Reading the RTF export of a large meeting (about 5 MB) into a QTextDocument beside Qt's own HTML import
 // (setHtml) of the same document, and writing the document as RTF beside Qt's HTML export (toHtml).
+// Then reading shapes of input that once took time out of proportion to their size, each at two sizes, beside
+// plain paragraphs: the pace (bytes per second) stays near the paragraphs' and does not fall as they grow.
 #include "LargeMeeting.h"
 #include "export/CRtfExporter.h"
 #include "model/CMeeting.h"
@@ -89,7 +91,97 @@ void BM_ToHtmlBaseline(benchmark::State& state)
         benchmark::DoNotOptimize(f.document.toHtml());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.html.size()));
 }
+enum class Shape
+{
+    Paragraphs, // the baseline
+    TabStops,   // a paragraph's tab stops, given once, for every paragraph after
+    ListTable,  // list definitions, each referred to by a paragraph
+    LongList,   // one list of bullets
+    Fonts,      // a font for every run
+    TableRows,  // one table of many rows
+    CodePages,  // a code page for every character, none of which exists
+};
+
+QByteArray Input(Shape shape, int n)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < n; ++i)
+    {
+        const QByteArray number = QByteArray::number(i);
+        switch (shape)
+        {
+        case Shape::Paragraphs:
+            rtf += "\\pard\\qc paragraph " + number + "\\par ";
+            break;
+        case Shape::TabStops:
+            rtf += "\\tx" + number;
+            break;
+        case Shape::ListTable:
+            rtf += "{\\*\\listtable{\\list\\listlevel\\levelnfc0\\listid" + number +
+                   "}}{\\*\\listoverridetable{\\listoverride\\listid" + number + "\\ls" + number + "}}";
+            break;
+        case Shape::LongList:
+            rtf += "{\\pntext\\tab}{\\*\\pn\\pnlvlblt}item " + number + "\\par ";
+            break;
+        case Shape::Fonts:
+            rtf += "{\\fonttbl{\\f" + number + " Font" + number + ";}}\\f" + number + " run ";
+            break;
+        case Shape::TableRows:
+            rtf += "\\intbl cell " + number + "\\cell\\row ";
+            break;
+        case Shape::CodePages:
+            rtf += "\\ansicpg" + QByteArray::number(100000 + i) + "\\'e9";
+            break;
+        }
+    }
+    if (shape == Shape::TabStops)
+        rtf += QByteArray("tabs\\par ").repeated(n);
+    if (shape == Shape::ListTable)
+    {
+        for (int i = 0; i < n; ++i)
+            rtf += "\\pard\\ls" + QByteArray::number(i) + " item\\par ";
+    }
+    return rtf + "}";
+}
+
+void BM_ReadShape(benchmark::State& state, Shape shape)
+{
+    const QByteArray rtf = Input(shape, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        QTextDocument document;
+        CRtfReader::Read(rtf, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
+}
 } // namespace
+
+BENCHMARK_CAPTURE(BM_ReadShape, Paragraphs, Shape::Paragraphs)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadShape, TabStops, Shape::TabStops)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadShape, ListTable, Shape::ListTable)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadShape, LongList, Shape::LongList)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadShape, Fonts, Shape::Fonts)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadShape, TableRows, Shape::TableRows)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadShape, CodePages, Shape::CodePages)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SetHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -10,8 +10,8 @@ namespace RichTextProperty
 constexpr int ORIGINAL_GROUP = QTextFormat::UserProperty + 1;
 // QByteArray: the PNG bytes of a picture, so that it is written back without encoding it again.
 constexpr int PNG_DATA = QTextFormat::UserProperty + 2;
-// QString: the font's family once more, as text. Qt hashes a format's list of families by its type alone:
-// without this, formats that differ only in their font share one hash, and the document takes time in
-// proportion to the number of fonts to find a format among them.
+// int: a hash of the font's family. Qt hashes a format's list of families by its type alone: without this,
+// formats that differ only in their font share one hash, and the document takes time in proportion to the
+// number of fonts to find a format among them.
 constexpr int FAMILY_HASH = QTextFormat::UserProperty + 3;
 } // namespace RichTextProperty

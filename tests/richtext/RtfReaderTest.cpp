@@ -176,6 +176,16 @@ const TextCase TEXT_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderTextTest, ::testing::ValuesIn(TEXT_CASES),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(RtfReaderTest, TablesThatComeLateChangeTheTextAfterThem)
+{
+    const auto document = Read(R"({\rtf1{\fonttbl{\f1 Arial;}}\f1\cf1 before\par)"
+                               R"({\fonttbl{\f1 Courier New;}}{\colortbl;\red0\green128\blue0;}after\par})");
+    EXPECT_EQ(Family(FormatOf(*document, "before")), "Arial");
+    EXPECT_FALSE(FormatOf(*document, "before").hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(Family(FormatOf(*document, "after")), "Courier New");
+    EXPECT_EQ(FormatOf(*document, "after").foreground().color(), QColor(0, 128, 0));
+}
+
 TEST_F(RtfReaderTest, BordersBecomeRulesAndPageBreaksPrecedeTheNextParagraph)
 {
     const auto document = Read(R"({\rtf1 before\par\brdrt\brdrs\brdrw10\brdrb\brdrs\brdrw10 title\par\pard )"

@@ -8,6 +8,7 @@ void CColorTable::Begin()
 {
     m_colors.clear();
     m_red = m_green = m_blue = -1;
+    ++m_changes;
 }
 
 void CColorTable::OnWord(RtfKeyword keyword, int param)
@@ -31,6 +32,7 @@ void CColorTable::AddText(QStringView text)
         else
             m_colors.emplace_back(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0));
         m_red = m_green = m_blue = -1;
+        ++m_changes;
     }
 }
 

@@ -310,14 +310,19 @@ void CDocumentBuilder::InsertImage(const InlineImage& image, bool inTable)
 
 QTextCharFormat CDocumentBuilder::CharFormat(const CharProps& props)
 {
-    if (m_cacheValid && m_cachedProps == props)
-        return m_cachedFormat;
+    if (const unsigned changes = m_fonts.Changes() + m_colors.Changes(); changes != m_formatsChanges)
+    {
+        m_formats.clear();
+        m_formatsChanges = changes;
+    }
+    if (const auto found = m_formats.constFind(props); found != m_formats.constEnd())
+        return *found;
     QTextCharFormat format;
     const QString family = m_fonts.Name(props.font);
     if (!family.isEmpty())
     {
         format.setFontFamilies(QStringList{family});
-        format.setProperty(RichTextProperty::FAMILY_HASH, family);
+        format.setProperty(RichTextProperty::FAMILY_HASH, static_cast<int>(qHash(family)));
     }
     format.setFontPointSize(props.halfPoints / 2.0);
     format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
@@ -331,9 +336,7 @@ QTextCharFormat CDocumentBuilder::CharFormat(const CharProps& props)
         format.setForeground(color);
     if (const QColor color = m_colors.Color(props.background); color.isValid())
         format.setBackground(color);
-    m_cachedProps = props;
-    m_cachedFormat = format;
-    m_cacheValid = true;
+    m_formats.insert(props, format);
     return format;
 }
 } // namespace quorvane

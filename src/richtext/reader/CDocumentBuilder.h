@@ -62,9 +62,10 @@ private:
 
     QString m_run;
     CharProps m_runProps;
-    CharProps m_cachedProps;
-    QTextCharFormat m_cachedFormat;
-    bool m_cacheValid = false;
+    // The formats made so far, while the fonts and colours stay as they were: a document uses few, and making
+    // one takes longer than the text it formats.
+    QHash<CharProps, QTextCharFormat> m_formats;
+    unsigned m_formatsChanges = 0;
     QString m_numberText;
     CharProps m_numberTextProps;
 

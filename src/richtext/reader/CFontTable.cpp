@@ -44,6 +44,7 @@ void CFontTable::EndGroup()
 void CFontTable::AddFont()
 {
     m_fonts.insert(m_number, Font{m_name.trimmed(), m_charset});
+    ++m_changes;
 }
 
 int CFontTable::Charset(int font) const

@@ -1,5 +1,7 @@
 #include "richtext/reader/CharProps.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 
 namespace quorvane
@@ -54,5 +56,11 @@ bool CharProps::Apply(RtfKeyword keyword, bool hasParam, int param)
     default:
         return false;
     }
+}
+
+std::size_t qHash(const CharProps& props, std::size_t seed)
+{
+    return qHashMulti(seed, props.font, props.halfPoints, props.bold, props.italic, props.underline,
+                      props.strike, props.hidden, props.vertical, props.color, props.background);
 }
 } // namespace quorvane

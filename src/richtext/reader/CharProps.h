@@ -2,6 +2,8 @@
 
 #include "richtext/reader/RtfKeyword.h"
 
+#include <cstddef>
+
 namespace quorvane
 {
 // The character formatting of an RTF group.
@@ -22,4 +24,6 @@ struct CharProps
     // Takes a character formatting word; false when the word is none.
     bool Apply(RtfKeyword keyword, bool hasParam, int param);
 };
+
+std::size_t qHash(const CharProps& props, std::size_t seed = 0);
 } // namespace quorvane
