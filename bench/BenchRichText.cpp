@@ -15,7 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -155,33 +157,23 @@ void BM_ReadShape(benchmark::State& state, Shape shape)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
 }
-} // namespace
 
-BENCHMARK_CAPTURE(BM_ReadShape, Paragraphs, Shape::Paragraphs)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShape, TabStops, Shape::TabStops)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShape, ListTable, Shape::ListTable)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShape, LongList, Shape::LongList)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShape, Fonts, Shape::Fonts)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShape, TableRows, Shape::TableRows)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShape, CodePages, Shape::CodePages)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
+void RegisterShapes()
+{
+    const std::pair<const char*, Shape> shapes[] = {
+        {"Paragraphs", Shape::Paragraphs}, {"TabStops", Shape::TabStops}, {"ListTable", Shape::ListTable},
+        {"LongList", Shape::LongList},     {"Fonts", Shape::Fonts},       {"TableRows", Shape::TableRows},
+        {"CodePages", Shape::CodePages},
+    };
+    for (const auto& [name, shape] : shapes)
+    {
+        benchmark::RegisterBenchmark((std::string("BM_ReadShape/") + name).c_str(), BM_ReadShape, shape)
+            ->Arg(2000)
+            ->Arg(8000)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+} // namespace
 
 BENCHMARK(BM_SetHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -194,6 +186,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
+    RegisterShapes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
