@@ -1,5 +1,7 @@
 // Reading the RTF export of a large meeting (about 5 MB) into a QTextDocument beside Qt's own HTML import
 // (setHtml) of the same document, and writing the document as RTF beside Qt's HTML export (toHtml).
+// Then reading shapes of input that once took time out of proportion to their size, each at two sizes, beside
+// plain paragraphs: the pace (bytes per second) stays near the paragraphs' and does not fall as they grow.
 #include "LargeMeeting.h"
 #include "export/CRtfExporter.h"
 #include "model/CMeeting.h"
@@ -14,7 +16,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -91,6 +95,86 @@ void BM_ToHtmlBaseline(benchmark::State& state)
         benchmark::DoNotOptimize(f.document.toHtml());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.html.size()));
 }
+enum class Shape
+{
+    Paragraphs, // the baseline
+    TabStops,   // a paragraph's tab stops, given once, for every paragraph after
+    ListTable,  // list definitions, each referred to by a paragraph
+    LongList,   // one list of bullets
+    Fonts,      // a font for every run
+    TableRows,  // one table of many rows
+    CodePages,  // a code page for every character, none of which exists
+};
+
+QByteArray Input(Shape shape, int n)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < n; ++i)
+    {
+        const QByteArray number = QByteArray::number(i);
+        switch (shape)
+        {
+        case Shape::Paragraphs:
+            rtf += "\\pard\\qc paragraph " + number + "\\par ";
+            break;
+        case Shape::TabStops:
+            rtf += "\\tx" + number;
+            break;
+        case Shape::ListTable:
+            rtf += "{\\*\\listtable{\\list\\listlevel\\levelnfc0\\listid" + number +
+                   "}}{\\*\\listoverridetable{\\listoverride\\listid" + number + "\\ls" + number + "}}";
+            break;
+        case Shape::LongList:
+            rtf += "{\\pntext\\tab}{\\*\\pn\\pnlvlblt}item " + number + "\\par ";
+            break;
+        case Shape::Fonts:
+            rtf += "{\\fonttbl{\\f" + number + " Font" + number + ";}}\\f" + number + " run ";
+            break;
+        case Shape::TableRows:
+            rtf += "\\intbl cell " + number + "\\cell\\row ";
+            break;
+        case Shape::CodePages:
+            rtf += "\\ansicpg" + QByteArray::number(100000 + i) + "\\'e9";
+            break;
+        }
+    }
+    if (shape == Shape::TabStops)
+        rtf += QByteArray("tabs\\par ").repeated(n);
+    if (shape == Shape::ListTable)
+    {
+        for (int i = 0; i < n; ++i)
+            rtf += "\\pard\\ls" + QByteArray::number(i) + " item\\par ";
+    }
+    return rtf + "}";
+}
+
+void BM_ReadShape(benchmark::State& state, Shape shape)
+{
+    const QByteArray rtf = Input(shape, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        QTextDocument document;
+        CRtfReader::Read(rtf, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
+}
+
+void RegisterShapes()
+{
+    const std::pair<const char*, Shape> shapes[] = {
+        {"Paragraphs", Shape::Paragraphs}, {"TabStops", Shape::TabStops}, {"ListTable", Shape::ListTable},
+        {"LongList", Shape::LongList},     {"Fonts", Shape::Fonts},       {"TableRows", Shape::TableRows},
+        {"CodePages", Shape::CodePages},
+    };
+    for (const auto& [name, shape] : shapes)
+    {
+        benchmark::RegisterBenchmark((std::string("BM_ReadShape/") + name).c_str(), BM_ReadShape, shape)
+            ->Arg(2000)
+            ->Arg(8000)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_SetHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -104,6 +188,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
+    RegisterShapes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "richtext/CRtfWriter.h"
 
 #include "richtext/RichTextProperty.h"
+#include "richtext/Twips.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -15,7 +16,6 @@
 
 namespace
 {
-constexpr double TWIPS_PER_PIXEL = 15.0;
 const char SYMBOL_FONT[] = "Symbol";
 // Rich-edit bullets: font 1 is the Symbol font, whose B7 is the bullet.
 const char BULLET[] = "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent250{\\pntxtb\\'B7}}";
@@ -247,8 +247,8 @@ void CRtfWriter::WriteImage(const QTextImageFormat& format)
     Word("\\pngblip");
     Word("\\picw", image.width());
     Word("\\pich", image.height());
-    Word("\\picwgoal", int(std::lround(width * TWIPS_PER_PIXEL)));
-    Word("\\pichgoal", int(std::lround(height * TWIPS_PER_PIXEL)));
+    Word("\\picwgoal", int(std::lround(width * quorvane::TWIPS_PER_PIXEL)));
+    Word("\\pichgoal", int(std::lround(height * quorvane::TWIPS_PER_PIXEL)));
     Raw(" ");
     static const char digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < png.size(); ++i)

@@ -176,6 +176,16 @@ const TextCase TEXT_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderTextTest, ::testing::ValuesIn(TEXT_CASES),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(RtfReaderTest, TablesThatComeLateChangeTheTextAfterThem)
+{
+    const auto document = Read(R"({\rtf1{\fonttbl{\f1 Arial;}}\f1\cf1 before\par)"
+                               R"({\fonttbl{\f1 Courier New;}}{\colortbl;\red0\green128\blue0;}after\par})");
+    EXPECT_EQ(Family(FormatOf(*document, "before")), "Arial");
+    EXPECT_FALSE(FormatOf(*document, "before").hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(Family(FormatOf(*document, "after")), "Courier New");
+    EXPECT_EQ(FormatOf(*document, "after").foreground().color(), QColor(0, 128, 0));
+}
+
 TEST_F(RtfReaderTest, BordersBecomeRulesAndPageBreaksPrecedeTheNextParagraph)
 {
     const auto document = Read(R"({\rtf1 before\par\brdrt\brdrs\brdrw10\brdrb\brdrs\brdrw10 title\par\pard )"
@@ -260,6 +270,47 @@ TEST_F(RtfReaderTest, DamagedInputIsReadAsFarAsItGoes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Text(*Read(c.rtf)), c.text) << c.rtf.toStdString();
+}
+
+TEST_F(RtfReaderTest, ListParagraphEndedTwiceStaysInAList)
+{
+    // The cell ends the paragraph and the end of the document ends it again; the list it joined first is gone
+    // by then, as the document deletes a list that loses its last paragraph.
+    for (const char* rtf : {"{\\rtf{\\pn}\\cell", "{\\rtf1\\ls1\\cell"})
+    {
+        const auto document = Read(rtf);
+        const QList<QTextFrame*> frames = document->rootFrame()->childFrames();
+        ASSERT_EQ(frames.size(), 1) << rtf;
+        const auto* table = qobject_cast<QTextTable*>(frames.first());
+        ASSERT_NE(table, nullptr) << rtf;
+        EXPECT_NE(table->cellAt(0, 0).firstCursorPosition().block().textList(), nullptr) << rtf;
+    }
+}
+
+TEST_F(RtfReaderTest, LaterListDefinitionsOfAnIdReplaceTheLevelsTheyGive)
+{
+    const auto document =
+        Read(R"({\rtf1{\*\listtable{\list\listlevel\levelnfc0\listlevel\levelnfc4\listid7})"
+             R"({\list\listlevel\levelnfc3\listid7}{\list\listlevel\levelnfc1\listid8}})"
+             R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}})"
+             R"(\pard\ls1 a\par\pard\ls1\ilvl1 b\par\pard\ls2 c\par\pard\ls2\ilvl1 d\par})");
+    EXPECT_EQ(ListStyle(BlockOf(*document, "a")), QTextListFormat::ListUpperAlpha);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "b")), QTextListFormat::ListLowerAlpha);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "c")), QTextListFormat::ListUpperRoman);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "d")), QTextListFormat::ListDecimal); // a level the list lacks
+}
+
+TEST_F(RtfReaderTest, HugeListNumbersAreListsOfTheirOwn)
+{
+    // 268435457 sixteen times over wraps around to sixteen times 1 in 32 bits.
+    const auto document =
+        Read(R"({\rtf1\pard\ls1 one\par\pard\ls268435457 two\par\pard\ls2147483647 three\par})");
+    const QTextBlock one = BlockOf(*document, "one");
+    const QTextBlock two = BlockOf(*document, "two");
+    ASSERT_NE(two.textList(), nullptr);
+    EXPECT_NE(two.textList(), one.textList());
+    EXPECT_EQ(two.textList()->itemText(two), "1.");
+    EXPECT_NE(BlockOf(*document, "three").textList(), nullptr);
 }
 
 TEST_F(RtfReaderTest, DeepNestingIsCappedAndReadingGoesOn)

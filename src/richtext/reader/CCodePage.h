@@ -18,6 +18,8 @@ public:
     void Decode(const char* bytes, qsizetype count, QString& out);
 
     static constexpr int SYMBOL = 42;
+    // Whether the page is one that this class decodes as itself, not as 1252.
+    static bool Exists(int codePage);
     // The code page that an RTF \fcharset value selects; 0 when the charset leaves it to the document.
     static int FromCharset(int charset);
 

@@ -1,4 +1,4 @@
-#include "richtext/CCodePage.h"
+#include "richtext/reader/CCodePage.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -82,6 +82,17 @@ CCodePage::CCodePage(int codePage)
     }
     if (cd != NO_ICONV)
         iconv_close(cd);
+}
+
+bool CCodePage::Exists(int codePage)
+{
+    if (codePage == SYMBOL)
+        return true;
+    const iconv_t cd = iconv_open("UTF-16LE", IconvName(codePage).c_str());
+    if (cd == NO_ICONV)
+        return false;
+    iconv_close(cd);
+    return true;
 }
 
 CCodePage::~CCodePage()

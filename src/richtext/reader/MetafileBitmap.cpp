@@ -1,4 +1,6 @@
-#include "richtext/MetafileBitmap.h"
+#include "richtext/reader/MetafileBitmap.h"
+
+#include "richtext/reader/CImageDecoder.h"
 
 #include <QtEndian>
 
@@ -33,7 +35,7 @@ qsizetype DibOffset(quint16 function)
 }
 } // namespace
 
-QImage ImageFromDib(QByteArrayView dib)
+QImage ImageFromDib(QByteArrayView dib, quorvane::CImageDecoder& decoder)
 {
     if (dib.size() < 40)
         return {};
@@ -57,10 +59,10 @@ QImage ImageFromDib(QByteArrayView dib)
     qToLittleEndian<quint32>(quint32(14 + dib.size()), file.data() + 2);
     qToLittleEndian<quint32>(quint32(pixelOffset), file.data() + 10);
     file.append(dib.data(), dib.size());
-    return QImage::fromData(file, "BMP");
+    return decoder.Decode(file, "bmp");
 }
 
-QImage BitmapOfMetafile(QByteArrayView metafile)
+QImage BitmapOfMetafile(QByteArrayView metafile, quorvane::CImageDecoder& decoder)
 {
     qsizetype at = 0;
     if (metafile.size() >= 22 && Read32(metafile, 0) == 0x9AC6CDD7u)
@@ -79,7 +81,7 @@ QImage BitmapOfMetafile(QByteArrayView metafile)
         if (offset >= 0 && qsizetype(recordBytes) > 6 + offset + 40)
         {
             QImage image =
-                ImageFromDib(metafile.sliced(at + 6 + offset, qsizetype(recordBytes) - 6 - offset));
+                ImageFromDib(metafile.sliced(at + 6 + offset, qsizetype(recordBytes) - 6 - offset), decoder);
             if (!image.isNull() &&
                 qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
                 best = image;

@@ -1,0 +1,30 @@
+#include "richtext/reader/CCodePages.h"
+
+namespace quorvane
+{
+namespace
+{
+constexpr int FALLBACK = 1252;
+} // namespace
+
+QString CCodePages::Take(int codePage)
+{
+    QString text;
+    Page(codePage).Decode(m_bytes.constData(), m_bytes.size(), text);
+    m_bytes.clear();
+    return text;
+}
+
+CCodePage& CCodePages::Page(int codePage)
+{
+    if (const auto found = m_pages.find(codePage); found != m_pages.end())
+        return *found->second;
+    CCodePage* page = nullptr;
+    if (codePage != FALLBACK && !CCodePage::Exists(codePage))
+        page = &Page(FALLBACK);
+    else
+        page = m_made.emplace(codePage, std::make_unique<CCodePage>(codePage)).first->second.get();
+    m_pages.emplace(codePage, page);
+    return *page;
+}
+} // namespace quorvane

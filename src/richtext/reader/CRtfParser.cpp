@@ -1,0 +1,510 @@
+#include "richtext/reader/CRtfParser.h"
+
+#include <algorithm>
+
+namespace quorvane
+{
+namespace
+{
+constexpr std::size_t MAX_DEPTH = 1000;
+
+using Kind = CRtfTokenizer::Kind;
+
+bool IsDestinationWord(RtfKeyword keyword)
+{
+    return keyword == RtfKeyword::Fonttbl || keyword == RtfKeyword::Colortbl ||
+           keyword == RtfKeyword::Listtable || keyword == RtfKeyword::Listoverridetable ||
+           keyword == RtfKeyword::Pn || keyword == RtfKeyword::PnText || keyword == RtfKeyword::Pict ||
+           keyword == RtfKeyword::Object || keyword == RtfKeyword::Result;
+}
+
+// The words that a paragraph's number shown as text keeps: its characters and their formatting.
+bool IsNumberTextWord(RtfKeyword keyword)
+{
+    switch (keyword)
+    {
+    case RtfKeyword::Tab:
+    case RtfKeyword::U:
+    case RtfKeyword::Character:
+    case RtfKeyword::Uc:
+    case RtfKeyword::Font:
+    case RtfKeyword::Fs:
+    case RtfKeyword::Plain:
+    case RtfKeyword::Bold:
+    case RtfKeyword::Italic:
+    case RtfKeyword::Underline:
+    case RtfKeyword::UnderlineNone:
+    case RtfKeyword::Strike:
+    case RtfKeyword::Color:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Paragraph structure ends the fallback of a \u character.
+bool EndsFallback(RtfKeyword keyword)
+{
+    return keyword == RtfKeyword::Par || keyword == RtfKeyword::Pard || keyword == RtfKeyword::Cell ||
+           keyword == RtfKeyword::Row || keyword == RtfKeyword::Line || keyword == RtfKeyword::Page;
+}
+} // namespace
+
+CRtfParser::CRtfParser(QByteArrayView bytes, QTextDocument& document)
+    : m_tokens(bytes), m_pictures(bytes.size()), m_builder(document, m_fonts, m_colors, m_lists)
+{
+    m_stack.emplace_back();
+}
+
+void CRtfParser::Read()
+{
+    while (!m_done)
+    {
+        if (Top().destination == Destination::Picture && m_tokens.AtData())
+        {
+            m_pictures.ReadHexData(m_tokens);
+            continue;
+        }
+        const CRtfTokenizer::Token token = m_tokens.Next();
+        switch (token.kind)
+        {
+        case Kind::End:
+            Finish();
+            return;
+        case Kind::GroupStart:
+            PushGroup();
+            break;
+        case Kind::GroupEnd:
+            PopGroup();
+            break;
+        case Kind::Word:
+            OnWord(token);
+            break;
+        case Kind::Symbol:
+            OnSymbol(token.byte);
+            break;
+        case Kind::HexByte:
+            OnHexByte(token.byte);
+            break;
+        case Kind::Text:
+            OnText(token.text);
+            break;
+        case Kind::Byte:
+            OnByte(token.byte);
+            break;
+        }
+    }
+}
+
+void CRtfParser::PushGroup()
+{
+    FlushBytes();
+    m_skipChars = 0;
+    m_ignorable = false;
+    if (m_stack.size() >= MAX_DEPTH)
+        ++m_overflowDepth;
+    else
+        m_stack.push_back(m_stack.back());
+}
+
+void CRtfParser::PopGroup()
+{
+    FlushBytes();
+    m_skipChars = 0;
+    m_ignorable = false;
+    if (m_overflowDepth > 0)
+    {
+        --m_overflowDepth;
+        return;
+    }
+    if (m_stack.size() <= 1)
+        return; // a closing brace too many
+    if (m_stack.size() == 2)
+    {
+        // The document's own group ends: whatever follows it is not part of the document.
+        Finish();
+        m_done = true;
+        return;
+    }
+    const Destination ending = Top().destination;
+    const Destination outer = Outer().destination;
+    if (ending == Destination::FontTable)
+        m_fonts.EndGroup();
+    if (ending == Destination::Picture && outer != Destination::Picture)
+    {
+        // The picture sits in the group around the \pict group.
+        if (const std::optional<InlineImage> image = m_pictures.FinishPicture(m_tokens))
+            m_builder.InsertImage(*image, Outer().para.inTable);
+    }
+    if (ending == Destination::Object && outer != Destination::Object && outer != Destination::ObjectResult)
+        m_builder.InsertImage(m_pictures.FinishObject(m_tokens), Outer().para.inTable);
+    m_stack.pop_back();
+}
+
+void CRtfParser::SkipGroup()
+{
+    m_tokens.SkipGroup();
+    m_skipChars = 0;
+    m_ignorable = false;
+    if (m_overflowDepth > 0)
+        --m_overflowDepth;
+    else if (m_stack.size() > 2)
+        m_stack.pop_back();
+    else if (m_stack.size() == 2)
+    {
+        Finish();
+        m_done = true;
+    }
+}
+
+void CRtfParser::OnWord(const CRtfTokenizer::Token& token)
+{
+    FlushBytes();
+    const RtfWord word = RtfWord::Find(token.word);
+    const RtfKeyword keyword = word.keyword;
+    const int param = token.param;
+    const bool ignorable = std::exchange(m_ignorable, false);
+    if (m_overflowDepth == 0 && OnDestination(keyword))
+        return;
+    // Beyond the cap on nesting a group has no state of its own, so no destination can begin there.
+    if (ignorable || keyword == RtfKeyword::Skip || (m_overflowDepth > 0 && IsDestinationWord(keyword)))
+    {
+        SkipGroup();
+        return;
+    }
+    GroupState& state = Top();
+    switch (state.destination)
+    {
+    case Destination::FontTable:
+        if (keyword == RtfKeyword::U)
+            AppendUnicode(param);
+        else
+            m_fonts.OnWord(keyword, param);
+        return;
+    case Destination::ColorTable:
+        m_colors.OnWord(keyword, param);
+        return;
+    case Destination::ListTable:
+        m_lists.OnListWord(keyword, param);
+        return;
+    case Destination::ListOverrideTable:
+        m_lists.OnOverrideWord(keyword, param);
+        return;
+    case Destination::Numbering:
+        Outer().para.ApplyNumbering(keyword);
+        return;
+    case Destination::Picture:
+        if (keyword == RtfKeyword::Bin)
+            m_pictures.ReadBinaryData(m_tokens, param);
+        else
+            m_pictures.OnPictureWord(keyword, param);
+        return;
+    case Destination::Object:
+    case Destination::ObjectResult:
+        if (keyword == RtfKeyword::Bin)
+            m_tokens.TakeBinary(param);
+        else if (state.destination == Destination::Object)
+            m_pictures.OnObjectWord(keyword, param);
+        return;
+    case Destination::NumberText:
+        if (IsNumberTextWord(keyword))
+            OnTextWord(word, token.hasParam, param);
+        return;
+    case Destination::Text:
+        OnTextWord(word, token.hasParam, param);
+        return;
+    }
+}
+
+bool CRtfParser::OnDestination(RtfKeyword keyword)
+{
+    GroupState& state = Top();
+    // The document's tables begin in its text, never inside a picture, an object or another table.
+    const bool table = keyword == RtfKeyword::Fonttbl || keyword == RtfKeyword::Colortbl ||
+                       keyword == RtfKeyword::Listtable || keyword == RtfKeyword::Listoverridetable;
+    if (table && state.destination != Destination::Text)
+        return false;
+    switch (keyword)
+    {
+    case RtfKeyword::Container:
+        return true;
+    case RtfKeyword::Fonttbl:
+        state.destination = Destination::FontTable;
+        m_fonts.Begin();
+        return true;
+    case RtfKeyword::Colortbl:
+        state.destination = Destination::ColorTable;
+        m_colors.Begin();
+        return true;
+    case RtfKeyword::Listtable:
+        state.destination = Destination::ListTable;
+        return true;
+    case RtfKeyword::Listoverridetable:
+        state.destination = Destination::ListOverrideTable;
+        return true;
+    case RtfKeyword::Pn:
+        if (state.destination != Destination::Text || m_stack.size() < 3)
+            return false;
+        state.destination = Destination::Numbering;
+        Outer().para.numbered = true;
+        return true;
+    case RtfKeyword::PnText:
+        if (state.destination != Destination::Text)
+            return false;
+        state.destination = Destination::NumberText;
+        m_builder.BeginNumberText();
+        return true;
+    case RtfKeyword::Pict:
+        if (state.destination != Destination::Text && state.destination != Destination::ObjectResult)
+            return false;
+        state.destination = Destination::Picture;
+        m_pictures.BeginPicture(m_tokens.WordStart());
+        return true;
+    case RtfKeyword::Object:
+        if (state.destination != Destination::Text || m_pictures.InObject())
+            return false;
+        state.destination = Destination::Object;
+        m_pictures.BeginObject(m_tokens.WordStart());
+        return true;
+    case RtfKeyword::Result:
+        if (state.destination != Destination::Object)
+            return false;
+        state.destination = Destination::ObjectResult;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRtfParser::OnTextWord(const RtfWord& word, bool hasParam, int param)
+{
+    GroupState& state = Top();
+    const RtfKeyword keyword = word.keyword;
+    if (m_skipChars > 0)
+    {
+        // The fallback of a \u character may be a control word.
+        if (!EndsFallback(keyword))
+        {
+            --m_skipChars;
+            return;
+        }
+        m_skipChars = 0;
+    }
+    if (state.chars.Apply(keyword, hasParam, param) || state.para.Apply(keyword, param))
+        return;
+    switch (keyword)
+    {
+    case RtfKeyword::Ansicpg:
+        if (param > 0)
+            m_ansiCodePage = param;
+        break;
+    case RtfKeyword::Deff:
+        m_fonts.SetDefault(param);
+        break;
+    case RtfKeyword::Uc:
+        state.unicodeSkip = std::clamp(param, 0, 16);
+        break;
+    case RtfKeyword::U:
+        AppendUnicode(param);
+        break;
+    case RtfKeyword::Character:
+    {
+        const QChar c(word.character);
+        AppendText(QStringView(&c, 1));
+        break;
+    }
+    case RtfKeyword::Par:
+        m_builder.EndParagraph(state.para, state.chars);
+        break;
+    case RtfKeyword::Line:
+        AppendText(u"\u2028");
+        break;
+    case RtfKeyword::Tab:
+        AppendText(u"\t");
+        break;
+    case RtfKeyword::Page:
+        m_builder.PageBreak(state.para, state.chars);
+        break;
+    case RtfKeyword::Trowd:
+        m_builder.BeginRowDefinition();
+        break;
+    case RtfKeyword::Cellx:
+        m_builder.DefineCell();
+        break;
+    case RtfKeyword::Cell:
+        m_builder.EndCell(state.para, state.chars);
+        break;
+    case RtfKeyword::Row:
+        m_builder.EndRow(state.para.inTable);
+        break;
+    case RtfKeyword::Bin:
+        m_tokens.TakeBinary(param);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRtfParser::AppendUnicode(int param)
+{
+    const QChar c(static_cast<char16_t>(param));
+    AppendText(QStringView(&c, 1));
+    m_skipChars = Top().unicodeSkip;
+}
+
+void CRtfParser::OnSymbol(char symbol)
+{
+    if (symbol == '*')
+    {
+        m_ignorable = true;
+        return;
+    }
+    if (symbol == '\'')
+        return; // a damaged hex escape
+    FlushBytes();
+    if (m_skipChars > 0)
+    {
+        --m_skipChars;
+        return;
+    }
+    switch (symbol)
+    {
+    case '\\':
+    case '{':
+    case '}':
+    {
+        const QChar c = QLatin1Char(symbol);
+        AppendText(QStringView(&c, 1));
+        break;
+    }
+    case '~':
+        AppendText(u"\u00A0");
+        break;
+    case '-':
+        AppendText(u"\u00AD");
+        break;
+    case '_':
+        AppendText(u"\u2011");
+        break;
+    case '\r':
+    case '\n':
+        if (Top().destination == Destination::Text)
+            m_builder.EndParagraph(Top().para, Top().chars);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRtfParser::OnHexByte(char byte)
+{
+    if (m_skipChars > 0)
+    {
+        --m_skipChars;
+        return;
+    }
+    AppendByte(byte);
+}
+
+void CRtfParser::OnText(QLatin1StringView text)
+{
+    if (m_skipChars > 0)
+    {
+        const qsizetype skipped = std::min<qsizetype>(m_skipChars, text.size());
+        m_skipChars -= static_cast<int>(skipped);
+        text = text.sliced(skipped);
+        if (text.isEmpty())
+            return;
+    }
+    FlushBytes();
+    const GroupState& state = Top();
+    switch (state.destination)
+    {
+    case Destination::Text:
+        if (CurrentCodePage() == CCodePage::SYMBOL)
+        {
+            // Letters in the Symbol font are Greek.
+            for (char c : text)
+                AppendByte(c);
+            FlushBytes();
+        }
+        else if (!state.chars.hidden)
+            m_builder.AppendText(text, state.chars, state.para.inTable);
+        return;
+    case Destination::FontTable:
+    case Destination::ColorTable:
+    case Destination::NumberText:
+        AppendText(QString(text));
+        return;
+    default:
+        return;
+    }
+}
+
+void CRtfParser::OnByte(char byte)
+{
+    if (m_skipChars > 0)
+    {
+        --m_skipChars;
+        return;
+    }
+    // A byte above ASCII written as it is is read in the current code page; of the control characters only
+    // the tab is text.
+    if (static_cast<unsigned char>(byte) >= 0x80)
+        AppendByte(byte);
+    else if (byte == '\t')
+        AppendText(u"\t");
+}
+
+void CRtfParser::AppendText(QStringView text)
+{
+    const GroupState& state = Top();
+    switch (state.destination)
+    {
+    case Destination::Text:
+        if (!state.chars.hidden)
+            m_builder.AppendText(text, state.chars, state.para.inTable);
+        return;
+    case Destination::NumberText:
+        m_builder.AppendNumberText(text, state.chars);
+        return;
+    case Destination::FontTable:
+        m_fonts.AddText(text);
+        return;
+    case Destination::ColorTable:
+        m_colors.AddText(text);
+        return;
+    default:
+        return;
+    }
+}
+
+void CRtfParser::AppendByte(char byte)
+{
+    const Destination destination = Top().destination;
+    if (destination == Destination::Text || destination == Destination::FontTable ||
+        destination == Destination::NumberText)
+        m_codePages.Append(byte);
+}
+
+void CRtfParser::FlushBytes()
+{
+    if (m_codePages.HasBytes())
+        AppendText(m_codePages.Take(CurrentCodePage()));
+}
+
+int CRtfParser::CurrentCodePage() const
+{
+    const GroupState& state = m_stack.back();
+    const int charset = state.destination == Destination::FontTable ? m_fonts.CharsetBeingRead()
+                                                                    : m_fonts.Charset(state.chars.font);
+    const int codePage = CCodePage::FromCharset(charset);
+    return codePage != 0 ? codePage : m_ansiCodePage;
+}
+
+void CRtfParser::Finish()
+{
+    FlushBytes();
+    m_builder.Finish(Top().para, Top().chars);
+}
+} // namespace quorvane

@@ -1,0 +1,108 @@
+#include "richtext/reader/CTableBuilder.h"
+
+#include <QTextCursor>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace quorvane
+{
+namespace
+{
+constexpr int MAX_COLUMNS = 63;
+} // namespace
+
+void CTableBuilder::DefineCell()
+{
+    m_rowCells = std::min(m_rowCells + 1, MAX_COLUMNS);
+}
+
+CTableBuilder::Place CTableBuilder::EnterCell()
+{
+    if (!m_table)
+    {
+        Begin(std::max(1, m_rowCells));
+        return Place::NewCell;
+    }
+    if (m_rowEnded)
+    {
+        m_rowEnded = m_cellEnded = false;
+        if (!Affordable(m_columns))
+        {
+            Leave();
+            Begin(1);
+            return Place::NewCell;
+        }
+        ++m_row;
+        m_column = 0;
+        if (m_row >= m_table->rows())
+            m_table->appendRows(m_table->rows());
+    }
+    else if (m_cellEnded)
+    {
+        m_cellEnded = false;
+        if (m_column + 1 >= m_columns && (m_columns >= MAX_COLUMNS || !Affordable(m_row + 1)))
+        {
+            m_cursor = m_table->cellAt(m_row, m_column).lastCursorPosition();
+            return Place::EndOfLastCell;
+        }
+        ++m_column;
+        m_columns = std::max(m_columns, m_column + 1);
+        if (m_columns > m_table->columns())
+            m_table->appendColumns(std::min(m_table->columns(), MAX_COLUMNS - m_table->columns()));
+    }
+    else
+        return Place::Unchanged;
+    ++m_cellsEntered;
+    m_cursor = m_table->cellAt(m_row, m_column).firstCursorPosition();
+    return Place::NewCell;
+}
+
+void CTableBuilder::EndRow()
+{
+    if (m_table)
+    {
+        m_rowEnded = true;
+        m_cellEnded = false;
+    }
+}
+
+void CTableBuilder::Begin(int columns)
+{
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    m_table = m_cursor.insertTable(1, columns, format);
+    m_row = m_column = 0;
+    m_columns = columns;
+    m_cellsEntered = 1;
+    m_cellEnded = m_rowEnded = false;
+}
+
+bool CTableBuilder::Affordable(long long cells) const
+{
+    return (m_row + 1LL) * m_columns + cells <= 2 * m_cellsEntered + MAX_COLUMNS;
+}
+
+void CTableBuilder::Leave()
+{
+    Trim();
+    m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_table = nullptr;
+}
+
+void CTableBuilder::Finish()
+{
+    if (m_table)
+        Trim();
+}
+
+void CTableBuilder::Trim()
+{
+    if (m_table->rows() > m_row + 1)
+        m_table->removeRows(m_row + 1, m_table->rows() - m_row - 1);
+    if (m_table->columns() > m_columns)
+        m_table->removeColumns(m_columns, m_table->columns() - m_columns);
+}
+} // namespace quorvane
