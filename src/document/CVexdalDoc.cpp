@@ -412,7 +412,13 @@ void CVexdalDoc::AutoSave()
     CWaitCursor wait(m_user);
     const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
     if (!folder)
+    {
+        // Told once: every tick would fail the same way, and the user did not ask for the save.
+        if (!m_toldNoTempFolder)
+            m_user.ShowFailure(folder.GetFailure());
+        m_toldNoTempFolder = true;
         return;
+    }
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
     static_cast<void>(CMeetingFile::Write(folder.Value() + "/" + AUTO_SAVE_NAME, *m_meeting,

@@ -134,5 +134,6 @@ private:
     std::string m_pathName;
     std::string m_title = UNTITLED;
     bool m_modified = false;
+    bool m_toldNoTempFolder = false; // the automatic save has said once that it has nowhere to go
     CRecentFileList m_recentFiles;
 };

@@ -435,6 +435,19 @@ TEST_F(DocumentFiles, AutoSaveWritesThePrivateFolderAndChangesNothingElse)
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(DocumentFiles, AutoSaveWithoutAPrivateFolderSaysSoOnce)
+{
+    Start();
+    OpenSample();
+    tempFolderFailure =
+        quorvane::Failure{quorvane::FailureKind::CannotWrite, "No private folder.", "Quorvane"};
+    doc->AutoSave();
+    doc->AutoSave();
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "No private folder.");
+    EXPECT_EQ(user.messages[0].caption, "Quorvane");
+}
+
 TEST_F(DocumentFiles, AutoSaveNeverFollowsALinkOrReplacesAnotherUsersFile)
 {
     Start();

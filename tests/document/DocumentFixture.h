@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,5 +156,12 @@ protected:
     std::unique_ptr<CVexdalDoc> doc;
     std::unique_ptr<FakeWindow> window;
 
-    quorvane::ResultOf<std::string> Path() override { return PrivateFolder(); }
+    // The private folder, or the failure a test sets for it.
+    quorvane::ResultOf<std::string> Path() override
+    {
+        if (tempFolderFailure)
+            return *tempFolderFailure;
+        return PrivateFolder();
+    }
+    std::optional<quorvane::Failure> tempFolderFailure;
 };
