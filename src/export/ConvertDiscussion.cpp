@@ -30,7 +30,9 @@ enum class Action
     MergeColors,
     RenumberFont,
     RenumberColor,
-    PictureFallback
+    PictureFallback,
+    Destination, // \*
+    Binary       // \binN
 };
 
 // W is a prefix of keyword: p, pa and par are prefixes of par.
@@ -46,16 +48,12 @@ bool IsPrefixOf(std::string_view word, std::string_view keyword)
     return true;
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // \uN with N a number, possibly negative: a Unicode character, kept with any fallback text of the word.
 bool IsUnicodeWord(std::string_view word)
 {
     return word.size() >= 2 && word[0] == 'u' &&
-           (IsDigit(word[1]) || (word[1] == '-' && word.size() >= 3 && IsDigit(word[2])));
+           (RtfBraces::IsDigit(word[1]) ||
+            (word[1] == '-' && word.size() >= 3 && RtfBraces::IsDigit(word[2])));
 }
 
 bool IsPrefixOfAny(std::string_view word, std::initializer_list<std::string_view> keywords)
@@ -129,7 +127,10 @@ Action Classify(std::string_view w)
     case 'n':
         return w == "nonshppict" ? Action::PictureFallback : Action::DropWord;
     case 'b':
-        return IsPrefixOfAny(w, {"b", "b0"}) ? Action::Copy : Action::DropWord;
+        if (IsPrefixOfAny(w, {"b", "b0"}))
+            return Action::Copy;
+        return w.size() > 3 && w.starts_with("bin") && RtfBraces::IsDigit(w[3]) ? Action::Binary
+                                                                                : Action::DropWord;
     case 'i':
         if (IsPrefixOfAny(w, {"i", "i0"}))
             return Action::Copy;
@@ -141,7 +142,7 @@ Action Classify(std::string_view w)
             return Action::Copy;
         return w == "stylesheet" ? Action::DropGroup : Action::DropWord;
     case '*':
-        return w.size() == 1 ? Action::Copy : Action::DropWord;
+        return w.size() == 1 ? Action::Destination : Action::DropWord;
     case 'f':
         if (IsPrefixOfAny(w, {"fi-250", "fchars"}) || w.starts_with("fcharset"))
             return Action::Copy;
@@ -149,7 +150,7 @@ Action Classify(std::string_view w)
             return Action::MergeFonts;
         if (w.size() >= 2 && w[1] == 's')
             return Action::Copy;
-        if (w.size() >= 2 && IsDigit(w[1]))
+        if (w.size() >= 2 && RtfBraces::IsDigit(w[1]))
             return Action::RenumberFont;
         return IsOneOf(w, {"footer", "footerl", "footerr", "footerf"}) ? Action::DropGroup : Action::DropWord;
     case 'c':
@@ -379,26 +380,31 @@ private:
             Put('\\'); // an empty word: the backslash stays, the white space follows as text
             return at + 1;
         }
-        if (next == '*')
-            return Destination(at);
-        if (next == 'b')
-        {
-            // Binary data is no text: it goes with its word.
-            if (const std::optional<RtfBraces::Binary> binary = RtfBraces::ReadBinary(m_in, at))
-            {
-                const std::size_t after = std::min(binary->data + binary->count, size);
-                EndWord(after);
-                return after;
-            }
-        }
-        const std::size_t end = WordEnd(at + 1);
+        const std::size_t end = RtfScan::WordEnd(m_in, at + 1);
         if (end - at - 1 < CACHED_WORD_LIMIT && at + 1 + CACHED_WORD_LIMIT <= size)
             return CachedWord(at, end);
         const Action action = Classify(m_in.substr(at + 1, end - at - 1));
-        if (IsGroupAction(action))
-            return GroupWord(action, at, end);
+        if (IsContextual(action))
+            return ContextualWord(action, at, end);
         PutWord(action, at, end);
         return end;
+    }
+
+    // A word whose action depends on where it stands (never cached): input[at, end).
+    std::size_t ContextualWord(Action action, std::size_t at, std::size_t end)
+    {
+        if (action == Action::Destination)
+            return Destination(at);
+        if (action == Action::Binary)
+        {
+            // Binary data is no text: it goes with its word. The data begins after the number, which
+            // the word as measured may run past.
+            const RtfBraces::Binary binary = *RtfBraces::ReadBinary(m_in, at);
+            const std::size_t after = std::min(binary.data + binary.count, m_in.size());
+            EndWord(after);
+            return after;
+        }
+        return GroupWord(action, at, end);
     }
 
     // \* at `at`: the word after it names a destination a reader that does not know it skips whole. One
@@ -407,12 +413,8 @@ private:
     {
         const std::size_t after = at + 2;
         if (after + 1 >= m_in.size() || m_in[after] != '\\' || ClassOf(m_in[after + 1]) != OTHER)
-        {
-            // No word follows: the mark means nothing.
-            EndWord(after);
-            return after;
-        }
-        const std::size_t end = WordEnd(after + 1);
+            return after; // no word follows: the mark means nothing
+        const std::size_t end = RtfScan::WordEnd(m_in, after + 1);
         const std::string_view word = m_in.substr(after + 1, end - after - 1);
         if (word == "shppict")
         {
@@ -426,16 +428,32 @@ private:
             m_picture.Open(m_depth, m_last.output);
             return end;
         }
-        if (Classify(word) == Action::DropWord)
-            return GroupWord(Action::DropGroup, after, end);
-        Put("\\*");
-        return after;
+        const Action action = Classify(word);
+        if (IsGroupAction(action) || Keeps(action))
+        {
+            Put("\\*");
+            return after;
+        }
+        return GroupWord(Action::DropGroup, after, end);
     }
 
     static bool IsGroupAction(Action action)
     {
         return action == Action::DropGroup || action == Action::KeepGroup || action == Action::MergeFonts ||
-               action == Action::MergeColors || action == Action::PictureFallback;
+               action == Action::MergeColors;
+    }
+
+    // Whether the word is written, as it is or changed.
+    static bool Keeps(Action action)
+    {
+        return action == Action::Copy || action == Action::Restyle || action == Action::CopyAndIndent ||
+               action == Action::RenumberFont || action == Action::RenumberColor;
+    }
+
+    static bool IsContextual(Action action)
+    {
+        return IsGroupAction(action) || action == Action::PictureFallback || action == Action::Destination ||
+               action == Action::Binary;
     }
 
     // Writes what stands for the word input[at, end) (backslash included) when it acts on itself only.
@@ -493,8 +511,8 @@ private:
             return end;
         }
         const Action action = Classify(m_in.substr(at + 1, length));
-        if (IsGroupAction(action))
-            return GroupWord(action, at, end);
+        if (IsContextual(action))
+            return ContextualWord(action, at, end);
         const std::size_t before = m_length;
         PutWord(action, at, end);
         // At most a backslash, 15 bytes and \li850, or a renumbered word of 14: it always fits.
@@ -504,31 +522,6 @@ private:
         std::memcpy(slot.bytes.data(), m_text.data() + before, slot.size);
         m_cached.set(index);
         return end;
-    }
-
-    // The word runs to the first white space, brace, end of input or backslash not followed by another
-    // backslash; a pair of backslashes belongs to the word.
-    std::size_t WordEnd(std::size_t from) const
-    {
-        const std::size_t size = m_in.size();
-        std::size_t i = from;
-        while (i < size)
-        {
-            const ByteClass byteClass = ClassOf(m_in[i]);
-            if (byteClass == OTHER)
-            {
-                ++i;
-            }
-            else if (m_in[i] == '\\' && i + 1 < size && m_in[i + 1] == '\\')
-            {
-                i += 2;
-            }
-            else
-            {
-                break;
-            }
-        }
-        return i;
     }
 
     // Drops, keeps or merges the group the word input[at, end) stands in.

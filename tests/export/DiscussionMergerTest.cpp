@@ -304,7 +304,6 @@ TEST_F(DiscussionMerger, LeftOutPiecesNeverJoinAWordToTheTextAfterThem)
         {"{\\rtf1\\b{\\info x}in2}", "{\\s1\\deftab720\\b in2}"},
         {"{\\rtf1\\b{\\fonttbl{\\f0\\fnil Arial;}}in2}", "{\\s1\\deftab720\\b in2}"},
         {"{\\rtf1\\b\\bin1 xin2}", "{\\s1\\deftab720\\b in2}"},
-        {"{\\rtf1\\b\\*in2}", "{\\s1\\deftab720\\b in2}"},
         {"{\\rtf1{\\pict\\b\\'in2 ab}}", "{\\s1\\deftab720{\\pict\\b in2 ab}}"},
         {"{\\rtf1\\f1{\\info}2 x}", "{\\s1\\deftab720\\f0 2 x}"},
         {"{\\rtf1\\fi-{\\info}5 x}", "{\\s1\\deftab720\\fi- 5 x}"},

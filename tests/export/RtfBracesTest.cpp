@@ -41,6 +41,42 @@ TEST(RtfScan, FindsTheNextBraceOrBackslashFromEveryStart)
     }
 }
 
+// A control word ends at white space, a brace or a lone backslash; a pair of backslashes runs on. The
+// block search must agree with the portable one on words of every length up to two blocks, ended by each
+// stop, with and without a pair in them.
+TEST(RtfScan, FindsTheEndOfAWordFromEveryStart)
+{
+    const struct
+    {
+        std::string text;
+        std::size_t end;
+    } cases[] = {{"fs20 x", 4}, {"b\\\\x\\i", 4}, {"par", 3}, {"b0\tx", 2}, {"'e9s{", 4}, {"", 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(RtfScan::WordEndPortable(c.text, 0), c.end) << c.text;
+        EXPECT_EQ(RtfScan::WordEnd(c.text, 0), c.end) << c.text;
+    }
+    for (const char stop : {' ', '\t', '\n', '\v', '\f', '\r', '{', '}', '\\'})
+    {
+        for (std::size_t length = 0; length <= 40; ++length)
+        {
+            for (const bool pair : {false, true})
+            {
+                std::string text(length, 'x');
+                if (pair && length >= 2)
+                    text.replace(length / 2, 2, "\\\\");
+                text += stop;
+                text += "abcdefghijklmnopqrstuvwxyz";
+                for (std::size_t from = 0; from <= length; ++from)
+                {
+                    EXPECT_EQ(RtfScan::WordEnd(text, from), RtfScan::WordEndPortable(text, from))
+                        << "length " << length << ", from " << from;
+                }
+            }
+        }
+    }
+}
+
 TEST(RtfBraces, ReadsGroupsAsAReaderDoes)
 {
     const struct
