@@ -1,4 +1,5 @@
 // Time and memory of reading grow with the input, whatever it announces or repeats.
+#include "AddressSpaceLimit.h"
 #include "RichTextFixture.h"
 #include "richtext/RichTextProperty.h"
 
@@ -118,6 +119,8 @@ TEST_F(RtfReaderLimitsTest, ATableHoldsCellsInProportionToTheCellsItsRowsEnd)
 
 TEST_F(RtfReaderLimitsTest, MemoryStaysInProportionToTheInput)
 {
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
     const QByteArray png = Encoded(QImage(1, 1, QImage::Format_RGB32), "png").toHex();
     const struct
     {
@@ -164,6 +167,8 @@ TEST_F(RtfReaderLimitsTest, PictureAnnouncingMorePixelsThanItsDataCanHoldIsNotDe
 
 TEST_F(RtfReaderLimitsTest, RunningOutOfMemoryIsAFailureAndLeavesTheDocumentEmpty)
 {
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
     // 4 MB of picture data with room for 1 MB.
     const QByteArray rtf =
         "{\\rtf1 before {\\pict\\pngblip " + QByteArray("89504e47").repeated(1000000) + "} after}";
