@@ -5,7 +5,6 @@
 #include "model/CMinutesArchive.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <sys/stat.h>
 #include <utility>
@@ -18,7 +17,7 @@ quorvane::Failure CannotOpen(const std::string& path, int error)
         return {quorvane::FailureKind::CannotOpen, path + " was not found.", quorvane::APP_TITLE,
                 quorvane::MessageIcon::Warning, ""};
     return {quorvane::FailureKind::CannotOpen, "Cannot open " + path + ".", quorvane::APP_TITLE,
-            quorvane::MessageIcon::Warning, std::string(std::strerror(error)) + "."};
+            quorvane::MessageIcon::Warning, quorvane::SystemReason(error)};
 }
 } // namespace
 

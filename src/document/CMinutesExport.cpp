@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 CMinutesExport::CMinutesExport(const ISettingsStore& settings) : m_settings(settings) {}
@@ -36,7 +35,7 @@ quorvane::ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meet
     std::string path = folder.Value() + "/mgrXXXXXX";
     const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
-        return cannotPrint(std::string(std::strerror(errno)) + ".");
+        return cannotPrint(quorvane::SystemReason(errno));
     close(descriptor);
 
     const quorvane::Result exported = ToFile(meeting, path, true);

@@ -2,6 +2,7 @@
 
 #include "model/MessageIcon.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,12 @@ enum class FailureKind
     Refused,     // the operation does not apply here
     Invalid      // the user's input is not acceptable
 };
+
+// The system's words for an error number, as the sentence a failure's reason gives.
+inline std::string SystemReason(int error)
+{
+    return std::string(std::strerror(error)) + ".";
+}
 
 // One failure: its kind and the message the user sees. The text is the program's own (a fixed message
 // keeps its exact wording); the reason, when the system gave one, says what went wrong underneath.

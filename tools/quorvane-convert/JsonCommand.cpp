@@ -6,7 +6,6 @@
 #include "model/CMeeting.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 
 quorvane::Result JsonCommand::Run(const std::vector<std::string>& args)
@@ -21,6 +20,6 @@ quorvane::Result JsonCommand::Run(const std::vector<std::string>& args)
     std::cout.flush();
     if (!std::cout)
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write to standard output",
-                                        std::string(std::strerror(errno)) + ".");
+                                        quorvane::SystemReason(errno));
     return {};
 }

@@ -8,7 +8,6 @@
 #include <QTextDocument>
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 
 quorvane::Result TextCommand::Run(const std::vector<std::string>& args)
@@ -30,6 +29,6 @@ quorvane::Result TextCommand::Run(const std::vector<std::string>& args)
     if (!std::cout.flush())
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
                                         "Cannot write the text to standard output",
-                                        std::string(std::strerror(errno)) + ".");
+                                        quorvane::SystemReason(errno));
     return {};
 }
