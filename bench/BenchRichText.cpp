@@ -39,7 +39,8 @@ struct Fixture
         if (file.open(QIODevice::ReadOnly))
             rtf = file.readAll();
         file.remove();
-        CRtfReader::Read(rtf, document);
+        if (!CRtfReader::Read(rtf, document))
+            std::abort();
         html = document.toHtml();
         written = CRtfWriter::Write(document);
     }
@@ -62,7 +63,7 @@ void BM_ReadRtf(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        CRtfReader::Read(f.rtf, document);
+        benchmark::DoNotOptimize(CRtfReader::Read(f.rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.rtf.size()));
@@ -154,7 +155,7 @@ void BM_ReadShape(benchmark::State& state, Shape shape)
     for (auto _ : state)
     {
         QTextDocument document;
-        CRtfReader::Read(rtf, document);
+        benchmark::DoNotOptimize(CRtfReader::Read(rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));

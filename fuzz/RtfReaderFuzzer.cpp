@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QTextDocument document;
-    CRtfReader::Read(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                     document);
+    // Running out of memory leaves nothing to write back.
+    if (!CRtfReader::Read(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                          document))
+        return 0;
     const QByteArray written = CRtfWriter::Write(document);
     QTextDocument again;
-    CRtfReader::Read(written, again);
-    if (CRtfWriter::Write(again) != written)
+    if (CRtfReader::Read(written, again) && CRtfWriter::Write(again) != written)
         std::abort();
     return 0;
 }

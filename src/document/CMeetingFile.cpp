@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <iterator>
+#include <new>
 #include <sys/stat.h>
 #include <utility>
 
@@ -39,10 +40,17 @@ quorvane::ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
     if (!opened)
         return opened.GetFailure();
     std::ifstream in = std::move(opened).Value();
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return CannotOpen(path, errno != 0 ? errno : EIO);
-    return bytes;
+    try
+    {
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            return CannotOpen(path, errno != 0 ? errno : EIO);
+        return bytes;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return CannotOpen(path, ENOMEM);
+    }
 }
 
 quorvane::Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, int* version)

@@ -12,5 +12,5 @@ class CRtfReader
 {
 public:
     // False when memory ran out; the document is then empty.
-    static bool Read(QByteArrayView bytes, QTextDocument& document);
+    [[nodiscard]] static bool Read(QByteArrayView bytes, QTextDocument& document);
 };

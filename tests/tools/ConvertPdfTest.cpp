@@ -1,3 +1,4 @@
+#include "AddressSpaceLimit.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
 
@@ -5,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace
@@ -47,6 +49,26 @@ TEST_F(ConvertPdf, TextShowsWhatTheEditorShows)
               "Caf\u00e9 \u20ac 12\n\n");
     EXPECT_EQ(Convert({"text", (m_folder / "missing.rtf").string()}).exitCode, 1);
     EXPECT_EQ(Convert({"text"}).exitCode, 5);
+}
+
+// 80 MB of picture data read with too little memory: while the file is read in, and while the RTF is, the
+// tool fails with the reason instead of aborting or printing an empty text as if all went well.
+TEST_F(ConvertPdf, TextThatRunsOutOfMemoryFailsWithTheReason)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    const std::string rtf = (m_folder / "picture.rtf").string();
+    std::ofstream(rtf) << "{\\rtf1 before {\\pict\\pngblip " << std::string(80 << 20, '8') << "} after}";
+    for (const char* megabytes : {"150", "300"})
+    {
+        SCOPED_TRACE(megabytes);
+        const ProgramOutput result =
+            ProgramOutput::Run({"prlimit", "--as=" + std::to_string(std::stoll(megabytes) << 20),
+                                QUORVANE_CONVERT, "text", rtf});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.error.find("Cannot allocate memory."), std::string::npos) << result.error;
+        EXPECT_EQ(result.output, "");
+    }
 }
 
 TEST_F(ConvertPdf, PrintsTheMinutesOnTheirPages)

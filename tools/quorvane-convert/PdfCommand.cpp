@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <ostream>
 
 quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
@@ -34,8 +35,11 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
 
     const GuiSession session;
     QTextDocument document;
-    CRtfReader::Read(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
-                     document);
+    if (!CRtfReader::Read(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
+                          document))
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
+                                        "Cannot print the minutes to '" + args[1] + "'",
+                                        quorvane::SystemReason(ENOMEM));
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);

@@ -20,8 +20,10 @@ quorvane::Result TextCommand::Run(const std::vector<std::string>& args)
         return bytes.Outcome();
     const GuiSession session;
     QTextDocument document;
-    CRtfReader::Read(QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())),
-                     document);
+    if (!CRtfReader::Read(QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())),
+                          document))
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotOpen, "Cannot read " + args[0],
+                                        quorvane::SystemReason(ENOMEM));
     const QByteArray text = document.toPlainText().toUtf8();
     std::cout.write(text.constData(), text.size());
     if (!text.isEmpty())

@@ -38,6 +38,7 @@
 #include <QUrl>
 
 #include <array>
+#include <cerrno>
 
 namespace
 {
@@ -477,7 +478,13 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
 void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
 {
     QTextDocument document;
-    CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document);
+    if (!CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
+    {
+        m_user.ShowMessage(
+            "The minutes could not be prepared for printing.\n" + quorvane::SystemReason(ENOMEM),
+            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     printer.setDocName(windowTitle());
