@@ -185,10 +185,31 @@ TEST_F(MeetingSlip, CancelledChooserLeavesTheAttendees)
 class ChooseContacts : public UiFixture
 {
 protected:
-    std::vector<std::string> names{"Zoe", "", "Adam"};
-    std::vector<std::string> contacts{"zoe@example.org", "ghost", "adam@example.org"};
-    std::vector<std::int32_t> present{0, 1, 1};
-    CChooseContactsDlg dialog{user, names, contacts, present, nullptr};
+    std::vector<quorvane::Attendee> attendees{
+        {"Zoe", "zoe@example.org", 0}, {"", "ghost", 1}, {"Adam", "adam@example.org", 1}};
+    CChooseContactsDlg dialog{user, attendees, nullptr};
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const quorvane::Attendee& attendee : attendees)
+            names.push_back(attendee.name);
+        return names;
+    }
+    std::vector<std::string> Contacts() const
+    {
+        std::vector<std::string> contacts;
+        for (const quorvane::Attendee& attendee : attendees)
+            contacts.push_back(attendee.contactBy);
+        return contacts;
+    }
+    std::vector<std::int32_t> Marks() const
+    {
+        std::vector<std::int32_t> marks;
+        for (const quorvane::Attendee& attendee : attendees)
+            marks.push_back(attendee.present);
+        return marks;
+    }
 
     void SetUp() override
     {
@@ -257,18 +278,18 @@ TEST_F(ChooseContacts, AddMarksPresentAndModifyKeepsTheMark)
     Click("delete");
     dialog.accept();
     EXPECT_TRUE(dialog.IsModified());
-    EXPECT_EQ(names, (std::vector<std::string>{"Adam", "Bea"}));
-    EXPECT_EQ(contacts.size(), 2u);
-    EXPECT_EQ(present, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Adam", "Bea"}));
+    EXPECT_EQ(attendees.size(), 2u);
+    EXPECT_EQ(Marks(), (std::vector<std::int32_t>{1, 0}));
 }
 
 TEST_F(ChooseContacts, OkWithoutChangesSortsAndDropsEmptyNames)
 {
     dialog.accept();
     EXPECT_FALSE(dialog.IsModified());
-    EXPECT_EQ(names, (std::vector<std::string>{"Adam", "Zoe"}));
-    EXPECT_EQ(contacts, (std::vector<std::string>{"adam@example.org", "zoe@example.org"}));
-    EXPECT_EQ(present, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Adam", "Zoe"}));
+    EXPECT_EQ(Contacts(), (std::vector<std::string>{"adam@example.org", "zoe@example.org"}));
+    EXPECT_EQ(Marks(), (std::vector<std::int32_t>{1, 0}));
 }
 
 TEST_F(ChooseContacts, CancelLeavesTheListsAlone)
@@ -276,6 +297,6 @@ TEST_F(ChooseContacts, CancelLeavesTheListsAlone)
     Box("name")->setEditText(QStringLiteral("Bea"));
     Click("add");
     dialog.reject();
-    EXPECT_EQ(names, (std::vector<std::string>{"Zoe", "", "Adam"}));
-    EXPECT_EQ(present, (std::vector<std::int32_t>{0, 1, 1}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Zoe", "", "Adam"}));
+    EXPECT_EQ(Marks(), (std::vector<std::int32_t>{0, 1, 1}));
 }

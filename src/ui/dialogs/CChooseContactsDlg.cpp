@@ -31,10 +31,9 @@ QComboBox* MakeBox(const QString& name, QWidget* parent)
 }
 } // namespace
 
-CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<std::string>& names,
-                                       std::vector<std::string>& contacts, std::vector<std::int32_t>& present,
+CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<quorvane::Attendee>& attendees,
                                        QWidget* parent)
-    : QDialog(parent), m_user(user), m_names(names), m_contacts(contacts), m_present(present),
+    : QDialog(parent), m_user(user), m_attendees(attendees),
       m_prompt(new QLabel(QStringLiteral("Enter Contacts Name:"), this)),
       m_name(MakeBox(QStringLiteral("name"), this)), m_find(new QPushButton(QStringLiteral("&Find"), this)),
       m_contact(MakeBox(QStringLiteral("contact"), this)), m_list(new CAttendeeList(this))
@@ -92,13 +91,11 @@ void CChooseContactsDlg::Fill()
     m_name->clearEditText();
     m_contact->clearEditText();
     m_list->clear();
-    for (std::size_t i = 0; i < m_names.size(); ++i)
+    for (const quorvane::Attendee& attendee : m_attendees)
     {
-        if (m_names[i].empty())
-            continue;
-        InsertRow(QString::fromStdString(m_names[i]),
-                  QString::fromStdString(i < m_contacts.size() ? m_contacts[i] : std::string()),
-                  i < m_present.size() ? m_present[i] : 0);
+        if (!attendee.name.empty())
+            InsertRow(QString::fromStdString(attendee.name), QString::fromStdString(attendee.contactBy),
+                      attendee.present);
     }
 }
 
@@ -182,15 +179,12 @@ void CChooseContactsDlg::ShowRow(QTreeWidgetItem* row)
 
 void CChooseContactsDlg::accept()
 {
-    m_names.clear();
-    m_contacts.clear();
-    m_present.clear();
+    m_attendees.clear();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
     {
         const QTreeWidgetItem* row = m_list->topLevelItem(i);
-        m_names.push_back(row->text(0).toStdString());
-        m_present.push_back(row->data(0, PRESENT_ROLE).toInt());
-        m_contacts.push_back(row->text(1).toStdString());
+        m_attendees.push_back(
+            {row->text(0).toStdString(), row->text(1).toStdString(), row->data(0, PRESENT_ROLE).toInt()});
     }
     QDialog::accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Attendee.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -14,16 +16,14 @@ class QPushButton;
 class QTreeWidgetItem;
 
 // "Choose Contacts": edits a meeting's attendees, each a name, a "Contact By" text and a present mark. It
-// works on the caller's three parallel lists: OK replaces them by the rows in name order, Cancel leaves
+// works on the caller's list: OK replaces it by the rows in name order, Cancel leaves
 // them alone. Names are typed in; looking them up in an address book is not offered here.
 class CChooseContactsDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    CChooseContactsDlg(IUserInteraction& user, std::vector<std::string>& names,
-                       std::vector<std::string>& contacts, std::vector<std::int32_t>& present,
-                       QWidget* parent);
+    CChooseContactsDlg(IUserInteraction& user, std::vector<quorvane::Attendee>& attendees, QWidget* parent);
 
     // Whether Add, Modify or Delete changed the rows.
     bool IsModified() const { return m_modified; }
@@ -41,9 +41,7 @@ private:
     void Tell(const char* text, const char* caption);
 
     IUserInteraction& m_user;
-    std::vector<std::string>& m_names;
-    std::vector<std::string>& m_contacts;
-    std::vector<std::int32_t>& m_present;
+    std::vector<quorvane::Attendee>& m_attendees;
     bool m_modified = false;
 
     QLabel* m_prompt;

@@ -3,7 +3,6 @@
 #include "document/CVexdalDoc.h"
 #include "document/IUserInteraction.h"
 #include "model/CMeeting.h"
-#include "ui/ItemAccess.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CMainFrame.h"
 
@@ -220,9 +219,9 @@ void COverviewTree::RefreshNode(QTreeWidgetItem* node)
     const CMinutesItem* item = ItemOf(node);
     if (item == nullptr)
         return;
-    node->setText(0, QString::fromStdString(quorvane::TitleOf(*item)));
+    node->setText(0, QString::fromStdString(item->GetTitle()));
     if (item->IsActionItem())
-        node->setIcon(0, m_pictures[static_cast<std::size_t>(quorvane::ActionPictureOf(*item))]);
+        node->setIcon(0, m_pictures[static_cast<const CActionItem*>(item)->IsCompleted() ? 4u : 3u]);
 }
 
 void COverviewTree::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
@@ -246,7 +245,7 @@ void COverviewTree::OnExpansion(QTreeWidgetItem* node, bool expanded)
     node->setData(0, EXPANDED_ROLE, expanded);
     CMinutesItem* item = ItemOf(node);
     if (!m_busy && item != nullptr)
-        quorvane::SetExpanded(*item, expanded);
+        item->SetExpanded(expanded);
 }
 
 void COverviewTree::OpenSelected()
@@ -489,7 +488,7 @@ void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, 
     CMinutesItem* target = ItemOf(m_tree->itemAt(pos));
     if (target == nullptr || target == dragged || dragged == nullptr)
         return;
-    for (const CMinutesItem* up = target; up != nullptr; up = quorvane::ParentOf(*up))
+    for (const CMinutesItem* up = target; up != nullptr; up = up->GetParent())
     {
         if (up == dragged)
         {

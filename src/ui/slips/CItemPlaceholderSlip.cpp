@@ -2,7 +2,6 @@
 
 #include "document/CVexdalDoc.h"
 #include "model/CMinutesItem.h"
-#include "ui/ItemAccess.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,13 +26,11 @@ void CItemPlaceholderSlip::OnUpdate(int hint, CMinutesItem*)
     const CMinutesItem* current = Document().GetCurrentItem();
     if (current == nullptr)
         return;
-    const QString kind =
-        current->IsActionItem() ? QStringLiteral("Action item")
-        : quorvane::ParentOf(*current) != nullptr && quorvane::ParentOf(*current)->IsMeeting()
-            ? QStringLiteral("Agenda item")
-            : QStringLiteral("Sub-item");
-    m_label->setText(kind + QStringLiteral(" selected: ") +
-                     QString::fromStdString(quorvane::TitleOf(*current)));
+    const QString kind = current->IsActionItem() ? QStringLiteral("Action item")
+                         : current->GetParent() != nullptr && current->GetParent()->IsMeeting()
+                             ? QStringLiteral("Agenda item")
+                             : QStringLiteral("Sub-item");
+    m_label->setText(kind + QStringLiteral(" selected: ") + QString::fromStdString(current->GetTitle()));
     setFocus();
 }
 

@@ -129,27 +129,24 @@ void CMeetingSlip::Load()
     const CMeeting* meeting = Document().GetMeeting();
     if (meeting == nullptr)
         return;
-    quorvane::MeetingHeader header = quorvane::ReadHeader(*meeting);
-    m_title->setEditText(QString::fromStdString(header.title));
-    m_date->setDate(QDate(header.start.year, header.start.month, header.start.day));
-    m_start->setTime(QTime(header.start.hour, header.start.minute));
-    m_end->setTime(QTime(header.end.hour, header.end.minute));
+    Loaded loaded{meeting->GetTitle(), meeting->GetStart(), meeting->GetEnd(), meeting->GetLocation()};
+    m_title->setEditText(QString::fromStdString(loaded.title));
+    m_date->setDate(QDate(loaded.start.year, loaded.start.month, loaded.start.day));
+    m_start->setTime(QTime(loaded.start.hour, loaded.start.minute));
+    m_end->setTime(QTime(loaded.end.hour, loaded.end.minute));
     m_shownDate = m_date->date();
     m_shownStart = m_start->time();
     m_shownEnd = m_end->time();
-    m_place->setEditText(QString::fromStdString(header.location));
+    m_place->setEditText(QString::fromStdString(loaded.location));
 
     m_attendees->clear();
-    for (std::size_t i = 0; i < header.attendeeNames.size(); ++i)
+    for (const quorvane::Attendee& attendee : meeting->GetAttendees())
     {
-        if (header.attendeeNames[i].empty())
-            continue;
-        const std::string contact = i < header.attendeeContacts.size() ? header.attendeeContacts[i] : "";
-        const bool present = i < header.attendeePresent.size() && header.attendeePresent[i] == 1;
-        AddAttendee(header.attendeeNames[i], contact, present);
+        if (!attendee.name.empty())
+            AddAttendee(attendee.name, attendee.contactBy, attendee.present == 1);
     }
     m_attendees->sortItems(0, Qt::AscendingOrder);
-    m_loaded = std::move(header);
+    m_loaded = std::move(loaded);
     m_title->setFocus(Qt::OtherFocusReason);
 }
 
@@ -168,35 +165,36 @@ void CMeetingSlip::WriteBack()
     CMeeting* meeting = Document().GetMeeting();
     if (meeting == nullptr || !m_loaded)
         return;
-    const quorvane::MeetingHeader& loaded = *m_loaded;
-    quorvane::MeetingHeader header = quorvane::ReadHeader(*meeting);
-    header.title = m_title->currentText().toStdString();
+    const Loaded& loaded = *m_loaded;
+    const std::string title = m_title->currentText().toStdString();
+    DateTime start = meeting->GetStart();
+    DateTime end = meeting->GetEnd();
     const DateTime date = m_date->date() != m_shownDate ? FromPicker(m_date->date()) : loaded.start;
-    SetDate(header.start, date);
-    SetDate(header.end, date);
-    SetTime(header.start, m_shownStart, m_start->time(), loaded.start);
-    SetTime(header.end, m_shownEnd, m_end->time(), loaded.end);
-    header.location = m_place->currentText().toStdString();
+    SetDate(start, date);
+    SetDate(end, date);
+    SetTime(start, m_shownStart, m_start->time(), loaded.start);
+    SetTime(end, m_shownEnd, m_end->time(), loaded.end);
+    const std::string location = m_place->currentText().toStdString();
 
-    header.attendeeNames.clear();
-    header.attendeeContacts.clear();
-    header.attendeePresent.clear();
+    std::vector<quorvane::Attendee> attendees;
     bool marksChanged = false;
     for (int i = 0; i < m_attendees->topLevelItemCount(); ++i)
     {
         const QTreeWidgetItem* row = m_attendees->topLevelItem(i);
         const bool present = row->checkState(0) == Qt::Checked;
         marksChanged = marksChanged || present != row->data(0, PRESENT_ROLE).toBool();
-        header.attendeePresent.push_back(present ? 1 : 0);
-        header.attendeeNames.push_back(row->text(0).toStdString());
-        header.attendeeContacts.push_back(row->text(1).toStdString());
+        attendees.push_back({row->text(0).toStdString(), row->text(1).toStdString(), present ? 1 : 0});
     }
 
     // A changed present mark counts as a change too: otherwise closing would drop it without asking.
-    const bool changed = header.title != loaded.title || header.location != loaded.location ||
-                         !SameMoment(header.start, loaded.start) || header.end.hour != loaded.end.hour ||
-                         header.end.minute != loaded.end.minute || marksChanged;
-    quorvane::WriteHeader(*meeting, header);
+    const bool changed = title != loaded.title || location != loaded.location ||
+                         !SameMoment(start, loaded.start) || end.hour != loaded.end.hour ||
+                         end.minute != loaded.end.minute || marksChanged;
+    meeting->SetTitle(title);
+    meeting->SetStart(start);
+    meeting->SetEnd(end);
+    meeting->SetLocation(location);
+    meeting->SetAttendees(attendees);
     if (changed)
         Document().SetModifiedFlag();
 }
@@ -225,19 +223,14 @@ void CMeetingSlip::ModifyAttendees()
     CMeeting* meeting = Document().GetMeeting();
     if (meeting == nullptr)
         return;
-    quorvane::MeetingHeader header = quorvane::ReadHeader(*meeting);
-    CChooseContactsDlg chooser(m_user, header.attendeeNames, header.attendeeContacts, header.attendeePresent,
-                               this);
+    std::vector<quorvane::Attendee> attendees = meeting->GetAttendees();
+    CChooseContactsDlg chooser(m_user, attendees, this);
     if (chooser.exec() != QDialog::Accepted)
         return;
     // The dialog may have outlived the meeting it was opened for (a file opened meanwhile).
     if (Document().GetMeeting() != meeting)
         return;
-    quorvane::MeetingHeader updated = quorvane::ReadHeader(*meeting);
-    updated.attendeeNames = std::move(header.attendeeNames);
-    updated.attendeeContacts = std::move(header.attendeeContacts);
-    updated.attendeePresent = std::move(header.attendeePresent);
-    quorvane::WriteHeader(*meeting, updated);
+    meeting->SetAttendees(attendees);
     Load();
     if (chooser.IsModified())
         Document().SetModifiedFlag();

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ui/ItemAccess.h"
+#include "model/DateTime.h"
 #include "ui/slips/CSlip.h"
 
 #include <QDate>
 #include <QTime>
 
 #include <optional>
+#include <string>
 
 class CAttendeeList;
 class CPickListComboBox;
@@ -58,7 +59,14 @@ private:
 
     // The meeting as it was loaded, and what the pickers showed of it: a picker the user did not touch
     // gives back the loaded value, even one the picker cannot show.
-    std::optional<quorvane::MeetingHeader> m_loaded;
+    struct Loaded
+    {
+        std::string title;
+        DateTime start;
+        DateTime end;
+        std::string location;
+    };
+    std::optional<Loaded> m_loaded;
     QDate m_shownDate;
     QTime m_shownStart;
     QTime m_shownEnd;
