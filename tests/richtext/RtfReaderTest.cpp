@@ -171,6 +171,12 @@ const TextCase TEXT_CASES[] = {
     {"PlainText", "first line\r\nsecond\rthird", "first line\nsecond\nthird"},
     {"PlainTextNotUtf8", "caf\xe9", "caf\u00e9"},
     {"ClosingBraceEndsTheDocument", "{\\rtf1 in}out", "in"},
+    // A word processor ends its sections after their last paragraph.
+    {"SectionEndAfterAParagraphAddsNone", R"({\rtf1 a\par\sect\sectd b\sect\par c\par \sect})", "a\nb\n\nc"},
+    {"DoubleByteTrailWrittenAsItIs",
+     R"({\rtf1\ansi\ansicpg932 \'83Ax\'83\\y\'82\'a0{\fonttbl{\f1\fcharset128 MS Mincho;}}\f1 \'83A})",
+     "\u30a2x\u30bdy\u3042\u30a2"},
+    {"MacRoman", R"({\rtf1\mac caf\'8e \'a5})", "caf\u00e9 \u2022"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderTextTest, ::testing::ValuesIn(TEXT_CASES),
@@ -241,6 +247,31 @@ TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
     cursor.setPosition(1);
     cursor.deleteChar();
     EXPECT_FALSE(CRtfWriter::Write(*document).contains(metafile));
+}
+
+TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
+{
+    const QByteArray rtf = ReadData("floating-picture.rtf");
+    const auto document = Read(rtf);
+    // The shape's fallback (a metafile between paragraphs) is not shown beside it.
+    EXPECT_EQ(Text(*document), "Before \ufffcafter.");
+    const QTextImageFormat picture = FormatOf(*document, QStringLiteral("\ufffc")).toImageFormat();
+    EXPECT_EQ(picture.width(), 96);
+    EXPECT_EQ(picture.height(), 48);
+    const QImage image =
+        document->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+    EXPECT_EQ(image.size(), QSize(2, 1));
+    const qsizetype start = rtf.indexOf("{\\shp{");
+    const QByteArray shape = rtf.mid(start, rtf.indexOf("}}after") + 2 - start);
+    EXPECT_EQ(picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray(), shape);
+    const QByteArray written = CRtfWriter::Write(*document);
+    EXPECT_EQ(written.count(shape), 1);
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
+    // Shape properties outside a shape, and a shape without a picture, show nothing of their own.
+    EXPECT_EQ(
+        Text(*Read(R"({\rtf1 a{\sp{\sn pib}{\sv{\pict\pngblip 00}}}b{\shp{\*\shpinst{\sp{\sn x}{\sv 1}}})"
+                   R"({\shprslt c}}d})")),
+        "abcd");
 }
 
 TEST_F(RtfReaderTest, DamagedInputIsReadAsFarAsItGoes)

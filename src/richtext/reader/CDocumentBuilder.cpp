@@ -158,6 +158,13 @@ void CDocumentBuilder::EndParagraph(const ParaProps& para, const CharProps& char
     m_pendingBreak = true;
 }
 
+void CDocumentBuilder::EndSection(const ParaProps& para, const CharProps& chars)
+{
+    FlushRun(para.inTable);
+    if (!m_pendingBreak)
+        EndParagraph(para, chars);
+}
+
 void CDocumentBuilder::PageBreak(const ParaProps& para, const CharProps& chars)
 {
     FlushRun(para.inTable);
