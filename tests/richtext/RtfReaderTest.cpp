@@ -307,7 +307,7 @@ TEST_F(RtfReaderTest, ListParagraphEndedTwiceStaysInAList)
 {
     // The cell ends the paragraph and the end of the document ends it again; the list it joined first is gone
     // by then, as the document deletes a list that loses its last paragraph.
-    for (const char* rtf : {"{\\rtf{\\pn}\\cell", "{\\rtf1\\ls1\\cell"})
+    for (const char* rtf : {"{\\rtf{\\pn\\pnlvlblt}\\cell", "{\\rtf1\\ls1\\cell"})
     {
         const auto document = Read(rtf);
         const QList<QTextFrame*> frames = document->rootFrame()->childFrames();

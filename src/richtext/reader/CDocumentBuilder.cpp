@@ -22,6 +22,8 @@ namespace
 // Qt takes time in proportion to a list's length to add a paragraph to it, so a list that long goes on in a
 // new list of the same kind (whose numbers start again).
 constexpr int MAX_LIST_ITEMS = 500;
+// \sl of single spacing with \slmult1.
+constexpr int SINGLE_LINE = 240;
 
 // Control characters other than the tab, and the object character of a picture that is not there.
 bool IsNotText(QChar c)
@@ -213,6 +215,13 @@ void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars
     }
     format.setTopMargin(para.spaceBefore / TWIPS_PER_PIXEL);
     format.setBottomMargin(para.spaceAfter / TWIPS_PER_PIXEL);
+    if (para.lineMultiple && para.lineSpacing > 0 && para.lineSpacing != SINGLE_LINE)
+        format.setLineHeight(std::min(para.lineSpacing, 10 * SINGLE_LINE) * 100.0 / SINGLE_LINE,
+                             QTextBlockFormat::ProportionalHeight);
+    else if (!para.lineMultiple && para.lineSpacing != 0)
+        format.setLineHeight(std::abs(para.lineSpacing) / TWIPS_PER_PIXEL,
+                             para.lineSpacing < 0 ? QTextBlockFormat::FixedHeight
+                                                  : QTextBlockFormat::MinimumHeight);
     if (para.ruleBelow)
         format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));

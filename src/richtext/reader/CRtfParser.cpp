@@ -275,8 +275,9 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
     case RtfKeyword::Pn:
         if (state.destination != Destination::Text || m_stack.size() < 3)
             return false;
+        // The paragraph is numbered once the group names its kind of number: a group that names none (as
+        // the export's merger leaves it) leaves the number to \pntext.
         state.destination = Destination::Numbering;
-        Outer().para.numbered = true;
         return true;
     case RtfKeyword::PnText:
         if (state.destination != Destination::Text)

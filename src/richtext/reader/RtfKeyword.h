@@ -63,6 +63,8 @@ enum class RtfKeyword : int
     Fi,
     Sb,
     Sa,
+    Sl,
+    SlMult,
     PnBullet,
     PnBody,
     PnContinue,

@@ -180,6 +180,8 @@ const WordMap& Words()
         add("fi", K::Fi);
         add("sb", K::Sb);
         add("sa", K::Sa);
+        add("sl", K::Sl);
+        add("slmult", K::SlMult);
         add("pnlvlblt", K::PnBullet);
         add("pnlvlbody", K::PnBody);
         add("pnlvlcont", K::PnContinue);
