@@ -267,6 +267,12 @@ TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
     const QByteArray written = CRtfWriter::Write(*document);
     EXPECT_EQ(written.count(shape), 1);
     EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
+    // Of a damaged shape only the picture shows, so its kept group is the only copy of the rest.
+    const QByteArray damaged = R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}})"
+                               R"({\shp@x b{\pict\wmetafile8 01}}}c\par})";
+    const QByteArray once = CRtfWriter::Write(*Read(damaged));
+    EXPECT_EQ(Text(*Read(once)), "a\ufffcc");
+    EXPECT_EQ(CRtfWriter::Write(*Read(once)), once);
     // Shape properties outside a shape, and a shape without a picture, show nothing of their own.
     EXPECT_EQ(
         Text(*Read(R"({\rtf1 a{\sp{\sn pib}{\sv{\pict\pngblip 00}}}b{\shp{\*\shpinst{\sp{\sn x}{\sv 1}}})"

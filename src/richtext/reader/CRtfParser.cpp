@@ -149,7 +149,7 @@ void CRtfParser::PopGroup()
     }
     if (m_stack.size() == m_shape.depth)
     {
-        if (m_shape.picture)
+        if (m_shape.picture && !m_shape.resultShown)
         {
             m_shape.picture->original = "{" + m_tokens.Since(m_shape.start).toByteArray();
             m_builder.InsertImage(*m_shape.picture, Top().para.inTable);
@@ -234,6 +234,7 @@ void CRtfParser::OnWord(const CRtfTokenizer::Token& token)
         if (IsNumberTextWord(keyword))
             OnTextWord(word, token.hasParam, param);
         return;
+    case Destination::Shape:
     case Destination::ShapeInstance:
     case Destination::ShapeName:
     case Destination::ShapeValue:
@@ -304,17 +305,29 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
         state.destination = Destination::ObjectResult;
         return true;
     case RtfKeyword::Shape:
-        if (state.destination == Destination::Text && m_shape.depth == 0)
+        // Of a shape's group only its properties and what stands for it count; the group of the document
+        // itself is no shape's.
+        if (state.destination == Destination::Text && m_shape.depth == 0 && m_stack.size() > 2)
         {
             m_shape = Shape{};
             m_shape.depth = m_stack.size();
             m_shape.start = m_tokens.WordStart();
+            state.destination = Destination::Shape;
         }
         return true;
     case RtfKeyword::ShapeResult:
-        // What stands for a shape whose picture is shown goes; else it is the shape's content.
-        if (m_shape.picture && m_stack.size() == m_shape.depth + 1)
-            SkipGroup();
+        // What stands for a shape whose picture is shown goes; else it is shown, and the shape's picture is
+        // not shown beside it.
+        if (state.destination == Destination::Shape && m_stack.size() == m_shape.depth + 1)
+        {
+            if (m_shape.picture)
+                SkipGroup();
+            else
+            {
+                state.destination = Destination::Text;
+                m_shape.resultShown = true;
+            }
+        }
         return true;
     case RtfKeyword::ShapeInstance:
     case RtfKeyword::ShapeProperty:
@@ -330,7 +343,7 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
 void CRtfParser::OnShapeWord(RtfKeyword keyword)
 {
     GroupState& state = Top();
-    if (keyword == RtfKeyword::ShapeInstance && state.destination == Destination::Text &&
+    if (keyword == RtfKeyword::ShapeInstance && state.destination == Destination::Shape &&
         m_stack.size() == m_shape.depth + 1)
         state.destination = Destination::ShapeInstance;
     else if (keyword == RtfKeyword::ShapeProperty && state.destination == Destination::ShapeInstance)

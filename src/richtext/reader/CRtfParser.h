@@ -43,6 +43,7 @@ private:
         Picture,
         Object,
         ObjectResult,
+        Shape,         // a shape's group, whose text is not shown
         ShapeInstance, // the properties of a shape
         ShapeName,     // the name of one property
         ShapeValue,    // its value
@@ -54,6 +55,7 @@ private:
         qsizetype start = 0;   // the offset of the \shp word
         QByteArray property;   // the name of the property being read
         std::optional<InlineImage> picture;
+        bool resultShown = false; // what stands for the shape was shown
     };
     struct GroupState
     {
