@@ -48,6 +48,20 @@ int NumberFormat(QTextListFormat::Style style)
     }
 }
 
+// The character a bullet list shows.
+int BulletGlyph(QTextListFormat::Style style)
+{
+    switch (style)
+    {
+    case QTextListFormat::ListCircle:
+        return 0x25E6;
+    case QTextListFormat::ListSquare:
+        return 0x25AA;
+    default:
+        return 0x2022;
+    }
+}
+
 // The rich-edit word of a numbering style.
 const char* NumberingWord(int numberFormat)
 {
@@ -201,7 +215,8 @@ void CRtfWriter::WriteListTables()
             Word("\\leveljc0");
             Word("\\levelstartat1");
             if (def.numberFormat == BULLET_FORMAT)
-                Raw("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+                Raw("{\\leveltext\\'01\\u" + QByteArray::number(BulletGlyph(def.list->format().style())) +
+                    " ?;}{\\levelnumbers;}");
             else
                 Raw("{\\leveltext\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}");
             Word("\\fi", NUMBER_INDENT);

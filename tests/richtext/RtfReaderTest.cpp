@@ -337,6 +337,18 @@ TEST_F(RtfReaderTest, LaterListDefinitionsOfAnIdReplaceTheLevelsTheyGive)
     EXPECT_EQ(ListStyle(BlockOf(*document, "d")), QTextListFormat::ListDecimal); // a level the list lacks
 }
 
+TEST_F(RtfReaderTest, BulletsKeepTheirShapeFromTheGlyphOfTheirLevel)
+{
+    const auto document =
+        Read(R"({\rtf1{\*\listtable{\list\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}\listlevel\levelnfc23)"
+             R"({\leveltext\'01o;}\listlevel\levelnfc23{\leveltext\leveltemplateid5\'01\u-3929 ?;}\listid1}})"
+             R"({\*\listoverridetable{\listoverride\listid1\ls1}})"
+             R"(\pard\ls1 a\par\pard\ls1\ilvl1 b\par\pard\ls1\ilvl2 c\par})");
+    EXPECT_EQ(ListStyle(BlockOf(*document, "a")), QTextListFormat::ListDisc);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "b")), QTextListFormat::ListCircle);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "c")), QTextListFormat::ListSquare);
+}
+
 TEST_F(RtfReaderTest, HugeListNumbersAreListsOfTheirOwn)
 {
     // 268435457 sixteen times over wraps around to sixteen times 1 in 32 bits.

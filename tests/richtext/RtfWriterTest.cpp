@@ -131,6 +131,12 @@ public:
         list(QTextListFormat::ListDisc, 3);
         cursor.insertText(QStringLiteral("Deep bullet"), plain);
         cursor.insertBlock();
+        list(QTextListFormat::ListCircle, 2);
+        cursor.insertText(QStringLiteral("Hollow bullet"), plain);
+        cursor.insertBlock();
+        list(QTextListFormat::ListSquare, 1);
+        cursor.insertText(QStringLiteral("Square bullet"), plain);
+        cursor.insertBlock();
         numbers->add(cursor.block());
         cursor.insertText(QStringLiteral("Third"), plain);
         cursor.insertBlock();

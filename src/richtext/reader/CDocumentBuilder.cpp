@@ -22,6 +22,7 @@ namespace
 // Qt takes time in proportion to a list's length to add a paragraph to it, so a list that long goes on in a
 // new list of the same kind (whose numbers start again).
 constexpr int MAX_LIST_ITEMS = 500;
+constexpr int BULLET = 23; // \levelnfc of a bullet
 // \sl of single spacing with \slmult1.
 constexpr int SINGLE_LINE = 240;
 
@@ -57,10 +58,27 @@ QTextListFormat::Style StyleOfNumberFormat(int numberFormat)
         return QTextListFormat::ListUpperAlpha;
     case 4:
         return QTextListFormat::ListLowerAlpha;
-    case 23:
-        return QTextListFormat::ListDisc;
     default:
         return QTextListFormat::ListDecimal;
+    }
+}
+
+// Word processors draw hollow and square bullets with these glyphs, some of them in symbol fonts.
+QTextListFormat::Style StyleOfBullet(char16_t glyph)
+{
+    switch (glyph)
+    {
+    case u'o':
+    case u'\u25CB':
+    case u'\u25E6':
+        return QTextListFormat::ListCircle;
+    case u'\u25A0':
+    case u'\u25AA':
+    case u'\uF0A7':
+    case u'\uF06E':
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
     }
 }
 } // namespace
@@ -262,9 +280,11 @@ QTextList* CDocumentBuilder::ListFor(const ParaProps& para)
         if (numberFormat == 255)
             return nullptr; // a list level that shows no number
         if (numberFormat < 0)
-            numberFormat = para.numbered && para.bullet ? 23 : 0;
+            numberFormat = para.numbered && para.bullet ? BULLET : 0;
         QTextListFormat format;
-        format.setStyle(StyleOfNumberFormat(numberFormat));
+        format.setStyle(numberFormat == BULLET
+                            ? StyleOfBullet(m_lists.Glyph(para.listOverride, para.listLevel))
+                            : StyleOfNumberFormat(numberFormat));
         format.setIndent(para.listLevel + 1);
         QTextList* list = m_cursor.createList(format);
         m_listOfOverride.insert(key, list);

@@ -214,6 +214,10 @@ void CRtfParser::OnWord(const CRtfTokenizer::Token& token)
     case Destination::ListOverrideTable:
         m_lists.OnOverrideWord(keyword, param);
         return;
+    case Destination::LevelText:
+        if (keyword == RtfKeyword::U || keyword == RtfKeyword::Uc)
+            OnTextWord(word, token.hasParam, param);
+        return;
     case Destination::Numbering:
         Outer().para.ApplyNumbering(keyword);
         return;
@@ -272,6 +276,11 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
         return true;
     case RtfKeyword::Listoverridetable:
         state.destination = Destination::ListOverrideTable;
+        return true;
+    case RtfKeyword::LevelText:
+        if (state.destination != Destination::ListTable)
+            return false;
+        state.destination = Destination::LevelText;
         return true;
     case RtfKeyword::Pn:
         if (state.destination != Destination::Text || m_stack.size() < 3)
@@ -536,6 +545,7 @@ void CRtfParser::OnText(QLatin1StringView text)
     case Destination::FontTable:
     case Destination::ColorTable:
     case Destination::NumberText:
+    case Destination::LevelText:
         AppendText(QString(text));
         return;
     case Destination::ShapeName:
@@ -579,6 +589,9 @@ void CRtfParser::AppendText(QStringView text)
         return;
     case Destination::ColorTable:
         m_colors.AddText(text);
+        return;
+    case Destination::LevelText:
+        m_lists.AddLevelText(text);
         return;
     default:
         return;

@@ -37,6 +37,7 @@ private:
         FontTable,
         ColorTable,
         ListTable,
+        LevelText, // the text of a list level: a bullet's glyph
         ListOverrideTable,
         Numbering,  // \pn: the paragraph's bullet or number
         NumberText, // \pntext: the number as text, shown when the paragraph has no \pn of its own

@@ -79,6 +79,7 @@ enum class RtfKeyword : int
     List,
     ListLevel,
     LevelNfc,
+    LevelText,
     ListId,
     ListOverride,
     BorderTop,

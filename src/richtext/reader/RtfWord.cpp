@@ -56,7 +56,6 @@ const WordMap& Words()
                                       "pntxtb",
                                       "pntxta",
                                       "pnseclvl",
-                                      "leveltext",
                                       "levelnumbers",
                                       "listname",
                                       "objdata",
@@ -196,6 +195,7 @@ const WordMap& Words()
         add("list", K::List);
         add("listlevel", K::ListLevel);
         add("levelnfc", K::LevelNfc);
+        add("leveltext", K::LevelText);
         add("levelnfcn", K::LevelNfc);
         add("listid", K::ListId);
         add("listoverride", K::ListOverride);
