@@ -342,7 +342,8 @@ void CRtfWriter::OpenParagraph(const QTextBlock& block, bool inTable)
     if (!block.textList())
     {
         measure("\\fi", format.textIndent());
-        measure("\\li", format.leftMargin());
+        // A paragraph indented by steps (a quotation) is indented as far.
+        measure("\\li", format.leftMargin() + format.indent() * m_document.indentWidth());
         measure("\\ri", format.rightMargin());
     }
     measure("\\sb", format.topMargin());

@@ -26,9 +26,10 @@ public:
         {
             const QTextBlockFormat paragraph = block.blockFormat();
             summary += "[align " + std::to_string(paragraph.alignment() & Qt::AlignHorizontal_Mask) +
-                       " indents " + twips(paragraph.leftMargin()) + " " + twips(paragraph.rightMargin()) +
-                       " " + twips(paragraph.textIndent()) + " spacing " + twips(paragraph.topMargin()) +
-                       " " + twips(paragraph.bottomMargin()) + " line " +
+                       " indents " +
+                       twips(paragraph.leftMargin() + paragraph.indent() * document.indentWidth()) + " " +
+                       twips(paragraph.rightMargin()) + " " + twips(paragraph.textIndent()) + " spacing " +
+                       twips(paragraph.topMargin()) + " " + twips(paragraph.bottomMargin()) + " line " +
                        std::to_string(paragraph.lineHeightType()) + " " +
                        std::to_string(std::lround(paragraph.lineHeight() * 100)) + " list " +
                        std::to_string(ListStyle(block));
@@ -109,6 +110,10 @@ public:
         fixed.setLineHeight(20, QTextBlockFormat::FixedHeight);
         cursor.insertBlock(fixed);
         cursor.insertText(QStringLiteral("Fixed lines"), plain);
+        QTextBlockFormat quoted;
+        quoted.setIndent(2);
+        cursor.insertBlock(quoted);
+        cursor.insertText(QStringLiteral("Quoted"), plain);
 
         const auto list = [&cursor](QTextListFormat::Style style, int indent)
         {
