@@ -19,7 +19,6 @@ namespace
 {
 const char SYMBOL_FONT[] = "Symbol";
 // Rich-edit bullets: font 1 is the Symbol font, whose B7 is the bullet.
-const char BULLET_TEXT[] = "{\\pntext\\f1\\'B7\\tab}";
 const char BULLET[] = "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent250{\\pntxtb\\'B7}}";
 // Lists laid out as the editor lays them out: 40 pixels a level.
 constexpr int LEVEL_INDENT = 600;
@@ -386,7 +385,7 @@ void CRtfWriter::WriteNumbering(const QTextBlock& block)
     const int index = ListIndex(*list);
     const ListDef& def = m_lists[std::size_t(index) - 1];
     if (def.numberFormat == BULLET_FORMAT)
-        Raw(QByteArray(BULLET_TEXT) + "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}");
+        Raw(BULLET);
     else
     {
         Raw("{");
