@@ -268,10 +268,13 @@ void CRtfWriter::WriteTable(const QTextTable& table)
             const QTextTableCell cell = table.cellAt(row, column);
             if (cell.row() != row || cell.column() != column)
             {
-                // A cell that another spans over is written empty, so the columns stay in place.
+                // A cell that another spans over is written as an empty cell reads back, so the columns stay
+                // in place and the next store writes the same.
                 Word("\\pard");
                 Dropped("\\intbl");
+                SetProps(m_state);
                 Word("\\cell");
+                Raw("\r\n");
                 continue;
             }
             // The paragraphs of a table inside the cell are the cell's own.

@@ -455,4 +455,21 @@ TEST_F(RtfWriterTest, LineBreakInABulletStaysInItAfterAStoreAndInTheExport)
     }
     EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
 }
+TEST_F(RtfWriterTest, PastedHtmlIsStoredOnceAndThenTheSameEveryTime)
+{
+    // What Qt makes of pasted HTML has more than the writer writes (cells spanning others); after the first
+    // store, an unedited discussion gives back the very bytes it was loaded with.
+    QTextDocument document;
+    document.setHtml(QStringLiteral(
+        "<p style='line-height:150%; margin-left:30px; text-align:justify'>E = mc<sup>2</sup> "
+        "<span style='background:yellow'>H<sub>2</sub>O</span><br>line two</p>"
+        "<ol><li>one</li><li>two<ul><li>in</li><li>in2<ol type='a'><li>deep</li></ol></li></ul></li></ol>"
+        "<blockquote>quote</blockquote><table border=1><tr><td rowspan=2>tall</td><td>b<p>b2</p></td></tr>"
+        "<tr><td>c</td></tr><tr><td colspan=2>wide</td></tr></table><p>end</p>"));
+    const QByteArray written = CRtfWriter::Write(document);
+    const auto read = Read(written);
+    EXPECT_EQ(CRtfWriter::Write(*read), written);
+    for (const char* text : {"E = mc2 H2O\u2028line two", "deep", "quote", "tall", "b2", "c", "wide", "end"})
+        EXPECT_TRUE(BlockOf(*read, QString::fromUtf8(text)).isValid()) << text;
+}
 } // namespace
