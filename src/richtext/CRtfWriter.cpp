@@ -26,6 +26,7 @@ constexpr int NUMBER_INDENT = -300;
 // Columns share the width of a page with margins of an inch.
 constexpr int TABLE_WIDTH = 9360;
 constexpr int BULLET_FORMAT = 23; // \levelnfc of a bullet
+constexpr int DISC = 0x2022;
 
 // \levelnfc of a list style.
 int NumberFormat(QTextListFormat::Style style)
@@ -57,8 +58,14 @@ int BulletGlyph(QTextListFormat::Style style)
     case QTextListFormat::ListSquare:
         return 0x25AA;
     default:
-        return 0x2022;
+        return DISC;
     }
+}
+
+// \ilvl of a list.
+int Level(const QTextListFormat& format)
+{
+    return std::clamp(format.indent() - 1, 0, 8);
 }
 
 // The rich-edit word of a numbering style.
@@ -147,8 +154,7 @@ int CRtfWriter::ListIndex(const QTextList& list)
     const auto found = m_listIndex.constFind(&list);
     if (found != m_listIndex.constEnd())
         return *found;
-    m_lists.push_back(
-        ListDef{&list, NumberFormat(list.format().style()), std::clamp(list.format().indent() - 1, 0, 8)});
+    m_lists.push_back(ListDef{&list, NumberFormat(list.format().style()), Level(list.format())});
     m_listIndex.insert(&list, int(m_lists.size()));
     return int(m_lists.size());
 }
@@ -328,7 +334,8 @@ void CRtfWriter::OpenParagraph(const QTextBlock& block, bool inTable)
         Dropped("\\intbl");
     WriteNumbering(block);
     const QTextBlockFormat format = block.blockFormat();
-    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    // Left and right are the same in either direction of writing.
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
     if (align == Qt::AlignHCenter)
         Word("\\qc");
     else if (align == Qt::AlignRight)
@@ -375,8 +382,9 @@ void CRtfWriter::WriteNumbering(const QTextBlock& block)
     const QTextList* list = block.textList();
     if (!list)
         return;
-    const QTextListFormat format = list->format();
-    if (format.style() == QTextListFormat::ListDisc && format.indent() == 1)
+    // The form of the view's own bullets for what reads back as them: discs at the first level.
+    const QTextListFormat::Style style = list->format().style();
+    if (NumberFormat(style) == BULLET_FORMAT && BulletGlyph(style) == DISC && Level(list->format()) == 0)
     {
         // The discussion view's own bullets, which the export keeps with their indent.
         Raw(BULLET);

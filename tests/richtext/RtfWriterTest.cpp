@@ -471,5 +471,24 @@ TEST_F(RtfWriterTest, PastedHtmlIsStoredOnceAndThenTheSameEveryTime)
     EXPECT_EQ(CRtfWriter::Write(*read), written);
     for (const char* text : {"E = mc2 H2O\u2028line two", "deep", "quote", "tall", "b2", "c", "wide", "end"})
         EXPECT_TRUE(BlockOf(*read, QString::fromUtf8(text)).isValid()) << text;
+    // Lists the editor may hold that read back as others: of no style, of no level.
+    QTextDocument lists;
+    QTextCursor cursor(&lists);
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListStyleUndefined);
+    cursor.createList(format);
+    cursor.insertText(QStringLiteral("undefined"));
+    cursor.insertBlock(QTextBlockFormat());
+    format.setStyle(QTextListFormat::ListSquare);
+    format.setIndent(0);
+    cursor.createList(format);
+    cursor.insertText(QStringLiteral("no level"));
+    QTextBlockFormat absolute;
+    absolute.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    cursor.insertBlock(absolute);
+    cursor.insertText(QStringLiteral("right"));
+    const QByteArray listsWritten = CRtfWriter::Write(lists);
+    EXPECT_EQ(CRtfWriter::Write(*Read(listsWritten)), listsWritten);
+    EXPECT_EQ(BlockOf(*Read(listsWritten), "right").blockFormat().alignment(), Qt::AlignRight);
 }
 } // namespace
