@@ -273,11 +273,13 @@ TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
     const QByteArray once = CRtfWriter::Write(*Read(damaged));
     EXPECT_EQ(Text(*Read(once)), "a\ufffcc");
     EXPECT_EQ(CRtfWriter::Write(*Read(once)), once);
-    // Shape properties outside a shape, and a shape without a picture, show nothing of their own.
+    // Shape properties outside a shape, and a shape without a picture, show nothing of their own; a stray
+    // property name or value is no group to leave out.
     EXPECT_EQ(
         Text(*Read(R"({\rtf1 a{\sp{\sn pib}{\sv{\pict\pngblip 00}}}b{\shp{\*\shpinst{\sp{\sn x}{\sv 1}}})"
                    R"({\shprslt c}}d})")),
         "abcd");
+    EXPECT_EQ(Text(*Read(R"({\rtf1 a\sn b\sv c})")), "abc");
 }
 
 TEST_F(RtfReaderTest, DamagedInputIsReadAsFarAsItGoes)

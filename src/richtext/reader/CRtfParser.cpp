@@ -364,7 +364,7 @@ void CRtfParser::OnShapeWord(RtfKeyword keyword)
     }
     else if (keyword == RtfKeyword::ShapeValue && state.destination == Destination::ShapeInstance)
         state.destination = Destination::ShapeValue;
-    else
+    else if (keyword == RtfKeyword::ShapeInstance || keyword == RtfKeyword::ShapeProperty)
         SkipGroup(); // shape properties outside a shape are not shown
 }
 
