@@ -316,6 +316,8 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
     {"WordProcessorSample", "@wordprocessor-formatting.rtf", false},
     {"ConverterSample", "@converter-minutes.rtf", false},
     {"MetafileSample", "@metafile-picture.rtf", true},
+    // Reported slow once by the fuzzer while the machine was busy; it reads in milliseconds.
+    {"FuzzedListTableAndCells", "@fuzz-slow-report.rtf", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTripTest, ::testing::ValuesIn(ROUND_TRIP_CASES),
