@@ -2,6 +2,7 @@
 // (setHtml) of the same document, and writing the document as RTF beside Qt's HTML export (toHtml).
 // Then reading shapes of input that once took time out of proportion to their size, each at two sizes, beside
 // plain paragraphs: the pace (bytes per second) stays near the paragraphs' and does not fall as they grow.
+// Last, a table of two columns read from RTF beside Qt's HTML import of the same table, at two sizes.
 #include "LargeMeeting.h"
 #include "export/CRtfExporter.h"
 #include "model/CMeeting.h"
@@ -104,6 +105,7 @@ enum class Shape
     LongList,   // one list of bullets
     Fonts,      // a font for every run
     TableRows,  // one table of many rows
+    LoneCells,  // cells that no row ends
     CodePages,  // a code page for every character, none of which exists
 };
 
@@ -133,6 +135,9 @@ QByteArray Input(Shape shape, int n)
             break;
         case Shape::TableRows:
             rtf += "\\intbl cell " + number + "\\cell\\row ";
+            break;
+        case Shape::LoneCells:
+            rtf += "\\intbl x\\cell ";
             break;
         case Shape::CodePages:
             rtf += "\\ansicpg" + QByteArray::number(100000 + i) + "\\'e9";
@@ -164,9 +169,9 @@ void BM_ReadShape(benchmark::State& state, Shape shape)
 void RegisterShapes()
 {
     const std::pair<const char*, Shape> shapes[] = {
-        {"Paragraphs", Shape::Paragraphs}, {"TabStops", Shape::TabStops}, {"ListTable", Shape::ListTable},
-        {"LongList", Shape::LongList},     {"Fonts", Shape::Fonts},       {"TableRows", Shape::TableRows},
-        {"CodePages", Shape::CodePages},
+        {"Paragraphs", Shape::Paragraphs}, {"TabStops", Shape::TabStops},   {"ListTable", Shape::ListTable},
+        {"LongList", Shape::LongList},     {"Fonts", Shape::Fonts},         {"TableRows", Shape::TableRows},
+        {"CodePages", Shape::CodePages},   {"LoneCells", Shape::LoneCells},
     };
     for (const auto& [name, shape] : shapes)
     {
@@ -176,8 +181,50 @@ void RegisterShapes()
             ->Unit(benchmark::kMillisecond);
     }
 }
+
+// Rows of two cells, each row defined as word processors define it.
+QByteArray TableRtf(int rows)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < rows; ++i)
+    {
+        const QByteArray number = QByteArray::number(i);
+        rtf +=
+            "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a" + number + "\\cell b" + number + "\\cell\\row\r\n";
+    }
+    return rtf + "}";
+}
+
+void BM_ReadTable(benchmark::State& state)
+{
+    const QByteArray rtf = TableRtf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        QTextDocument document;
+        benchmark::DoNotOptimize(CRtfReader::Read(rtf, document));
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
+}
+
+void BM_ReadTableHtmlBaseline(benchmark::State& state)
+{
+    QTextDocument table;
+    if (!CRtfReader::Read(TableRtf(static_cast<int>(state.range(0))), table))
+        std::abort();
+    const QString html = table.toHtml();
+    for (auto _ : state)
+    {
+        QTextDocument document;
+        document.setHtml(html);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+}
 } // namespace
 
+BENCHMARK(BM_ReadTableHtmlBaseline)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTable)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ToHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -31,6 +31,8 @@ enum class Action
     RenumberFont,
     RenumberColor,
     PictureFallback,
+    EndCell, // a table's cell and row end as a tab and a paragraph: the cells' words stay apart
+    EndRow,
     Destination, // \*
     Binary       // \binN
 };
@@ -82,6 +84,7 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
 //  fcharset or is \uN: copy           7 prefix of fonttbl: merge      8 prefix of colortbl: merge
 //  9 prefix of pict: keep group       10 fs...: copy                  11 f and a digit: renumber font
 // 12 cf...: renumber colour           13 anything else: drop word
+// Beside them, \line is kept, and a table's \cell and \row become \tab and \par.
 // Before rule 13 come the words whose groups hold no text of the discussion: the header destinations
 // of word processors, page headers and footers, which go whole, and the fallback copy of a picture.
 // A prefix or a beginning shares the word's first character, so only the rules whose keywords start
@@ -97,6 +100,8 @@ Action Classify(std::string_view w)
     case 'r':
         if (IsPrefixOf(w, "rtf1"))
             return Action::Restyle;
+        if (w == "row")
+            return Action::EndRow;
         return w == "rsidtbl" ? Action::DropGroup : Action::DropWord;
     case 'p':
         if (IsPrefixOf(w, "par"))
@@ -118,7 +123,8 @@ Action Classify(std::string_view w)
             return Action::Copy;
         return w == "datastore" ? Action::DropGroup : Action::DropWord;
     case 'l':
-        if (IsPrefixOfAny(w, {"li250", "lchars"}) || w.starts_with("lang"))
+        // A line break inside a paragraph (a bullet of two lines) stays one.
+        if (IsPrefixOfAny(w, {"li250", "lchars", "line"}) || w.starts_with("lang"))
             return Action::Copy;
         return IsOneOf(w, {"listtable", "listoverridetable", "latentstyles"}) ? Action::DropGroup
                                                                               : Action::DropWord;
@@ -158,6 +164,8 @@ Action Classify(std::string_view w)
         if (IsPrefixOf(w, "colortbl") ||
             (w.ends_with(';') && IsPrefixOf(w.substr(0, w.size() - 1), "colortbl")))
             return Action::MergeColors;
+        if (w == "cell")
+            return Action::EndCell;
         return w.size() >= 2 && w[1] == 'f' ? Action::RenumberColor : Action::DropWord;
     default:
         return Action::DropWord;
@@ -480,6 +488,12 @@ private:
         case Action::RenumberColor:
             Put("\\cf");
             PutNumber(MappedNumber(w.substr(2), m_colors));
+            break;
+        case Action::EndCell:
+            Put("\\tab");
+            break;
+        case Action::EndRow:
+            Put("\\par");
             break;
         default:
             break;

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,46 +20,92 @@ namespace
 const char SYMBOL_FONT[] = "Symbol";
 // Rich-edit bullets: font 1 is the Symbol font, whose B7 is the bullet.
 const char BULLET[] = "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent250{\\pntxtb\\'B7}}";
+// Lists laid out as the editor lays them out: 40 pixels a level.
+constexpr int LEVEL_INDENT = 600;
+constexpr int NUMBER_INDENT = -300;
+// Columns share the width of a page with margins of an inch.
+constexpr int TABLE_WIDTH = 9360;
+constexpr int BULLET_FORMAT = 23; // \levelnfc of a bullet
+constexpr int DISC = 0x2022;
 
-bool IsBullet(const QTextList* list)
+// \levelnfc of a list style.
+int NumberFormat(QTextListFormat::Style style)
 {
-    if (!list)
-        return false;
-    const QTextListFormat::Style style = list->format().style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
+    switch (style)
+    {
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return BULLET_FORMAT;
+    }
 }
 
-bool IsNumbered(const QTextList* list)
+// The character a bullet list shows.
+int BulletGlyph(QTextListFormat::Style style)
 {
-    if (!list)
-        return false;
-    const QTextListFormat::Style style = list->format().style();
-    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
-           style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
-           style == QTextListFormat::ListUpperRoman;
+    switch (style)
+    {
+    case QTextListFormat::ListCircle:
+        return 0x25E6;
+    case QTextListFormat::ListSquare:
+        return 0x25AA;
+    default:
+        return DISC;
+    }
 }
 
-bool IsParagraphBreak(QChar c)
+// \ilvl of a list.
+int Level(const QTextListFormat& format)
 {
-    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r';
+    return std::clamp(format.indent() - 1, 0, 8);
 }
 
-// Control characters and an object character without its picture are not written.
+// The rich-edit word of a numbering style.
+const char* NumberingWord(int numberFormat)
+{
+    switch (numberFormat)
+    {
+    case 1:
+        return "\\pnucrm";
+    case 2:
+        return "\\pnlcrm";
+    case 3:
+        return "\\pnucltr";
+    case 4:
+        return "\\pnlcltr";
+    default:
+        return "\\pndec";
+    }
+}
+
+// Control characters, paragraph ends and an object character without its picture are not written.
 bool IsWritten(QChar c)
 {
-    return c == u'\t' || (c >= u' ' && c != QChar::ObjectReplacementCharacter && !IsParagraphBreak(c));
+    return c == u'\t' || c == QChar::LineSeparator ||
+           (c >= u' ' && c != QChar::ObjectReplacementCharacter && c != QChar::ParagraphSeparator);
+}
+
+int Twips(double pixels)
+{
+    return static_cast<int>(std::lround(std::clamp(pixels, -1e6, 1e6) * quorvane::TWIPS_PER_PIXEL));
 }
 } // namespace
 
 QByteArray CRtfWriter::Write(const QTextDocument& document)
 {
     CRtfWriter writer(document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        writer.WriteBlock(block);
+    writer.WriteFrame(*document.rootFrame());
     writer.Raw("}");
-    // The tables hold the fonts and colours the text uses, in the order of their first use, so they depend
-    // on what is written alone; they are written in front of the text once it is complete.
+    // The tables hold the fonts, colours and lists the text uses, in the order of their first use, so they
+    // depend on what is written alone; they are written in front of the text once it is complete.
     QByteArray body = std::move(writer.m_out);
     if (writer.m_fonts.isEmpty())
         writer.FontIndex(writer.Family(QTextCharFormat()));
@@ -102,6 +149,16 @@ int CRtfWriter::ColorIndex(unsigned rgb)
     return int(m_colors.size());
 }
 
+int CRtfWriter::ListIndex(const QTextList& list)
+{
+    const auto found = m_listIndex.constFind(&list);
+    if (found != m_listIndex.constEnd())
+        return *found;
+    m_lists.push_back(ListDef{&list, NumberFormat(list.format().style()), Level(list.format())});
+    m_listIndex.insert(&list, int(m_lists.size()));
+    return int(m_lists.size());
+}
+
 QString CRtfWriter::Family(const QTextCharFormat& format) const
 {
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
@@ -138,15 +195,111 @@ void CRtfWriter::WriteHeader()
                 .arg(rgb & 0xFF)
                 .toLatin1());
     Raw("}\r\n");
+    WriteListTables();
     Word("\\viewkind4");
     Word("\\uc1");
 }
 
-void CRtfWriter::WriteBlock(const QTextBlock& block)
+void CRtfWriter::WriteListTables()
 {
-    OpenParagraph(block);
-    const QTextList* list = block.textList();
-    QString number = IsNumbered(list) ? list->itemText(block) + QLatin1Char('\t') : QString();
+    if (m_lists.empty())
+        return;
+    // Word processors number by these tables; a list's levels up to its own are given.
+    Raw("{\\*\\listtable");
+    for (std::size_t i = 0; i < m_lists.size(); ++i)
+    {
+        const ListDef& def = m_lists[i];
+        Raw("{");
+        Word("\\list");
+        Word("\\listtemplateid", int(i) + 1);
+        for (int level = 0; level <= def.level; ++level)
+        {
+            Raw("{");
+            Word("\\listlevel");
+            Word("\\levelnfc", def.numberFormat);
+            Word("\\leveljc0");
+            Word("\\levelstartat1");
+            if (def.numberFormat == BULLET_FORMAT)
+                Raw("{\\leveltext\\'01\\u" + QByteArray::number(BulletGlyph(def.list->format().style())) +
+                    " ?;}{\\levelnumbers;}");
+            else
+                Raw("{\\leveltext\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}");
+            Word("\\fi", NUMBER_INDENT);
+            Word("\\li", LEVEL_INDENT * (level + 1));
+            Raw("}");
+        }
+        Word("\\listid", int(i) + 1);
+        Raw("}");
+    }
+    Raw("}\r\n{\\*\\listoverridetable");
+    for (std::size_t i = 0; i < m_lists.size(); ++i)
+    {
+        Raw("{");
+        Word("\\listoverride");
+        Word("\\listid", int(i) + 1);
+        Word("\\listoverridecount0");
+        Word("\\ls", int(i) + 1);
+        Raw("}");
+    }
+    Raw("}\r\n");
+}
+
+void CRtfWriter::WriteFrame(const QTextFrame& frame)
+{
+    for (auto it = frame.begin(); !it.atEnd(); ++it)
+    {
+        if (const QTextFrame* child = it.currentFrame())
+        {
+            if (const auto* table = qobject_cast<const QTextTable*>(child))
+                WriteTable(*table);
+            else
+                WriteFrame(*child);
+        }
+        else
+            WriteBlock(it.currentBlock(), false, "\\par");
+    }
+}
+
+void CRtfWriter::WriteTable(const QTextTable& table)
+{
+    const int columns = table.columns();
+    for (int row = 0; row < table.rows(); ++row)
+    {
+        Word("\\trowd");
+        for (int column = 0; column < columns; ++column)
+            Word("\\cellx", TABLE_WIDTH * (column + 1) / columns);
+        Raw("\r\n");
+        for (int column = 0; column < columns; ++column)
+        {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+            {
+                // A cell that another spans over is written as an empty cell reads back, so the columns stay
+                // in place and the next store writes the same.
+                Word("\\pard");
+                Dropped("\\intbl");
+                SetProps(m_state);
+                Word("\\cell");
+                Raw("\r\n");
+                continue;
+            }
+            // The paragraphs of a table inside the cell are the cell's own.
+            std::vector<QTextBlock> blocks;
+            for (QTextBlock block = cell.firstCursorPosition().block();
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                blocks.push_back(block);
+            for (std::size_t i = 0; i < blocks.size(); ++i)
+                WriteBlock(blocks[i], true, i + 1 == blocks.size() ? "\\cell" : "\\par");
+        }
+        Word("\\row");
+        Raw("\r\n");
+    }
+}
+
+void CRtfWriter::WriteBlock(const QTextBlock& block, bool inTable, const char* end)
+{
+    OpenParagraph(block, inTable);
+    bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it)
     {
         const QTextFragment fragment = it.fragment();
@@ -155,67 +308,111 @@ void CRtfWriter::WriteBlock(const QTextBlock& block)
         {
             for (int i = 0; i < fragment.length(); ++i)
                 WriteImage(format.toImageFormat());
-            m_paragraphEmpty = false;
+            empty = false;
             continue;
         }
-        // A line break inside a paragraph is written as a paragraph of the same kind (the merger keeps no
-        // \line), and a run's formatting only where a character of it is written: reading back gives the
-        // same paragraphs and runs.
-        const RunProps props = Props(format);
+        // A run's formatting only where a character of it is written: reading back gives the same runs.
         const QString text = fragment.text();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= text.size(); ++i)
+        if (std::any_of(text.begin(), text.end(), IsWritten))
         {
-            if (i < text.size() && !IsParagraphBreak(text[i]))
-                continue;
-            const QStringView segment = QStringView(text).mid(start, i - start);
-            const bool written = std::any_of(segment.begin(), segment.end(), IsWritten);
-            // A paragraph that the break leaves empty carries the run's formatting, as an empty paragraph
-            // read back does.
-            if (written || (i < text.size() && m_paragraphEmpty))
-                SetProps(props);
-            if (written)
-            {
-                if (!number.isEmpty())
-                    WriteText(std::exchange(number, QString()));
-                WriteText(segment);
-                m_paragraphEmpty = false;
-            }
-            if (i < text.size())
-            {
-                Word("\\par");
-                Raw("\r\n");
-                OpenParagraph(block);
-            }
-            start = i + 1;
+            SetProps(Props(format));
+            WriteText(text);
+            empty = false;
         }
     }
-    if (m_paragraphEmpty)
-    {
-        // An empty paragraph's formatting is the block's own.
+    // An empty paragraph's formatting is the block's own.
+    if (empty)
         SetProps(Props(block.charFormat()));
-        if (!number.isEmpty())
-            WriteText(number);
-    }
-    Word("\\par");
+    Word(end);
     Raw("\r\n");
 }
 
-void CRtfWriter::OpenParagraph(const QTextBlock& block)
+void CRtfWriter::OpenParagraph(const QTextBlock& block, bool inTable)
 {
-    m_paragraphEmpty = true;
     Word("\\pard");
-    if (IsBullet(block.textList()))
-    {
-        Raw(BULLET);
-        Word("\\fi-250");
-        Word("\\li250");
-    }
-    const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (inTable)
+        Dropped("\\intbl");
+    WriteNumbering(block);
+    const QTextBlockFormat format = block.blockFormat();
+    // Left and right are the same in either direction of writing.
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
     if (align == Qt::AlignHCenter)
         Word("\\qc");
     else if (align == Qt::AlignRight)
         Word("\\qr");
+    else if (align == Qt::AlignJustify)
+        Dropped("\\qj");
+    const auto measure = [this](const char* word, double pixels)
+    {
+        if (const int twips = Twips(pixels); twips != 0)
+            Dropped(word, twips);
+    };
+    // A list item's indent is the list's own.
+    if (!block.textList())
+    {
+        measure("\\fi", format.textIndent());
+        // A paragraph indented by steps (a quotation) is indented as far.
+        measure("\\li", format.leftMargin() + format.indent() * m_document.indentWidth());
+        measure("\\ri", format.rightMargin());
+    }
+    measure("\\sb", format.topMargin());
+    measure("\\sa", format.bottomMargin());
+    switch (format.lineHeightType())
+    {
+    case QTextBlockFormat::ProportionalHeight:
+        if (const int height = int(std::lround(format.lineHeight() * 2.4)); height != 240 && height > 0)
+        {
+            Dropped("\\sl", height);
+            Dropped("\\slmult1");
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        measure("\\sl", -format.lineHeight());
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        measure("\\sl", format.lineHeight());
+        break;
+    default:
+        break;
+    }
+}
+
+void CRtfWriter::WriteNumbering(const QTextBlock& block)
+{
+    const QTextList* list = block.textList();
+    if (!list)
+        return;
+    // The form of the view's own bullets for what reads back as them: discs at the first level.
+    const QTextListFormat::Style style = list->format().style();
+    if (NumberFormat(style) == BULLET_FORMAT && BulletGlyph(style) == DISC && Level(list->format()) == 0)
+    {
+        // The discussion view's own bullets, which the export keeps with their indent.
+        Raw(BULLET);
+        Word("\\fi-250");
+        Word("\\li250");
+        return;
+    }
+    // The number as text and as numbering for rich-edit readers, the list and its level for word processors.
+    const int index = ListIndex(*list);
+    const ListDef& def = m_lists[std::size_t(index) - 1];
+    if (def.numberFormat == BULLET_FORMAT)
+        Raw(BULLET);
+    else
+    {
+        Raw("{");
+        Word("\\pntext");
+        WriteText(list->itemText(block));
+        Word("\\tab");
+        Raw("}{\\*");
+        Word("\\pn");
+        Word("\\pnlvlbody");
+        Word(NumberingWord(def.numberFormat));
+        Raw("{\\pntxta .}}");
+    }
+    Dropped("\\ls", index);
+    Dropped("\\ilvl", def.level);
+    Dropped("\\fi", NUMBER_INDENT);
+    Dropped("\\li", LEVEL_INDENT * (def.level + 1));
 }
 
 void CRtfWriter::WriteImage(const QTextImageFormat& format)
@@ -279,6 +476,8 @@ void CRtfWriter::WriteText(QStringView text)
         }
         else if (u == '\t')
             Word("\\tab");
+        else if (c == QChar::LineSeparator)
+            Word("\\line");
         else if (u < 0x7F && !(symbolFont && c.isLetter()))
             Char(char(u));
         else
@@ -302,6 +501,12 @@ CRtfWriter::RunProps CRtfWriter::Props(const QTextCharFormat& format) const
     props.halfPoints = std::clamp(int(std::lround(points * 2)), 2, 3276);
     if (format.foreground().style() != Qt::NoBrush)
         props.rgb = qint64(format.foreground().color().rgb() & 0xFFFFFFu);
+    if (format.background().style() != Qt::NoBrush)
+        props.background = qint64(format.background().color().rgb() & 0xFFFFFFu);
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        props.vertical = 1;
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        props.vertical = 2;
     props.bold = format.fontWeight() > QFont::Medium;
     props.italic = format.fontItalic();
     props.underline = format.fontUnderline();
@@ -314,12 +519,15 @@ void CRtfWriter::SetProps(RunProps props)
     // Fonts and colours enter the tables here, where they are used.
     props.font = FontIndex(props.family);
     props.color = props.rgb < 0 ? 0 : ColorIndex(unsigned(props.rgb));
+    props.highlight = props.background < 0 ? 0 : ColorIndex(unsigned(props.background));
     if (props.font != m_state.font)
         Word("\\f", props.font);
     if (props.halfPoints != m_state.halfPoints)
         Word("\\fs", props.halfPoints);
     if (props.color != m_state.color)
         Word("\\cf", props.color);
+    if (props.highlight != m_state.highlight)
+        Dropped("\\highlight", props.highlight);
     if (props.bold != m_state.bold)
         Word(props.bold ? "\\b" : "\\b0");
     if (props.italic != m_state.italic)
@@ -328,6 +536,12 @@ void CRtfWriter::SetProps(RunProps props)
         Word(props.underline ? "\\ul" : "\\ul0");
     if (props.strike != m_state.strike)
         Word(props.strike ? "\\strike" : "\\strike0");
+    if (props.vertical != m_state.vertical)
+        Dropped(props.vertical == 1 ? "\\super" : props.vertical == 2 ? "\\sub" : "\\nosupersub");
+    // The blank that ends a word the export's merger drops would stay in the text: a word it keeps, which
+    // changes nothing, ends the run's words.
+    if (m_dropped)
+        Word("\\fs", props.halfPoints);
     m_state = props;
 }
 
@@ -335,19 +549,32 @@ void CRtfWriter::Word(const char* word)
 {
     m_out.append(word);
     m_needDelimiter = true;
+    m_dropped = false;
 }
 
 void CRtfWriter::Word(const char* word, int param)
 {
-    m_out.append(word);
+    Word(word);
     m_out.append(QByteArray::number(param));
-    m_needDelimiter = true;
+}
+
+void CRtfWriter::Dropped(const char* word)
+{
+    Word(word);
+    m_dropped = true;
+}
+
+void CRtfWriter::Dropped(const char* word, int param)
+{
+    Word(word, param);
+    m_dropped = true;
 }
 
 void CRtfWriter::Raw(QByteArrayView bytes)
 {
     m_out.append(bytes);
     m_needDelimiter = false;
+    m_dropped = false;
 }
 
 void CRtfWriter::Char(char c)
@@ -358,4 +585,5 @@ void CRtfWriter::Char(char c)
         m_out.append(' ');
     m_out.append(c);
     m_needDelimiter = false;
+    m_dropped = false;
 }

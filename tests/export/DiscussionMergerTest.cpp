@@ -136,6 +136,10 @@ TEST_F(DiscussionMerger, KeepsTheFixedFormattingAndDropsTheRest)
         {"{\\rtf1{\\info{\\title Minutes}{\\author Ann}{\\creatim\\yr2026}}Text\\par}",
          "{\\s1\\deftab720Text\\par}"},
         {"{\\pwi\\rtf1 Ink\\par}", "{\\s1\\deftab720 Ink\\par}"},
+        // A line break stays; a table's cells end as tabs and its rows as paragraphs, so their words stay
+        // apart.
+        {"{\\rtf1 a\\line b\\trowd\\cellx100\\intbl c\\cell d\\cell\\row\\lin\\cells}",
+         "{\\s1\\deftab720 a\\line b c\\tab d\\tab\\par\\lin}"},
         // A font reference the discussion's table did not list becomes \f0.
         {"{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\\f0 a\\f5 b\\f99999999999 c}",
          "{\\s1\\deftab720\\f3 a\\f0 b\\f0 c}"},

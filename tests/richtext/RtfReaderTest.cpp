@@ -171,6 +171,12 @@ const TextCase TEXT_CASES[] = {
     {"PlainText", "first line\r\nsecond\rthird", "first line\nsecond\nthird"},
     {"PlainTextNotUtf8", "caf\xe9", "caf\u00e9"},
     {"ClosingBraceEndsTheDocument", "{\\rtf1 in}out", "in"},
+    // A word processor ends its sections after their last paragraph.
+    {"SectionEndAfterAParagraphAddsNone", R"({\rtf1 a\par\sect\sectd b\sect\par c\par \sect})", "a\nb\n\nc"},
+    {"DoubleByteTrailWrittenAsItIs",
+     R"({\rtf1\ansi\ansicpg932 \'83Ax\'83\\y\'82\'a0{\fonttbl{\f1\fcharset128 MS Mincho;}}\f1 \'83A})",
+     "\u30a2x\u30bdy\u3042\u30a2"},
+    {"MacRoman", R"({\rtf1\mac caf\'8e \'a5})", "caf\u00e9 \u2022"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderTextTest, ::testing::ValuesIn(TEXT_CASES),
@@ -243,6 +249,39 @@ TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
     EXPECT_FALSE(CRtfWriter::Write(*document).contains(metafile));
 }
 
+TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
+{
+    const QByteArray rtf = ReadData("floating-picture.rtf");
+    const auto document = Read(rtf);
+    // The shape's fallback (a metafile between paragraphs) is not shown beside it.
+    EXPECT_EQ(Text(*document), "Before \ufffcafter.");
+    const QTextImageFormat picture = FormatOf(*document, QStringLiteral("\ufffc")).toImageFormat();
+    EXPECT_EQ(picture.width(), 96);
+    EXPECT_EQ(picture.height(), 48);
+    const QImage image =
+        document->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+    EXPECT_EQ(image.size(), QSize(2, 1));
+    const qsizetype start = rtf.indexOf("{\\shp{");
+    const QByteArray shape = rtf.mid(start, rtf.indexOf("}}after") + 2 - start);
+    EXPECT_EQ(picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray(), shape);
+    const QByteArray written = CRtfWriter::Write(*document);
+    EXPECT_EQ(written.count(shape), 1);
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
+    // Of a damaged shape only the picture shows, so its kept group is the only copy of the rest.
+    const QByteArray damaged = R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}})"
+                               R"({\shp@x b{\pict\wmetafile8 01}}}c\par})";
+    const QByteArray once = CRtfWriter::Write(*Read(damaged));
+    EXPECT_EQ(Text(*Read(once)), "a\ufffcc");
+    EXPECT_EQ(CRtfWriter::Write(*Read(once)), once);
+    // Shape properties outside a shape, and a shape without a picture, show nothing of their own; a stray
+    // property name or value is no group to leave out.
+    EXPECT_EQ(
+        Text(*Read(R"({\rtf1 a{\sp{\sn pib}{\sv{\pict\pngblip 00}}}b{\shp{\*\shpinst{\sp{\sn x}{\sv 1}}})"
+                   R"({\shprslt c}}d})")),
+        "abcd");
+    EXPECT_EQ(Text(*Read(R"({\rtf1 a\sn b\sv c})")), "abc");
+}
+
 TEST_F(RtfReaderTest, DamagedInputIsReadAsFarAsItGoes)
 {
     struct Case
@@ -276,7 +315,7 @@ TEST_F(RtfReaderTest, ListParagraphEndedTwiceStaysInAList)
 {
     // The cell ends the paragraph and the end of the document ends it again; the list it joined first is gone
     // by then, as the document deletes a list that loses its last paragraph.
-    for (const char* rtf : {"{\\rtf{\\pn}\\cell", "{\\rtf1\\ls1\\cell"})
+    for (const char* rtf : {"{\\rtf{\\pn\\pnlvlblt}\\cell", "{\\rtf1\\ls1\\cell"})
     {
         const auto document = Read(rtf);
         const QList<QTextFrame*> frames = document->rootFrame()->childFrames();
@@ -298,6 +337,18 @@ TEST_F(RtfReaderTest, LaterListDefinitionsOfAnIdReplaceTheLevelsTheyGive)
     EXPECT_EQ(ListStyle(BlockOf(*document, "b")), QTextListFormat::ListLowerAlpha);
     EXPECT_EQ(ListStyle(BlockOf(*document, "c")), QTextListFormat::ListUpperRoman);
     EXPECT_EQ(ListStyle(BlockOf(*document, "d")), QTextListFormat::ListDecimal); // a level the list lacks
+}
+
+TEST_F(RtfReaderTest, BulletsKeepTheirShapeFromTheGlyphOfTheirLevel)
+{
+    const auto document =
+        Read(R"({\rtf1{\*\listtable{\list\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}\listlevel\levelnfc23)"
+             R"({\leveltext\'01o;}\listlevel\levelnfc23{\leveltext\leveltemplateid5\'01\u-3929 ?;}\listid1}})"
+             R"({\*\listoverridetable{\listoverride\listid1\ls1}})"
+             R"(\pard\ls1 a\par\pard\ls1\ilvl1 b\par\pard\ls1\ilvl2 c\par})");
+    EXPECT_EQ(ListStyle(BlockOf(*document, "a")), QTextListFormat::ListDisc);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "b")), QTextListFormat::ListCircle);
+    EXPECT_EQ(ListStyle(BlockOf(*document, "c")), QTextListFormat::ListSquare);
 }
 
 TEST_F(RtfReaderTest, HugeListNumbersAreListsOfTheirOwn)

@@ -6,24 +6,44 @@
 
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QUrl>
 
-#include <set>
+#include <cmath>
 
 namespace
 {
 class RtfWriterTest : public RichTextFixture
 {
 public:
-    // What the editor shows of a document: per paragraph its alignment and list, per run its formatting.
+    // What the editor shows of a document: per paragraph its place in a table, alignment, indents, spacing
+    // and list, per run its formatting.
     static std::string Summary(const QTextDocument& document)
     {
+        const auto twips = [](double pixels) { return std::to_string(std::lround(pixels * 15)); };
         std::string summary;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         {
-            summary += "[align " +
-                       std::to_string(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) + " list " +
-                       std::to_string(ListStyle(block)) + "]";
+            const QTextBlockFormat paragraph = block.blockFormat();
+            summary += "[align " + std::to_string(paragraph.alignment() & Qt::AlignHorizontal_Mask) +
+                       " indents " +
+                       twips(paragraph.leftMargin() + paragraph.indent() * document.indentWidth()) + " " +
+                       twips(paragraph.rightMargin()) + " " + twips(paragraph.textIndent()) + " spacing " +
+                       twips(paragraph.topMargin()) + " " + twips(paragraph.bottomMargin()) + " line " +
+                       std::to_string(paragraph.lineHeightType()) + " " +
+                       std::to_string(std::lround(paragraph.lineHeight() * 100)) + " list " +
+                       std::to_string(ListStyle(block));
+            if (const QTextList* list = block.textList())
+                summary += " level " + std::to_string(list->format().indent()) + " " +
+                           list->itemText(block).toStdString();
+            QTextCursor cursor(block);
+            if (const QTextTable* table = cursor.currentTable())
+            {
+                const QTextTableCell cell = table->cellAt(cursor);
+                summary += " cell " + std::to_string(cell.row()) + "," + std::to_string(cell.column()) +
+                           " of " + std::to_string(table->rows()) + "x" + std::to_string(table->columns());
+            }
+            summary += "]";
             for (auto it = block.begin(); !it.atEnd(); ++it)
             {
                 const QTextCharFormat format = it.fragment().charFormat();
@@ -33,9 +53,12 @@ public:
                     "{" + it.fragment().text().toStdString() + "|" + family.toStdString() + " " +
                     std::to_string(format.fontPointSize()) + (Bold(format) ? " b" : "") +
                     (format.fontItalic() ? " i" : "") + (format.fontUnderline() ? " u" : "") +
-                    (format.fontStrikeOut() ? " s" : "") +
+                    (format.fontStrikeOut() ? " s" : "") + " v" + std::to_string(format.verticalAlignment()) +
                     (format.foreground().style() != Qt::NoBrush
                          ? " " + format.foreground().color().name().toStdString()
+                         : std::string()) +
+                    (format.background().style() != Qt::NoBrush
+                         ? " on " + format.background().color().name().toStdString()
                          : std::string()) +
                     (format.isImageFormat() ? " picture " + std::to_string(format.toImageFormat().width())
                                             : std::string()) +
@@ -46,13 +69,116 @@ public:
         return summary;
     }
 
+    // Typed text in the export font.
+    static QTextCharFormat ExportFont()
+    {
+        QTextCharFormat format;
+        format.setFontFamilies(QStringList{QStringLiteral("Tahoma")});
+        format.setFontPointSize(10);
+        return format;
+    }
+
+    // What the editor lets the user make beyond the export's formatting: raised, lowered and highlighted
+    // text, justified and indented paragraphs with their spacing, lists of several kinds and levels, a
+    // table.
+    static void BuildRichDocument(QTextDocument& document)
+    {
+        QTextCursor cursor(&document);
+        const QTextCharFormat plain = ExportFont();
+        QTextCharFormat raised = plain;
+        raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        QTextCharFormat lowered = plain;
+        lowered.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        QTextCharFormat marked = plain;
+        marked.setBackground(QColor(255, 255, 0));
+        QTextBlockFormat justified;
+        justified.setAlignment(Qt::AlignJustify);
+        justified.setLeftMargin(40);
+        justified.setRightMargin(20);
+        justified.setTextIndent(-20);
+        justified.setTopMargin(8);
+        justified.setBottomMargin(4);
+        justified.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        cursor.setBlockFormat(justified);
+        cursor.insertText(QStringLiteral("E = mc"), plain);
+        cursor.insertText(QStringLiteral("2"), raised);
+        cursor.insertText(QStringLiteral(" and H"), plain);
+        cursor.insertText(QStringLiteral("2"), lowered);
+        cursor.insertText(QStringLiteral("O are "), plain);
+        cursor.insertText(QStringLiteral("marked"), marked);
+        QTextBlockFormat fixed;
+        fixed.setLineHeight(20, QTextBlockFormat::FixedHeight);
+        cursor.insertBlock(fixed);
+        cursor.insertText(QStringLiteral("Fixed lines"), plain);
+        QTextBlockFormat quoted;
+        quoted.setIndent(2);
+        cursor.insertBlock(quoted);
+        cursor.insertText(QStringLiteral("Quoted"), plain);
+
+        const auto list = [&cursor](QTextListFormat::Style style, int indent)
+        {
+            QTextListFormat format;
+            format.setStyle(style);
+            format.setIndent(indent);
+            return cursor.createList(format);
+        };
+        cursor.insertBlock(QTextBlockFormat());
+        QTextList* numbers = list(QTextListFormat::ListDecimal, 1);
+        cursor.insertText(QStringLiteral("First"), plain);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Second"), plain);
+        cursor.insertBlock();
+        list(QTextListFormat::ListLowerAlpha, 2);
+        cursor.insertText(QStringLiteral("Sub one"), plain);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Sub two"), plain);
+        cursor.insertBlock();
+        list(QTextListFormat::ListDisc, 3);
+        cursor.insertText(QStringLiteral("Deep bullet"), plain);
+        cursor.insertBlock();
+        list(QTextListFormat::ListCircle, 2);
+        cursor.insertText(QStringLiteral("Hollow bullet"), plain);
+        cursor.insertBlock();
+        list(QTextListFormat::ListSquare, 1);
+        cursor.insertText(QStringLiteral("Square bullet"), plain);
+        cursor.insertBlock();
+        numbers->add(cursor.block());
+        cursor.insertText(QStringLiteral("Third"), plain);
+        cursor.insertBlock();
+        list(QTextListFormat::ListUpperRoman, 1);
+        cursor.insertText(QStringLiteral("Roman"), plain);
+
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(QStringLiteral("Table:"), plain);
+        QTextTable* table = cursor.insertTable(2, 3);
+        QTextCharFormat bold = plain;
+        bold.setFontWeight(QFont::Bold);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("A1"), bold);
+        QTextCursor b1 = table->cellAt(0, 1).firstCursorPosition();
+        b1.insertText(QStringLiteral("B1"), plain);
+        b1.insertBlock();
+        b1.insertText(QStringLiteral("B1 second"), plain);
+        table->cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral("C2"), plain);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("After"), plain);
+    }
+
+    static std::unique_ptr<QTextDocument> MergedExport(const QByteArray& discussion)
+    {
+        CRtfFontTable fonts("Tahoma", 1);
+        CRtfColorTable colors;
+        const std::string fragment =
+            ConvertDiscussion(discussion.data(), std::size_t(discussion.size()), false, fonts, colors);
+        const std::string exported = "{\\rtf1\\deftab720 \r\n" + fonts.FormatTable() + colors.FormatTable() +
+                                     fragment + "\\par\\par\r\n}\r\n";
+        return Read(QByteArray::fromStdString(exported));
+    }
+
     // A discussion as the editor builds it: typed text in the export font with some formatting.
     static void BuildDiscussion(QTextDocument& document)
     {
         QTextCursor cursor(&document);
-        QTextCharFormat plain;
-        plain.setFontFamilies(QStringList{QStringLiteral("Tahoma")});
-        plain.setFontPointSize(10);
+        const QTextCharFormat plain = ExportFont();
         QTextCharFormat bold = plain;
         bold.setFontWeight(QFont::Bold);
         QTextCharFormat italic = plain;
@@ -102,27 +228,20 @@ TEST_F(RtfWriterTest, WritesTheRichEditFormExactly)
         "}");
 }
 
-TEST_F(RtfWriterTest, UsesOnlyWordsTheMergerKeepsEachEndedAsItMeasuresThem)
+TEST_F(RtfWriterTest, WordsOfTheTextEndWhereTheMergerMeasuresThem)
 {
+    // The merger takes a word up to a blank, a brace or a backslash: a word that ran on into the text would
+    // take the text with it.
     const QByteArray rtf = CRtfWriter::Write(*Read(ReadData("wordprocessor-formatting.rtf")));
-    const std::set<QString> allowed = {
-        "rtf",      "ansi",   "ansicpg", "deff",     "deflang",  "fonttbl",  "f",       "fnil", "fcharset",
-        "colortbl", "red",    "green",   "blue",     "viewkind", "uc",       "pard",    "par",  "plain",
-        "fs",       "b",      "i",       "ul",       "strike",   "cf",       "ql",      "qc",   "qr",
-        "tab",      "pntext", "pn",      "pnlvlblt", "pnf",      "pnindent", "pntxtb",  "fi",   "li",
-        "u",        "pict",   "pngblip", "picw",     "pich",     "picwgoal", "pichgoal"};
+    const QString text = QString::fromLatin1(rtf.mid(rtf.indexOf("\\viewkind4")));
     const QRegularExpression word(QStringLiteral(R"(\\([a-z]+)(-?\d+)?(.?))"));
-    const QString text = QString::fromLatin1(rtf);
     int count = 0;
     for (auto it = word.globalMatch(text); it.hasNext(); ++count)
     {
         const QRegularExpressionMatch match = it.next();
-        EXPECT_TRUE(allowed.count(match.captured(1))) << match.captured(0).toStdString();
         const QString next = match.captured(3);
-        const bool colourEntry = match.captured(1) == "blue" && next == ";";
         const bool unicode = match.captured(1) == "u" && next == "?";
-        EXPECT_TRUE(next == " " || next == "\\" || next == "{" || next == "}" || next == "\r" ||
-                    colourEntry || unicode)
+        EXPECT_TRUE(next == " " || next == "\\" || next == "{" || next == "}" || next == "\r" || unicode)
             << match.captured(0).toStdString();
     }
     EXPECT_GT(count, 50);
@@ -181,18 +300,24 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
      R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 a{\pict\wmetafile8 01{\fonttbl{\f0 Courier;}}00}\par b\par})", true},
     {"FontNamesThatAreNoFaces",
      R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 \'7b\'3b\'7d;}{\f2  Padded  ;}}\f1 a\f2 b\par})", false},
-    {"LineBreakBecomesParagraph", R"({\rtf1 a\line b\par})", false},
-    {"LineBreakFirst", R"({\rtf1\line a\par})", false},
-    {"LineBreakLast", R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Verdana;}}\f1 a\line\par})", false},
-    {"LineBreakInARunOfOtherFormatting", R"({\rtf1{\i a}\line b{\i\line c}\par})", false},
-    {"NumberedListBecomesText", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", false},
-    {"DroppedFormatting",
-     R"({\rtf1\qj\li720\sb120{\colortbl ;\red9\green9\blue9;}\highlight1 x\super y\par})", false},
-    {"Table", R"({\rtf1\trowd\cellx100\cellx200\intbl a\cell b\cell\row\pard after\par})", false},
+    {"LineBreak", R"({\rtf1 a\line b\par})", true},
+    {"LineBreakFirst", R"({\rtf1\line a\par})", true},
+    {"LineBreakLast", R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Verdana;}}\f1 a\line\par})", true},
+    {"LineBreakInARunOfOtherFormatting", R"({\rtf1{\i a}\line b{\i\line c}\par})", true},
+    {"NumberedList", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", true},
+    {"ParagraphAndCharacterFormatting",
+     R"({\rtf1\qj\li720\ri360\fi-360\sb120\sa60\sl-300{\colortbl ;\red9\green9\blue9;}\highlight1 x\super y\sub z\par)"
+     R"(\pard\sl360\slmult1 a\par})",
+     true},
+    {"Table",
+     R"({\rtf1\trowd\cellx100\cellx200\intbl a\cell b\par c\cell\row\intbl\cell\cell\row\pard after\par})",
+     true},
     {"RichEditSample", "@richedit-bullets.rtf", false},
     {"WordProcessorSample", "@wordprocessor-formatting.rtf", false},
     {"ConverterSample", "@converter-minutes.rtf", false},
     {"MetafileSample", "@metafile-picture.rtf", true},
+    // Reported slow once by the fuzzer while the machine was busy; it reads in milliseconds.
+    {"FuzzedListTableAndCells", "@fuzz-slow-report.rtf", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTripTest, ::testing::ValuesIn(ROUND_TRIP_CASES),
@@ -267,14 +392,7 @@ TEST_F(RtfWriterTest, MergedExportKeepsTheFormattingTheEditorShowed)
 {
     QTextDocument document;
     BuildDiscussion(document);
-    const std::string discussion = CRtfWriter::Write(document).toStdString();
-    CRtfFontTable fonts("Tahoma", 1);
-    CRtfColorTable colors;
-    const std::string fragment =
-        ConvertDiscussion(discussion.data(), discussion.size(), false, fonts, colors);
-    const std::string exported = "{\\rtf1\\deftab720 \r\n" + fonts.FormatTable() + colors.FormatTable() +
-                                 fragment + "\\par\\par\r\n}\r\n";
-    const auto merged = Read(QByteArray::fromStdString(exported));
+    const auto merged = MergedExport(CRtfWriter::Write(document));
 
     EXPECT_EQ(Text(*merged), Text(document) + "\n\n");
     EXPECT_TRUE(Bold(FormatOf(*merged, "9:30")));
@@ -289,5 +407,90 @@ TEST_F(RtfWriterTest, MergedExportKeepsTheFormattingTheEditorShowed)
     EXPECT_EQ(ListStyle(BlockOf(*merged, "Hiring")), QTextListFormat::ListDisc);
     EXPECT_EQ(ListStyle(BlockOf(*merged, "Caf")), QTextListFormat::ListStyleUndefined);
     EXPECT_EQ(BlockOf(*merged, "Caf").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+TEST_F(RtfWriterTest, EverythingTheEditorShowsSurvivesAStore)
+{
+    QTextDocument document;
+    BuildRichDocument(document);
+    const QByteArray written = CRtfWriter::Write(document);
+    const auto read = Read(written);
+    EXPECT_EQ(Summary(*read), Summary(document));
+    EXPECT_EQ(CRtfWriter::Write(*read), written);
+    // Numbers continue where a list goes on after another, and rich-edit readers see them too.
+    EXPECT_EQ(BlockOf(*read, "Third").textList(), BlockOf(*read, "First").textList());
+    EXPECT_TRUE(written.contains("{\\pntext 3.\\tab}{\\*\\pn\\pnlvlbody\\pndec")) << written.toStdString();
+}
+
+TEST_F(RtfWriterTest, MergedExportShowsListNumbersBulletsAndCellsApart)
+{
+    QTextDocument document;
+    BuildRichDocument(document);
+    const auto merged = MergedExport(CRtfWriter::Write(document));
+    const std::string text = Text(*merged);
+    // Words the merger leaves out leave no blank behind.
+    for (const char* shown :
+         {"E = mc2 and H2O are marked\nFixed lines\n", "1.\tFirst\n2.\tSecond\na.\tSub one\nb.\tSub two\n",
+          "3.\tThird\nI.\tRoman\n", "Table:\nA1\tB1\nB1 second\t\t\n\t\tC2\t\nAfter"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    EXPECT_EQ(ListStyle(BlockOf(*merged, "Deep bullet")), QTextListFormat::ListDisc);
+    EXPECT_EQ(text.find(';'), std::string::npos) << "the list tables' text leaked";
+}
+
+TEST_F(RtfWriterTest, LineBreakInABulletStaysInItAfterAStoreAndInTheExport)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    cursor.createList(bullets);
+    cursor.insertText(QStringLiteral("one\u2028two"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("three"));
+    const QByteArray written = CRtfWriter::Write(document);
+    for (const auto& read : {Read(written), MergedExport(written)})
+    {
+        const QTextBlock first = BlockOf(*read, "one");
+        EXPECT_EQ(first.text(), QStringLiteral("one\u2028two"));
+        EXPECT_EQ(ListStyle(first), QTextListFormat::ListDisc);
+        ASSERT_NE(first.textList(), nullptr);
+        EXPECT_EQ(first.textList()->count(), 2);
+    }
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
+}
+TEST_F(RtfWriterTest, PastedHtmlIsStoredOnceAndThenTheSameEveryTime)
+{
+    // What Qt makes of pasted HTML has more than the writer writes (cells spanning others); after the first
+    // store, an unedited discussion gives back the very bytes it was loaded with.
+    QTextDocument document;
+    document.setHtml(QStringLiteral(
+        "<p style='line-height:150%; margin-left:30px; text-align:justify'>E = mc<sup>2</sup> "
+        "<span style='background:yellow'>H<sub>2</sub>O</span><br>line two</p>"
+        "<ol><li>one</li><li>two<ul><li>in</li><li>in2<ol type='a'><li>deep</li></ol></li></ul></li></ol>"
+        "<blockquote>quote</blockquote><table border=1><tr><td rowspan=2>tall</td><td>b<p>b2</p></td></tr>"
+        "<tr><td>c</td></tr><tr><td colspan=2>wide</td></tr></table><p>end</p>"));
+    const QByteArray written = CRtfWriter::Write(document);
+    const auto read = Read(written);
+    EXPECT_EQ(CRtfWriter::Write(*read), written);
+    for (const char* text : {"E = mc2 H2O\u2028line two", "deep", "quote", "tall", "b2", "c", "wide", "end"})
+        EXPECT_TRUE(BlockOf(*read, QString::fromUtf8(text)).isValid()) << text;
+    // Lists the editor may hold that read back as others: of no style, of no level.
+    QTextDocument lists;
+    QTextCursor cursor(&lists);
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListStyleUndefined);
+    cursor.createList(format);
+    cursor.insertText(QStringLiteral("undefined"));
+    cursor.insertBlock(QTextBlockFormat());
+    format.setStyle(QTextListFormat::ListSquare);
+    format.setIndent(0);
+    cursor.createList(format);
+    cursor.insertText(QStringLiteral("no level"));
+    QTextBlockFormat absolute;
+    absolute.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    cursor.insertBlock(absolute);
+    cursor.insertText(QStringLiteral("right"));
+    const QByteArray listsWritten = CRtfWriter::Write(lists);
+    EXPECT_EQ(CRtfWriter::Write(*Read(listsWritten)), listsWritten);
+    EXPECT_EQ(BlockOf(*Read(listsWritten), "right").blockFormat().alignment(), Qt::AlignRight);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include <optional>
 #include <string>
 
 namespace
@@ -34,6 +35,22 @@ bool IsDoubleByte(int codePage)
            codePage == 65001;
 }
 
+// The character that one byte stands for on its own, where it stands for one character of UTF-16.
+std::optional<char16_t> ConvertByte(iconv_t cd, unsigned char byte)
+{
+    char in = static_cast<char>(byte);
+    char16_t out[2];
+    char* inPtr = &in;
+    size_t inLeft = 1;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof(out);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    errno = 0;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || outLeft != 2)
+        return std::nullopt;
+    return out[0];
+}
+
 // The Symbol font's Greek letters and the bullet; its other glyphs are left as they are.
 char16_t SymbolChar(unsigned char byte)
 {
@@ -63,22 +80,16 @@ CCodePage::CCodePage(int codePage)
     if (IsDoubleByte(codePage) && cd != NO_ICONV)
     {
         m_iconv = cd;
+        // A byte that iconv finds cut short on its own begins a character of two; UTF-8 has longer ones.
+        for (int b = 0x80; b < 256 && codePage != 65001; ++b)
+            m_leadBytes[b] = !ConvertByte(cd, static_cast<unsigned char>(b)) && errno == EINVAL;
         return;
     }
     for (int b = 0; b < 256; ++b)
     {
         m_table[b] = b < 0x80 ? char16_t(b) : u'\uFFFD';
-        if (cd == NO_ICONV || b < 0x80)
-            continue;
-        char in = static_cast<char>(b);
-        char16_t out[2];
-        char* inPtr = &in;
-        size_t inLeft = 1;
-        char* outPtr = reinterpret_cast<char*>(out);
-        size_t outLeft = sizeof(out);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == 2)
-            m_table[b] = out[0];
+        if (cd != NO_ICONV && b >= 0x80)
+            m_table[b] = ConvertByte(cd, static_cast<unsigned char>(b)).value_or(u'\uFFFD');
     }
     if (cd != NO_ICONV)
         iconv_close(cd);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 
 // Decodes the bytes of one Windows code page into Unicode. Single-byte pages are decoded through a table
 // built once; double-byte pages (Japanese, Chinese, Korean) go through iconv byte sequence by byte sequence.
@@ -16,6 +17,8 @@ public:
     CCodePage& operator=(const CCodePage&) = delete;
 
     void Decode(const char* bytes, qsizetype count, QString& out);
+    // Whether the byte begins a character of two bytes; never in a single-byte page or in UTF-8.
+    bool IsLeadByte(unsigned char byte) const { return m_leadBytes[byte]; }
 
     static constexpr int SYMBOL = 42;
     // Whether the page is one that this class decodes as itself, not as 1252.
@@ -26,4 +29,5 @@ public:
 private:
     void* m_iconv = nullptr; // iconv_t of a double-byte page, else null
     std::array<char16_t, 256> m_table{};
+    std::bitset<256> m_leadBytes;
 };

@@ -15,6 +15,15 @@ QString CCodePages::Take(int codePage)
     return text;
 }
 
+bool CCodePages::WaitsForTrailByte(int codePage)
+{
+    const CCodePage& page = Page(codePage);
+    qsizetype i = 0;
+    while (i < m_bytes.size())
+        i += page.IsLeadByte(static_cast<unsigned char>(m_bytes[i])) ? 2 : 1;
+    return i > m_bytes.size();
+}
+
 CCodePage& CCodePages::Page(int codePage)
 {
     if (const auto found = m_pages.find(codePage); found != m_pages.end())

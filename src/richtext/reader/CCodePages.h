@@ -19,6 +19,8 @@ class CCodePages
 public:
     void Append(char byte) { m_bytes.append(byte); }
     bool HasBytes() const { return !m_bytes.isEmpty(); }
+    // Whether the bytes waiting end in the first byte of a double-byte character of the page.
+    bool WaitsForTrailByte(int codePage);
     // The bytes waiting, decoded in the code page; none wait afterwards.
     QString Take(int codePage);
 

@@ -22,6 +22,9 @@ namespace
 // Qt takes time in proportion to a list's length to add a paragraph to it, so a list that long goes on in a
 // new list of the same kind (whose numbers start again).
 constexpr int MAX_LIST_ITEMS = 500;
+constexpr int BULLET = 23; // \levelnfc of a bullet
+// \sl of single spacing with \slmult1.
+constexpr int SINGLE_LINE = 240;
 
 // Control characters other than the tab, and the object character of a picture that is not there.
 bool IsNotText(QChar c)
@@ -55,10 +58,27 @@ QTextListFormat::Style StyleOfNumberFormat(int numberFormat)
         return QTextListFormat::ListUpperAlpha;
     case 4:
         return QTextListFormat::ListLowerAlpha;
-    case 23:
-        return QTextListFormat::ListDisc;
     default:
         return QTextListFormat::ListDecimal;
+    }
+}
+
+// Word processors draw hollow and square bullets with these glyphs, some of them in symbol fonts.
+QTextListFormat::Style StyleOfBullet(char16_t glyph)
+{
+    switch (glyph)
+    {
+    case u'o':
+    case u'\u25CB':
+    case u'\u25E6':
+        return QTextListFormat::ListCircle;
+    case u'\u25A0':
+    case u'\u25AA':
+    case u'\uF0A7':
+    case u'\uF06E':
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
     }
 }
 } // namespace
@@ -158,6 +178,13 @@ void CDocumentBuilder::EndParagraph(const ParaProps& para, const CharProps& char
     m_pendingBreak = true;
 }
 
+void CDocumentBuilder::EndSection(const ParaProps& para, const CharProps& chars)
+{
+    FlushRun(para.inTable);
+    if (!m_pendingBreak)
+        EndParagraph(para, chars);
+}
+
 void CDocumentBuilder::PageBreak(const ParaProps& para, const CharProps& chars)
 {
     FlushRun(para.inTable);
@@ -206,6 +233,13 @@ void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars
     }
     format.setTopMargin(para.spaceBefore / TWIPS_PER_PIXEL);
     format.setBottomMargin(para.spaceAfter / TWIPS_PER_PIXEL);
+    if (para.lineMultiple && para.lineSpacing > 0 && para.lineSpacing != SINGLE_LINE)
+        format.setLineHeight(std::min(para.lineSpacing, 10 * SINGLE_LINE) * 100.0 / SINGLE_LINE,
+                             QTextBlockFormat::ProportionalHeight);
+    else if (!para.lineMultiple && para.lineSpacing != 0)
+        format.setLineHeight(std::abs(para.lineSpacing) / TWIPS_PER_PIXEL,
+                             para.lineSpacing < 0 ? QTextBlockFormat::FixedHeight
+                                                  : QTextBlockFormat::MinimumHeight);
     if (para.ruleBelow)
         format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));
@@ -246,9 +280,11 @@ QTextList* CDocumentBuilder::ListFor(const ParaProps& para)
         if (numberFormat == 255)
             return nullptr; // a list level that shows no number
         if (numberFormat < 0)
-            numberFormat = para.numbered && para.bullet ? 23 : 0;
+            numberFormat = para.numbered && para.bullet ? BULLET : 0;
         QTextListFormat format;
-        format.setStyle(StyleOfNumberFormat(numberFormat));
+        format.setStyle(numberFormat == BULLET
+                            ? StyleOfBullet(m_lists.Glyph(para.listOverride, para.listLevel))
+                            : StyleOfNumberFormat(numberFormat));
         format.setIndent(para.listLevel + 1);
         QTextList* list = m_cursor.createList(format);
         m_listOfOverride.insert(key, list);

@@ -38,6 +38,8 @@ public:
     void InsertImage(const InlineImage& image, bool inTable);
 
     void EndParagraph(const ParaProps& para, const CharProps& chars);
+    // \sect: ends the paragraph, unless the one before has just ended.
+    void EndSection(const ParaProps& para, const CharProps& chars);
     void PageBreak(const ParaProps& para, const CharProps& chars);
     void BeginRowDefinition() { m_tables.BeginRowDefinition(); }
     void DefineCell() { m_tables.DefineCell(); }

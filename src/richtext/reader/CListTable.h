@@ -3,6 +3,7 @@
 #include "richtext/reader/RtfKeyword.h"
 
 #include <QHash>
+#include <QStringView>
 
 #include <array>
 
@@ -14,9 +15,13 @@ class CListTable
 public:
     void OnListWord(RtfKeyword keyword, int param);
     void OnOverrideWord(RtfKeyword keyword, int param);
+    // Text of the level being read (\leveltext).
+    void AddLevelText(QStringView text);
 
     // The \levelnfc of a level of the list that an \ls number refers to; -1 when the tables do not give it.
     int NumberFormat(int listOverride, int level) const;
+    // The first character of that level's text (a bullet's glyph); 0 when the tables do not give it.
+    char16_t Glyph(int listOverride, int level) const;
 
 private:
     static constexpr int LEVELS = 9; // \ilvl 0 to 8
@@ -26,6 +31,7 @@ private:
     struct Levels
     {
         std::array<int, LEVELS> numberFormats{};
+        std::array<char16_t, LEVELS> glyphs{};
         int count = 0; // levels given
     };
     struct Definition
@@ -35,6 +41,8 @@ private:
         int levelsRead = 0; // the last level read is numberFormats[levelsRead - 1], when that is a level kept
     };
     static void Merge(const Levels& later, Levels& into);
+    // The levels of the list that an \ls number refers to, and how many of them are given.
+    const Levels* LevelsOf(int listOverride, int level) const;
 
     QHash<int, Levels> m_byId; // the definitions read before the one being read
     Definition m_definition;   // the last definition, whose words may still come

@@ -7,6 +7,8 @@ namespace quorvane
 namespace
 {
 constexpr std::size_t MAX_DEPTH = 1000;
+// Longer than the name of any shape property that is read.
+constexpr qsizetype MAX_PROPERTY_NAME = 16;
 
 using Kind = CRtfTokenizer::Kind;
 
@@ -15,7 +17,9 @@ bool IsDestinationWord(RtfKeyword keyword)
     return keyword == RtfKeyword::Fonttbl || keyword == RtfKeyword::Colortbl ||
            keyword == RtfKeyword::Listtable || keyword == RtfKeyword::Listoverridetable ||
            keyword == RtfKeyword::Pn || keyword == RtfKeyword::PnText || keyword == RtfKeyword::Pict ||
-           keyword == RtfKeyword::Object || keyword == RtfKeyword::Result;
+           keyword == RtfKeyword::Object || keyword == RtfKeyword::Result ||
+           keyword == RtfKeyword::ShapeInstance || keyword == RtfKeyword::ShapeProperty ||
+           keyword == RtfKeyword::ShapeName || keyword == RtfKeyword::ShapeValue;
 }
 
 // The words that a paragraph's number shown as text keeps: its characters and their formatting.
@@ -45,8 +49,9 @@ bool IsNumberTextWord(RtfKeyword keyword)
 // Paragraph structure ends the fallback of a \u character.
 bool EndsFallback(RtfKeyword keyword)
 {
-    return keyword == RtfKeyword::Par || keyword == RtfKeyword::Pard || keyword == RtfKeyword::Cell ||
-           keyword == RtfKeyword::Row || keyword == RtfKeyword::Line || keyword == RtfKeyword::Page;
+    return keyword == RtfKeyword::Par || keyword == RtfKeyword::Sect || keyword == RtfKeyword::Pard ||
+           keyword == RtfKeyword::Cell || keyword == RtfKeyword::Row || keyword == RtfKeyword::Line ||
+           keyword == RtfKeyword::Page;
 }
 } // namespace
 
@@ -130,11 +135,26 @@ void CRtfParser::PopGroup()
     const Destination outer = Outer().destination;
     if (ending == Destination::FontTable)
         m_fonts.EndGroup();
-    if (ending == Destination::Picture && outer != Destination::Picture)
+    if (ending == Destination::Picture && outer == Destination::ShapeValue)
+    {
+        // A shape's picture is shown when its shape ends, in place of the whole shape.
+        if (!m_shape.picture)
+            m_shape.picture = m_pictures.FinishPicture(m_tokens);
+    }
+    else if (ending == Destination::Picture && outer != Destination::Picture)
     {
         // The picture sits in the group around the \pict group.
         if (const std::optional<InlineImage> image = m_pictures.FinishPicture(m_tokens))
             m_builder.InsertImage(*image, Outer().para.inTable);
+    }
+    if (m_stack.size() == m_shape.depth)
+    {
+        if (m_shape.picture && !m_shape.resultShown)
+        {
+            m_shape.picture->original = "{" + m_tokens.Since(m_shape.start).toByteArray();
+            m_builder.InsertImage(*m_shape.picture, Top().para.inTable);
+        }
+        m_shape = Shape{};
     }
     if (ending == Destination::Object && outer != Destination::Object && outer != Destination::ObjectResult)
         m_builder.InsertImage(m_pictures.FinishObject(m_tokens), Outer().para.inTable);
@@ -149,7 +169,11 @@ void CRtfParser::SkipGroup()
     if (m_overflowDepth > 0)
         --m_overflowDepth;
     else if (m_stack.size() > 2)
+    {
+        if (m_stack.size() == m_shape.depth)
+            m_shape = Shape{};
         m_stack.pop_back();
+    }
     else if (m_stack.size() == 2)
     {
         Finish();
@@ -190,6 +214,10 @@ void CRtfParser::OnWord(const CRtfTokenizer::Token& token)
     case Destination::ListOverrideTable:
         m_lists.OnOverrideWord(keyword, param);
         return;
+    case Destination::LevelText:
+        if (keyword == RtfKeyword::U || keyword == RtfKeyword::Uc)
+            OnTextWord(word, token.hasParam, param);
+        return;
     case Destination::Numbering:
         Outer().para.ApplyNumbering(keyword);
         return;
@@ -209,6 +237,13 @@ void CRtfParser::OnWord(const CRtfTokenizer::Token& token)
     case Destination::NumberText:
         if (IsNumberTextWord(keyword))
             OnTextWord(word, token.hasParam, param);
+        return;
+    case Destination::Shape:
+    case Destination::ShapeInstance:
+    case Destination::ShapeName:
+    case Destination::ShapeValue:
+        if (keyword == RtfKeyword::Bin)
+            m_tokens.TakeBinary(param);
         return;
     case Destination::Text:
         OnTextWord(word, token.hasParam, param);
@@ -242,11 +277,17 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
     case RtfKeyword::Listoverridetable:
         state.destination = Destination::ListOverrideTable;
         return true;
+    case RtfKeyword::LevelText:
+        if (state.destination != Destination::ListTable)
+            return false;
+        state.destination = Destination::LevelText;
+        return true;
     case RtfKeyword::Pn:
         if (state.destination != Destination::Text || m_stack.size() < 3)
             return false;
+        // The paragraph is numbered once the group names its kind of number: a group that names none (as
+        // the export's merger leaves it) leaves the number to \pntext.
         state.destination = Destination::Numbering;
-        Outer().para.numbered = true;
         return true;
     case RtfKeyword::PnText:
         if (state.destination != Destination::Text)
@@ -255,7 +296,8 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
         m_builder.BeginNumberText();
         return true;
     case RtfKeyword::Pict:
-        if (state.destination != Destination::Text && state.destination != Destination::ObjectResult)
+        if (state.destination != Destination::Text && state.destination != Destination::ObjectResult &&
+            !(state.destination == Destination::ShapeValue && m_shape.property == "pib" && !m_shape.picture))
             return false;
         state.destination = Destination::Picture;
         m_pictures.BeginPicture(m_tokens.WordStart());
@@ -271,9 +313,59 @@ bool CRtfParser::OnDestination(RtfKeyword keyword)
             return false;
         state.destination = Destination::ObjectResult;
         return true;
+    case RtfKeyword::Shape:
+        // Of a shape's group only its properties and what stands for it count; the group of the document
+        // itself is no shape's.
+        if (state.destination == Destination::Text && m_shape.depth == 0 && m_stack.size() > 2)
+        {
+            m_shape = Shape{};
+            m_shape.depth = m_stack.size();
+            m_shape.start = m_tokens.WordStart();
+            state.destination = Destination::Shape;
+        }
+        return true;
+    case RtfKeyword::ShapeResult:
+        // What stands for a shape whose picture is shown goes; else it is shown, and the shape's picture is
+        // not shown beside it.
+        if (state.destination == Destination::Shape && m_stack.size() == m_shape.depth + 1)
+        {
+            if (m_shape.picture)
+                SkipGroup();
+            else
+            {
+                state.destination = Destination::Text;
+                m_shape.resultShown = true;
+            }
+        }
+        return true;
+    case RtfKeyword::ShapeInstance:
+    case RtfKeyword::ShapeProperty:
+    case RtfKeyword::ShapeName:
+    case RtfKeyword::ShapeValue:
+        OnShapeWord(keyword);
+        return true;
     default:
         return false;
     }
+}
+
+void CRtfParser::OnShapeWord(RtfKeyword keyword)
+{
+    GroupState& state = Top();
+    if (keyword == RtfKeyword::ShapeInstance && state.destination == Destination::Shape &&
+        m_stack.size() == m_shape.depth + 1)
+        state.destination = Destination::ShapeInstance;
+    else if (keyword == RtfKeyword::ShapeProperty && state.destination == Destination::ShapeInstance)
+        return;
+    else if (keyword == RtfKeyword::ShapeName && state.destination == Destination::ShapeInstance)
+    {
+        state.destination = Destination::ShapeName;
+        m_shape.property.clear();
+    }
+    else if (keyword == RtfKeyword::ShapeValue && state.destination == Destination::ShapeInstance)
+        state.destination = Destination::ShapeValue;
+    else if (keyword == RtfKeyword::ShapeInstance || keyword == RtfKeyword::ShapeProperty)
+        SkipGroup(); // shape properties outside a shape are not shown
 }
 
 void CRtfParser::OnTextWord(const RtfWord& word, bool hasParam, int param)
@@ -298,6 +390,9 @@ void CRtfParser::OnTextWord(const RtfWord& word, bool hasParam, int param)
         if (param > 0)
             m_ansiCodePage = param;
         break;
+    case RtfKeyword::Mac:
+        m_ansiCodePage = 10000;
+        break;
     case RtfKeyword::Deff:
         m_fonts.SetDefault(param);
         break;
@@ -315,6 +410,9 @@ void CRtfParser::OnTextWord(const RtfWord& word, bool hasParam, int param)
     }
     case RtfKeyword::Par:
         m_builder.EndParagraph(state.para, state.chars);
+        break;
+    case RtfKeyword::Sect:
+        m_builder.EndSection(state.para, state.chars);
         break;
     case RtfKeyword::Line:
         AppendText(u"\u2028");
@@ -361,12 +459,18 @@ void CRtfParser::OnSymbol(char symbol)
     }
     if (symbol == '\'')
         return; // a damaged hex escape
-    FlushBytes();
     if (m_skipChars > 0)
     {
+        FlushBytes();
         --m_skipChars;
         return;
     }
+    if ((symbol == '\\' || symbol == '{' || symbol == '}') && TakesTrailByte())
+    {
+        m_codePages.Append(symbol);
+        return;
+    }
+    FlushBytes();
     switch (symbol)
     {
     case '\\':
@@ -416,6 +520,13 @@ void CRtfParser::OnText(QLatin1StringView text)
         if (text.isEmpty())
             return;
     }
+    if (TakesTrailByte())
+    {
+        m_codePages.Append(text.front().toLatin1());
+        text = text.sliced(1);
+        if (text.isEmpty())
+            return;
+    }
     FlushBytes();
     const GroupState& state = Top();
     switch (state.destination)
@@ -434,7 +545,12 @@ void CRtfParser::OnText(QLatin1StringView text)
     case Destination::FontTable:
     case Destination::ColorTable:
     case Destination::NumberText:
+    case Destination::LevelText:
         AppendText(QString(text));
+        return;
+    case Destination::ShapeName:
+        m_shape.property.append(text.data(),
+                                std::min(text.size(), MAX_PROPERTY_NAME - m_shape.property.size()));
         return;
     default:
         return;
@@ -474,6 +590,9 @@ void CRtfParser::AppendText(QStringView text)
     case Destination::ColorTable:
         m_colors.AddText(text);
         return;
+    case Destination::LevelText:
+        m_lists.AddLevelText(text);
+        return;
     default:
         return;
     }
@@ -491,6 +610,13 @@ void CRtfParser::FlushBytes()
 {
     if (m_codePages.HasBytes())
         AppendText(m_codePages.Take(CurrentCodePage()));
+}
+
+bool CRtfParser::TakesTrailByte()
+{
+    // A double-byte character's second byte may be a letter or a sign, written as it is after an escaped
+    // first byte.
+    return m_codePages.HasBytes() && m_codePages.WaitsForTrailByte(CurrentCodePage());
 }
 
 int CRtfParser::CurrentCodePage() const

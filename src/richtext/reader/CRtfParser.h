@@ -13,6 +13,7 @@
 
 #include <QByteArrayView>
 
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -36,12 +37,26 @@ private:
         FontTable,
         ColorTable,
         ListTable,
+        LevelText, // the text of a list level: a bullet's glyph
         ListOverrideTable,
         Numbering,  // \pn: the paragraph's bullet or number
         NumberText, // \pntext: the number as text, shown when the paragraph has no \pn of its own
         Picture,
         Object,
         ObjectResult,
+        Shape,         // a shape's group, whose text is not shown
+        ShapeInstance, // the properties of a shape
+        ShapeName,     // the name of one property
+        ShapeValue,    // its value
+    };
+    // The shape being read: a floating picture is its "pib" property, shown where the shape stands.
+    struct Shape
+    {
+        std::size_t depth = 0; // the size of the stack inside the shape's group; 0 when none is open
+        qsizetype start = 0;   // the offset of the \shp word
+        QByteArray property;   // the name of the property being read
+        std::optional<InlineImage> picture;
+        bool resultShown = false; // what stands for the shape was shown
     };
     struct GroupState
     {
@@ -59,6 +74,7 @@ private:
     void SkipGroup();
     void OnWord(const CRtfTokenizer::Token& token);
     bool OnDestination(RtfKeyword keyword);
+    void OnShapeWord(RtfKeyword keyword);
     void OnTextWord(const RtfWord& word, bool hasParam, int param);
     void OnSymbol(char symbol);
     void OnHexByte(char byte);
@@ -69,6 +85,7 @@ private:
     void AppendText(QStringView text);
     void AppendByte(char byte);
     void FlushBytes();
+    bool TakesTrailByte();
     int CurrentCodePage() const;
     void Finish();
 
@@ -86,5 +103,6 @@ private:
     int m_skipChars = 0; // fallback characters of a \u still to pass over
     bool m_done = false;
     int m_ansiCodePage = 1252;
+    Shape m_shape;
 };
 } // namespace quorvane

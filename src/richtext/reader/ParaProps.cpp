@@ -40,6 +40,13 @@ bool ParaProps::Apply(RtfKeyword keyword, int param)
     case RtfKeyword::Sa:
         spaceAfter = param;
         return true;
+    case RtfKeyword::Sl:
+        // Up to 22 inches, or ten lines: more is no spacing that a reader means.
+        lineSpacing = std::clamp(param, -MAX_LINE_SPACING, MAX_LINE_SPACING);
+        return true;
+    case RtfKeyword::SlMult:
+        lineMultiple = param != 0;
+        return true;
     case RtfKeyword::Tx:
         if (tabs.size() < MAX_TAB_STOPS)
             tabs.push_back(param / TWIPS_PER_PIXEL);

@@ -17,7 +17,9 @@ struct ParaProps
     int firstIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
-    bool numbered = false; // \pn seen
+    int lineSpacing = 0;       // \sl: twips, at least when positive, exactly when negative; 0 is single
+    bool lineMultiple = false; // \slmult1: \sl is in 240ths of a single line
+    bool numbered = false;     // a \pn group that names its kind of number
     bool bullet = false;
     QTextListFormat::Style numberStyle = QTextListFormat::ListDecimal;
     int listOverride = 0; // \ls
@@ -31,6 +33,7 @@ struct ParaProps
     // Far more than any editor sets: each paragraph and each group costs time and memory for every stop it
     // has.
     static constexpr std::size_t MAX_TAB_STOPS = 64;
+    static constexpr int MAX_LINE_SPACING = 31680;
 
     // Takes a paragraph formatting word; false when the word is none.
     bool Apply(RtfKeyword keyword, int param);

@@ -10,6 +10,7 @@ enum class RtfKeyword : int
     Skip,      // a destination whose content is never shown
     Container, // a group that holds shown content, such as a field's result
     Ansicpg,
+    Mac, // the document is in the Mac Roman code page
     Deff,
     Uc,
     U,
@@ -20,6 +21,12 @@ enum class RtfKeyword : int
     Pict,
     Object,
     Result,
+    Shape,         // \shp: a drawing object placed on the page, such as a floating picture
+    ShapeInstance, // \shpinst: its properties
+    ShapeProperty, // \sp
+    ShapeName,     // \sn
+    ShapeValue,    // \sv
+    ShapeResult,   // \shprslt: what stands for it in readers that do not know shapes
     Pn,
     PnText,
     Tx,
@@ -43,6 +50,7 @@ enum class RtfKeyword : int
     Background,
     Pard,
     Par,
+    Sect, // a section ends, and with it the paragraph when one is open
     Line,
     Tab,
     Page,
@@ -55,6 +63,8 @@ enum class RtfKeyword : int
     Fi,
     Sb,
     Sa,
+    Sl,
+    SlMult,
     PnBullet,
     PnBody,
     PnContinue,
@@ -69,6 +79,7 @@ enum class RtfKeyword : int
     List,
     ListLevel,
     LevelNfc,
+    LevelText,
     ListId,
     ListOverride,
     BorderTop,

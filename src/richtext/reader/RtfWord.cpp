@@ -30,7 +30,6 @@ const WordMap& Words()
                                       "fldinst",
                                       "listtext",
                                       "nonshppict",
-                                      "shpinst",
                                       "themedata",
                                       "datastore",
                                       "colorschememapping",
@@ -57,7 +56,6 @@ const WordMap& Words()
                                       "pntxtb",
                                       "pntxta",
                                       "pnseclvl",
-                                      "leveltext",
                                       "levelnumbers",
                                       "listname",
                                       "objdata",
@@ -115,12 +113,12 @@ const WordMap& Words()
                                       "ebcend",
                                       "ebcgroup",
                                       "mmath",
-                                      "sp",
                                       "ioprops"})
             add(skip, K::Skip);
-        for (std::string_view container : {"shppict", "shprslt", "field", "fldrslt"})
+        for (std::string_view container : {"shppict", "field", "fldrslt"})
             add(container, K::Container);
         add("ansicpg", K::Ansicpg);
+        add("mac", K::Mac);
         add("deff", K::Deff);
         add("uc", K::Uc);
         add("u", K::U);
@@ -131,6 +129,12 @@ const WordMap& Words()
         add("pict", K::Pict);
         add("object", K::Object);
         add("result", K::Result);
+        add("shp", K::Shape);
+        add("shpinst", K::ShapeInstance);
+        add("sp", K::ShapeProperty);
+        add("sn", K::ShapeName);
+        add("sv", K::ShapeValue);
+        add("shprslt", K::ShapeResult);
         add("pn", K::Pn);
         add("pntext", K::PnText);
         add("tx", K::Tx);
@@ -162,7 +166,7 @@ const WordMap& Words()
         add("chcbpat", K::Background);
         add("pard", K::Pard);
         add("par", K::Par);
-        add("sect", K::Par);
+        add("sect", K::Sect);
         add("line", K::Line);
         add("tab", K::Tab);
         add("page", K::Page);
@@ -175,6 +179,8 @@ const WordMap& Words()
         add("fi", K::Fi);
         add("sb", K::Sb);
         add("sa", K::Sa);
+        add("sl", K::Sl);
+        add("slmult", K::SlMult);
         add("pnlvlblt", K::PnBullet);
         add("pnlvlbody", K::PnBody);
         add("pnlvlcont", K::PnContinue);
@@ -189,6 +195,7 @@ const WordMap& Words()
         add("list", K::List);
         add("listlevel", K::ListLevel);
         add("levelnfc", K::LevelNfc);
+        add("leveltext", K::LevelText);
         add("levelnfcn", K::LevelNfc);
         add("listid", K::ListId);
         add("listoverride", K::ListOverride);
