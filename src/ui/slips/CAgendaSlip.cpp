@@ -62,11 +62,16 @@ void CAgendaSlip::Load()
     m_speaker->addItems(names);
     Title().setEditText(QString::fromStdString(item->GetTitle()));
     m_speaker->setEditText(QString::fromStdString(item->GetSpeaker()));
-    m_description->setPlainText(QString::fromStdString(item->GetDescription()));
+    m_description->setPlainText(
+        QString::fromStdString(item->GetDescription()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_pageBreak->setChecked(item->HasPageBreakBefore());
     LoadDiscussion(item->GetDiscussion());
-    m_loaded = Loaded{item, item->GetTitle(), item->GetSpeaker(), item->GetDescription(),
-                      item->HasPageBreakBefore()};
+    m_loaded = Loaded{item,
+                      item->GetTitle(),
+                      item->GetSpeaker(),
+                      item->GetDescription(),
+                      item->HasPageBreakBefore(),
+                      m_description->toPlainText()};
     Title().setFocus(Qt::OtherFocusReason);
 }
 
@@ -84,7 +89,13 @@ void CAgendaSlip::WriteBack()
     };
     item->SetTitle(set(Title().currentText().toStdString(), loaded.title));
     item->SetSpeaker(set(m_speaker->currentText().toStdString(), loaded.speaker));
-    item->SetDescription(set(m_description->toPlainText().toStdString(), loaded.description));
+    // Lines end in CR LF, as the export expects them; a description as it was shown stays as it was.
+    const QString description = m_description->toPlainText();
+    item->SetDescription(
+        set(description == loaded.shownDescription
+                ? loaded.description
+                : QString(description).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString(),
+            loaded.description));
     item->SetDiscussion(StoreDiscussion(changed));
     item->SetPageBreakBefore(m_pageBreak->isChecked());
     if (changed || m_pageBreak->isChecked() != loaded.pageBreakBefore)

@@ -2,6 +2,8 @@
 
 #include "ui/slips/CDiscussionSlip.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -46,6 +48,7 @@ private:
         std::string speaker;
         std::string description;
         bool pageBreakBefore;
+        QString shownDescription; // the description as the box showed it
     };
     std::optional<Loaded> m_loaded;
 };
