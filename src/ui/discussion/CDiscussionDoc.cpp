@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace
 {
@@ -23,7 +24,7 @@ std::string EmptyDiscussion(const ExportFont& font)
 } // namespace
 
 CDiscussionDoc::CDiscussionDoc(CVexdalDoc& minutesDoc, QObject* parent)
-    : QObject(parent), m_minutesDoc(minutesDoc)
+    : QObject(parent), m_minutesDoc(minutesDoc), m_content(std::make_unique<QTextDocument>())
 {
 }
 
@@ -31,10 +32,13 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
 {
     m_loaded = bytes;
     const std::string shown = bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : bytes;
+    auto content = std::make_unique<QTextDocument>();
+    content->setDefaultFont(m_content->defaultFont());
     m_readOnly =
-        !CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), m_content);
-    m_content.clearUndoRedoStacks();
-    m_content.setModified(false);
+        !CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
+    content->setModified(false);
+    const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
+    emit contentReplaced();
     if (m_readOnly)
         return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
                                       "The discussion is too large to be shown. It is kept as it is.",
@@ -46,7 +50,7 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
 bool CDiscussionDoc::IsEmpty() const
 {
     // Paragraph marks alone are no text: a discussion typed and wiped again is empty.
-    const QString text = m_content.toPlainText();
+    const QString text = m_content->toPlainText();
     return std::all_of(text.begin(), text.end(),
                        [](QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator; });
 }
@@ -55,11 +59,11 @@ std::string CDiscussionDoc::StoreDiscussion() const
 {
     // Unedited content gives back what it was read from: a discussion from another program keeps its own
     // form until the user changes it, and nothing is lost that the editor cannot show.
-    if (m_readOnly || (!m_content.isModified() && !IsEmpty()))
+    if (m_readOnly || (!m_content->isModified() && !IsEmpty()))
         return m_loaded;
     if (IsEmpty())
         return {};
-    const QByteArray rtf = CRtfWriter::Write(m_content);
+    const QByteArray rtf = CRtfWriter::Write(*m_content);
     return rtf.toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTextDocument>
 
+#include <memory>
 #include <string>
 
 class CVexdalDoc;
@@ -20,7 +21,7 @@ class CDiscussionDoc : public QObject, public ICommandTarget
 public:
     CDiscussionDoc(CVexdalDoc& minutesDoc, QObject* parent);
 
-    QTextDocument& Content() { return m_content; }
+    QTextDocument& Content() const { return *m_content; }
 
     // Replaces the content with the discussion; no bytes give an empty discussion in the export font at
     // 10 points. A discussion that cannot be read leaves the content empty and read-only, and its bytes
@@ -31,6 +32,11 @@ public:
     std::string StoreDiscussion() const;
     bool IsReadOnly() const { return m_readOnly; }
 
+signals:
+    // LoadDiscussion put a new document in place of the old one, which goes when this returns.
+    void contentReplaced();
+
+public:
     // ICommandTarget: the minutes document's commands.
     std::optional<CommandState> QueryCommand(CommandId id) const override;
     bool ExecuteCommand(CommandId id) override;
@@ -39,7 +45,9 @@ private:
     bool IsEmpty() const;
 
     CVexdalDoc& m_minutesDoc;
-    QTextDocument m_content;
+    // Each discussion is read into a document of its own: one that no view lays out yet is read faster,
+    // and the view then lays it out as far as it shows it.
+    std::unique_ptr<QTextDocument> m_content;
     std::string m_loaded; // the bytes last loaded
     bool m_readOnly = false;
 };

@@ -4,7 +4,6 @@
 #include "richtext/CRtfWriter.h"
 #include "richtext/Twips.h"
 #include "ui/discussion/CDiscussionDoc.h"
-#include "ui/frame/CPaneView.h"
 #include "ui/frame/CommandInfo.h"
 
 #include <QApplication>
@@ -62,22 +61,12 @@ bool IsFormatKey(const QKeyEvent& key)
     return false;
 }
 
-bool IsView(const QWidget* widget)
-{
-    for (const QWidget* up = widget; up != nullptr; up = up->parentWidget())
-    {
-        if (qobject_cast<const CPaneView*>(up) != nullptr ||
-            qobject_cast<const CMyRichEditView*>(up) != nullptr)
-            return up == widget || up->isAncestorOf(widget);
-    }
-    return false;
-}
 } // namespace
 
 CMyRichEditView::CMyRichEditView(CDiscussionDoc& doc, QWidget* parent) : QTextEdit(parent), m_doc(doc)
 {
-    setDocument(&doc.Content());
-    doc.Content().setIndentWidth(BULLET_INDENT / quorvane::TWIPS_PER_PIXEL);
+    ShowContent();
+    connect(&doc, &CDiscussionDoc::contentReplaced, this, &CMyRichEditView::ShowContent);
     setFrameShape(QFrame::StyledPanel);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setFocusPolicy(Qt::StrongFocus);
@@ -91,6 +80,12 @@ CMyRichEditView::CMyRichEditView(CDiscussionDoc& doc, QWidget* parent) : QTextEd
             &CMyRichEditView::commandStatesChanged);
 }
 
+void CMyRichEditView::ShowContent()
+{
+    m_doc.Content().setIndentWidth(BULLET_INDENT / quorvane::TWIPS_PER_PIXEL);
+    setDocument(&m_doc.Content());
+}
+
 // ---- Activation ---------------------------------------------------------------------------------------
 
 void CMyRichEditView::OnFocusChanged(QWidget* old, QWidget* now)
@@ -100,11 +95,11 @@ void CMyRichEditView::OnFocusChanged(QWidget* old, QWidget* now)
         SetActive(true);
         return;
     }
-    // Focus leaving the program changes nothing; its own dialog keeps the editor active; anything else
-    // makes the slip (or the view that took the focus) the active one.
+    // Focus leaving the program changes nothing; its own dialog taking the focus keeps the editor active;
+    // anything else makes the slip (or the pane that took the focus) the active view.
     if (old != this || now == nullptr)
         return;
-    if (m_dialogOpen && !IsView(now))
+    if (m_dialogOpen && now->window() != window())
     {
         m_dialogOpen = false;
         return;

@@ -40,6 +40,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // Shows the discussion document's content, as laid out for the editor.
+    void ShowContent();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void SetActive(bool active);
     void ToggleCharFormat(CommandId id);
