@@ -269,6 +269,10 @@ TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
     EXPECT_FALSE(Doc().IsModified());
     const auto saved = ReadMeeting(path);
     EXPECT_TRUE(Contains(saved->GetAgendaItems()[0]->GetDiscussion(), "Saved from the editor"));
+    // The slip reloads, and the user types on where they were, not into the title.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" and on"));
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Saved from the editor and on"));
+    EXPECT_EQ(UiFixture::Find<QComboBox>("title")->currentText(), QStringLiteral("A"));
 }
 
 TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)

@@ -80,6 +80,13 @@ CMyRichEditView::CMyRichEditView(CDiscussionDoc& doc, QWidget* parent) : QTextEd
             &CMyRichEditView::commandStatesChanged);
 }
 
+CMyRichEditView::~CMyRichEditView()
+{
+    // The focus leaves the editor as its window goes, after this object is no editor any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+}
+
 void CMyRichEditView::ShowContent()
 {
     m_doc.Content().setIndentWidth(BULLET_INDENT / quorvane::TWIPS_PER_PIXEL);

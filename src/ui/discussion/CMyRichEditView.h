@@ -20,6 +20,7 @@ public:
     static constexpr int BULLET_INDENT = 250;
 
     CMyRichEditView(CDiscussionDoc& doc, QWidget* parent);
+    ~CMyRichEditView() override;
 
     CDiscussionDoc& GetDocument() const { return m_doc; }
     // Whether the editor is the view that gets the commands first.

@@ -53,6 +53,8 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* paren
     list->setColumnCount(1);
     list->setHeaderLabels({QStringLiteral("Col 1")});
     list->setColumnWidth(0, std::max(0, m_assignee->width() - 4));
+    // The one column is as wide as the list; a name too long for it is cut rather than scrolled.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(m_completed, &QCheckBox::clicked, this, &CActionSlip::CommitItem);
     setTabOrder(&Title(), m_assignee);

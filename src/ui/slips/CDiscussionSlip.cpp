@@ -8,6 +8,8 @@
 
 #include <QFocusEvent>
 
+#include <algorithm>
+
 CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, IUserInteraction& user,
                                  std::vector<std::string> PickLists::*titles, QWidget* parent)
     : CSlip(doc, parent), m_user(user), m_titles(titles), m_discussion(new CDiscussionDoc(doc, this)),
@@ -28,10 +30,25 @@ CDiscussionSlip::~CDiscussionSlip()
 
 void CDiscussionSlip::OnUpdate(int hint, CMinutesItem*)
 {
-    if (hint == HINT_RELOAD)
-        Load();
-    else if (hint == HINT_COMMIT)
+    if (hint == HINT_COMMIT)
+    {
         WriteBack();
+        return;
+    }
+    if (hint != HINT_RELOAD)
+        return;
+    // Saving reloads the item being edited: the user goes on typing in the discussion where they were,
+    // rather than into the title field.
+    const bool typing = m_editor->hasFocus() && CurrentItem() != nullptr && CurrentItem() == m_shownItem;
+    const int position = m_editor->textCursor().position();
+    Load();
+    m_shownItem = CurrentItem();
+    if (!typing)
+        return;
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(std::min(position, m_editor->document()->characterCount() - 1));
+    m_editor->setTextCursor(cursor);
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void CDiscussionSlip::TakeFocus()

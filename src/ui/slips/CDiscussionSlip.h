@@ -59,4 +59,5 @@ private:
     CMyRichEditView* m_editor;
     CPickListComboBox* m_titleField;
     std::string m_loadedDiscussion;
+    const CMinutesItem* m_shownItem = nullptr; // the item of the last reload; not owning
 };
