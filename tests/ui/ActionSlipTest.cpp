@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "document/SettingNames.h"
 #include "ui/controls/CMultiColumnComboBox.h"
 #include "ui/slips/CActionSlip.h"
 
@@ -142,4 +143,29 @@ TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
     expected.dayOfWeek = 2; // a Tuesday
     EXPECT_EQ(Action().GetDue(), expected);
     EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(ActionSlip, TitleListsOfferTheirOwnPickListAndKeepWhatWasTyped)
+{
+    program.reset();
+    settings.Write(Settings::AGENDA_TITLES, "Welcome;Budget");
+    settings.Write(Settings::ACTION_TITLES, "Call;Write");
+    StartProgram({QString::fromStdString(PathOf("weekly.met"))});
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("A1"), {"Welcome", "Budget"}}, // a sub-item has the agenda items' list
+        {QStringLiteral("b1"), {"Call", "Write"}},
+    };
+    for (const auto& [node, entries] : cases)
+    {
+        ClickNode(node);
+        auto* title = Find<QComboBox>("title");
+        title->setEditText(QStringLiteral("Typed"));
+        title->showPopup();
+        QStringList shown;
+        for (int i = 0; i < title->count(); ++i)
+            shown.append(title->itemText(i));
+        title->hidePopup();
+        EXPECT_EQ(shown, entries) << node.toStdString();
+        EXPECT_EQ(title->currentText(), QStringLiteral("Typed"));
+    }
 }

@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -306,6 +307,29 @@ TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
             << c.name << ": " << Item("A").GetDiscussion();
         Item("A").SetDiscussion("");
     }
+}
+
+TEST_F(AgendaSlip, PasteSpecialPastesTheChosenFormOnly)
+{
+    ClickNode(QStringLiteral("A"));
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>Bold</b> words"));
+    data->setText(QStringLiteral("Bold words"));
+    QApplication::clipboard()->setMimeData(data);
+    FocusEditor();
+    OnNextModal(
+        [](QWidget* dialog)
+        {
+            auto* choice = qobject_cast<QInputDialog*>(dialog);
+            ASSERT_NE(choice, nullptr);
+            EXPECT_EQ(choice->comboBoxItems(), QStringList({"HTML Format", "Unformatted Text"}));
+            choice->setTextValue(QStringLiteral("Unformatted Text"));
+            choice->accept();
+        });
+    frame->RunCommand(CommandId::EditPasteSpecial);
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Bold words"));
+    ClickNode(QStringLiteral("B"));
+    EXPECT_FALSE(Contains(Item("A").GetDiscussion(), "\\b")) << Item("A").GetDiscussion();
 }
 
 TEST_F(AgendaSlip, CopiedPicturesTravelWithTheirImage)

@@ -179,3 +179,14 @@ TEST_F(MultiColumnComboBox, WithoutCheckBoxesCommittingEmptiesTheText)
     combo->CommitSelection();
     EXPECT_EQ(Edit()->text(), QString());
 }
+
+TEST_F(MultiColumnComboBox, AKeyHeldDownTypesOnlyAFewCharacters)
+{
+    Edit()->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyPress(Edit(), Qt::Key_A, {}, -1);
+    QTest::keyRelease(Edit(), Qt::Key_A);
+    EXPECT_EQ(Edit()->text(), QStringLiteral("aaa"));
+    QTest::keyClicks(Edit(), QStringLiteral("bcdef"));
+    EXPECT_EQ(Edit()->text(), QStringLiteral("aaabcdef"));
+}

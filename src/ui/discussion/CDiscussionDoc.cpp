@@ -33,7 +33,6 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
     m_loaded = bytes;
     const std::string shown = bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : bytes;
     auto content = std::make_unique<QTextDocument>();
-    content->setDefaultFont(m_content->defaultFont());
     m_readOnly =
         !CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
     content->setModified(false);
