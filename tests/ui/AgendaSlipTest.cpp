@@ -249,7 +249,7 @@ TEST_F(AgendaSlip, TheEditorIsTheActiveViewWhileItHasTheFocus)
     QTest::keyClick(Editor(), Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), Editor());
 
-    // The keys of the formatting commands work in the editor, those the editor has a use for too.
+    // The keys of the formatting commands work in the editor.
     QTest::keyClicks(Editor(), QStringLiteral("centred"));
     QTest::keyClick(Editor(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(Editor()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

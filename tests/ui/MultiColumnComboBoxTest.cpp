@@ -21,7 +21,8 @@ protected:
             row->setCheckState(0, Qt::Unchecked);
         }
         owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     }
 
     QStringList Ticked() const

@@ -4,7 +4,6 @@
 #include "richtext/CRtfWriter.h"
 #include "richtext/Twips.h"
 #include "ui/discussion/CDiscussionDoc.h"
-#include "ui/frame/CommandInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +11,6 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,10 +27,6 @@ namespace
 // The clipboard's names for rich text, as word processors and browsers offer it.
 constexpr std::array RTF_FORMATS = {"text/rtf", "application/rtf", "text/richtext"};
 
-constexpr std::array FORMAT_COMMANDS = {
-    CommandId::FormatBold, CommandId::FormatItalic, CommandId::FormatUnderline, CommandId::FormatColor,
-    CommandId::FormatFont, CommandId::AlignLeft,    CommandId::AlignCenter,     CommandId::AlignRight};
-
 QByteArray RtfOf(const QMimeData& data)
 {
     for (const char* format : RTF_FORMATS)
@@ -41,24 +35,6 @@ QByteArray RtfOf(const QMimeData& data)
             return data.data(QString::fromLatin1(format));
     }
     return {};
-}
-
-// The keys of the formatting commands, which the editor leaves to the window even where it has a meaning
-// of its own for them (Ctrl+E moves to the end of the line on some desktops).
-bool IsFormatKey(const QKeyEvent& key)
-{
-    const QKeySequence pressed(key.keyCombination());
-    for (CommandId id : FORMAT_COMMANDS)
-    {
-        const quorvane::CommandInfo* command = quorvane::FindCommand(id);
-        for (const char* text : command->keys)
-        {
-            if (text != nullptr &&
-                QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText) == pressed)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -248,17 +224,7 @@ void CMyRichEditView::ChooseFont()
     mergeCurrentCharFormat(change);
 }
 
-// ---- Keys, pasting ------------------------------------------------------------------------------------
-
-bool CMyRichEditView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && IsFormatKey(*static_cast<QKeyEvent*>(event)))
-    {
-        event->ignore();
-        return true;
-    }
-    return QTextEdit::event(event);
-}
+// ---- Pasting ------------------------------------------------------------------------------------
 
 bool CMyRichEditView::canInsertFromMimeData(const QMimeData* source) const
 {

@@ -35,7 +35,6 @@ signals:
     void commandStatesChanged();
 
 protected:
-    bool event(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
