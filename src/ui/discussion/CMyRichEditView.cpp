@@ -36,7 +36,6 @@ QByteArray RtfOf(const QMimeData& data)
     }
     return {};
 }
-
 } // namespace
 
 CMyRichEditView::CMyRichEditView(CDiscussionDoc& doc, QWidget* parent) : QTextEdit(parent), m_doc(doc)

@@ -22,7 +22,6 @@ public:
     CMyRichEditView(CDiscussionDoc& doc, QWidget* parent);
     ~CMyRichEditView() override;
 
-    CDiscussionDoc& GetDocument() const { return m_doc; }
     // Whether the editor is the view that gets the commands first.
     bool IsActiveView() const { return m_active; }
 

@@ -30,8 +30,6 @@ public:
     std::optional<CommandState> QueryCommand(CommandId id) const override;
     bool ExecuteCommand(CommandId id) override;
 
-    CMyRichEditView& Editor() const { return *m_editor; }
-
 protected:
     // The item the slip edits now (the meeting's current one of its kind); null when there is none.
     virtual CMinutesItem* CurrentItem() const = 0;
@@ -47,8 +45,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    IUserInteraction& User() const { return m_user; }
     CPickListComboBox& Title() const { return *m_titleField; }
+    CMyRichEditView& Editor() const { return *m_editor; }
 
 private:
     void RefillTitles();
