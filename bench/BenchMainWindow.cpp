@@ -3,6 +3,7 @@
 // refilling the outline of that meeting, beside walking the item tree the outline is filled from.
 #include "BenchFile.h"
 #include "LargeMeeting.h"
+#include "OpenProgram.h"
 #include "app/CVexdalApp.h"
 #include "document/CMeetingFile.h"
 #include "document/CMemorySettingsStore.h"
@@ -104,19 +105,6 @@ void BM_StartProgramOnLargeMeeting(benchmark::State& state)
                     {QString::fromLatin1(CHILD_PROGRAM), QString::fromStdString(Shared().file.Path())});
 }
 
-// The program with the large meeting open, for the refill.
-struct OpenProgram
-{
-    OpenProgram() : program(settings, folder, user)
-    {
-        program.InitInstance({QString::fromStdString(Shared().file.Path())});
-    }
-    CMemorySettingsStore settings;
-    CPrivateTempFolder folder;
-    CQtUserInteraction user;
-    CVexdalApp program;
-};
-
 class NoOutline : public IOutlineBuilder
 {
 public:
@@ -129,13 +117,14 @@ public:
     void SetExpanded(Node, bool) override {}
 };
 
-// Made on first use and ended before the application.
+// The program with the large meeting open, for the refill: made on first use and ended before the
+// application.
 std::unique_ptr<OpenProgram> g_open;
 
 OpenProgram& Open()
 {
     if (g_open == nullptr)
-        g_open = std::make_unique<OpenProgram>();
+        g_open = std::make_unique<OpenProgram>(Shared().file.Path().string());
     return *g_open;
 }
 
@@ -171,11 +160,5 @@ int main(int argc, char** argv)
     if (argc >= 2 && (std::strcmp(argv[1], CHILD_BASELINE) == 0 ||
                       (argc >= 3 && std::strcmp(argv[1], CHILD_PROGRAM) == 0)))
         return RunChild(argv);
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_open.reset();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, g_open);
 }

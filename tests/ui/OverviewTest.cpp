@@ -1,5 +1,6 @@
 #include "UiFixture.h"
-#include "ui/slips/CItemPlaceholderSlip.h"
+#include "ui/slips/CActionSlip.h"
+#include "ui/slips/CAgendaSlip.h"
 #include "ui/slips/CMeetingSlip.h"
 
 #include <QAction>
@@ -23,10 +24,14 @@ protected:
         frame->UpdateCommandStates();
     }
 
+    // The kind of the slip shown and the title it loaded.
     QString SlipText() const
     {
-        auto* label = frame->Slip()->findChild<QLabel*>(QStringLiteral("selectedItem"));
-        return label == nullptr ? QString() : label->text();
+        const auto* title = frame->Slip()->findChild<QComboBox*>(QStringLiteral("title"));
+        const QString kind = qobject_cast<CAgendaSlip*>(frame->Slip()) != nullptr   ? QStringLiteral("agenda")
+                             : qobject_cast<CActionSlip*>(frame->Slip()) != nullptr ? QStringLiteral("action")
+                                                                                    : QStringLiteral("other");
+        return kind + QStringLiteral(": ") + (title == nullptr ? QString() : title->currentText());
     }
 };
 
@@ -36,8 +41,7 @@ TEST_F(Overview, ClickingANodeReplacesTheSlipAndMovesTheFocusWithoutRebuilding)
     QPointer<CPaneView> meetingSlip = frame->Slip();
     ClickNode(QStringLiteral("A"));
     EXPECT_TRUE(meetingSlip.isNull());
-    EXPECT_NE(qobject_cast<CItemPlaceholderSlip*>(frame->Slip()), nullptr);
-    EXPECT_EQ(SlipText(), QStringLiteral("Agenda item selected: A"));
+    EXPECT_EQ(SlipText(), QStringLiteral("agenda: A"));
     EXPECT_TRUE(FocusInSlip());
     EXPECT_TRUE(frame->IsSlipActive());
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A");
@@ -46,9 +50,9 @@ TEST_F(Overview, ClickingANodeReplacesTheSlipAndMovesTheFocusWithoutRebuilding)
     QPointer<CPaneView> agendaSlip = frame->Slip();
     ClickNode(QStringLiteral("a1"));
     EXPECT_TRUE(agendaSlip.isNull());
-    EXPECT_EQ(SlipText(), QStringLiteral("Action item selected: a1"));
+    EXPECT_EQ(SlipText(), QStringLiteral("action: a1"));
     ClickNode(QStringLiteral("A1"));
-    EXPECT_EQ(SlipText(), QStringLiteral("Sub-item selected: A1"));
+    EXPECT_EQ(SlipText(), QStringLiteral("agenda: A1"));
 
     ClickNode(QStringLiteral("Weekly"));
     EXPECT_NE(qobject_cast<CMeetingSlip*>(frame->Slip()), nullptr);

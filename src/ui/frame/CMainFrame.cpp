@@ -13,7 +13,8 @@
 #include "ui/frame/COverviewTree.h"
 #include "ui/frame/CSplitterKeyboardMove.h"
 #include "ui/frame/CommandInfo.h"
-#include "ui/slips/CItemPlaceholderSlip.h"
+#include "ui/slips/CActionSlip.h"
+#include "ui/slips/CAgendaSlip.h"
 #include "ui/slips/CMeetingSlip.h"
 
 #include <QAction>
@@ -187,7 +188,7 @@ void CMainFrame::CreateActions()
             action->setToolTip(tip);
         if (command.icon[0] != '\0')
             action->setIcon(quorvane::ThemeIcon(command.icon));
-        action->setCheckable(command.id == CommandId::ViewToolbar || command.id == CommandId::ViewStatusBar);
+        action->setCheckable(quorvane::IsCheckable(command.id));
         const CommandId id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(action); // its keys work whether or not a menu shows it
@@ -423,9 +424,12 @@ CPaneView* CMainFrame::CreateSlip(SlipKind kind)
     CPaneView* slip = nullptr;
     if (kind == SlipKind::Meeting)
         slip = new CMeetingSlip(m_doc, m_user, nullptr);
+    else if (kind == SlipKind::Agenda)
+        slip = new CAgendaSlip(m_doc, m_user, nullptr);
     else
-        slip = new CItemPlaceholderSlip(m_doc, nullptr);
+        slip = new CActionSlip(m_doc, m_user, nullptr);
     slip->setMinimumWidth(2);
+    connect(slip, &CPaneView::commandStatesChanged, this, &CMainFrame::ScheduleCommandStates);
     return slip;
 }
 

@@ -20,6 +20,10 @@ public:
     // The pane became the active one: the keyboard focus goes to its first control.
     virtual void TakeFocus() = 0;
 
+signals:
+    // What the view's commands show (enabled, checked) may have changed.
+    void commandStatesChanged();
+
 protected:
     CVexdalDoc& Document() const { return m_doc; }
 

@@ -219,4 +219,22 @@ const CommandInfo* FindCommand(CommandId id)
                                      [id](const CommandInfo& command) { return command.id == id; });
     return found == std::end(COMMANDS) ? nullptr : found;
 }
+
+bool IsCheckable(CommandId id)
+{
+    switch (id)
+    {
+    case Id::ViewToolbar:
+    case Id::ViewStatusBar:
+    case Id::FormatBold:
+    case Id::FormatItalic:
+    case Id::FormatUnderline:
+    case Id::AlignLeft:
+    case Id::AlignCenter:
+    case Id::AlignRight:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace quorvane

@@ -25,4 +25,6 @@ struct CommandInfo
 std::span<const CommandInfo> Commands();
 // The command's entry; nullptr for the recent files, which are made as the File menu opens.
 const CommandInfo* FindCommand(CommandId id);
+// Whether the command's menu item and button show a state that is on or off.
+bool IsCheckable(CommandId id);
 } // namespace quorvane

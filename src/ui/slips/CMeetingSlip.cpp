@@ -5,12 +5,12 @@
 #include "ui/controls/CAttendeeList.h"
 #include "ui/controls/CPickListComboBox.h"
 #include "ui/dialogs/CChooseContactsDlg.h"
+#include "ui/slips/SlipControls.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -30,40 +30,6 @@ QTimeEdit* MakeTimePicker(const QString& name, QWidget* parent)
     return picker;
 }
 
-QLabel* MakeLabel(const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-// The locale's short date, always with four-digit years so a date cannot slip into another century.
-QString ShortDateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
-void SetDate(DateTime& target, const DateTime& source)
-{
-    target.year = source.year;
-    target.month = source.month;
-    target.dayOfWeek = source.dayOfWeek;
-    target.day = source.day;
-}
-
-DateTime FromPicker(const QDate& date)
-{
-    DateTime value;
-    value.year = static_cast<std::uint16_t>(date.year());
-    value.month = static_cast<std::uint16_t>(date.month());
-    value.dayOfWeek = static_cast<std::uint16_t>(date.dayOfWeek() % 7); // Sunday is 0
-    value.day = static_cast<std::uint16_t>(date.day());
-    return value;
-}
-
 // Hour and minute from the picker when the user changed it, else the loaded ones; seconds are dropped.
 void SetTime(DateTime& target, const QTime& shown, const QTime& picked, const DateTime& loaded)
 {
@@ -81,11 +47,13 @@ bool SameMoment(const DateTime& a, const DateTime& b)
 } // namespace
 
 CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
-    : CSlip(doc, parent), m_user(user), m_titleLabel(MakeLabel("Title:", this)),
-      m_title(new CPickListComboBox(this)), m_dateLabel(MakeLabel("Date:", this)),
-      m_date(new QDateEdit(this)), m_start(MakeTimePicker(QStringLiteral("startTime"), this)),
-      m_end(MakeTimePicker(QStringLiteral("endTime"), this)), m_placeLabel(MakeLabel("Where:", this)),
-      m_place(new CPickListComboBox(this)), m_attendeesLabel(MakeLabel("Attendees:", this)),
+    : CSlip(doc, parent), m_user(user), m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
+      m_title(new CPickListComboBox(this)), m_dateLabel(quorvane::MakeSlipLabel("Date:", this)),
+      m_date(quorvane::MakeDatePicker(QStringLiteral("date"), this)),
+      m_start(MakeTimePicker(QStringLiteral("startTime"), this)),
+      m_end(MakeTimePicker(QStringLiteral("endTime"), this)),
+      m_placeLabel(quorvane::MakeSlipLabel("Where:", this)), m_place(new CPickListComboBox(this)),
+      m_attendeesLabel(quorvane::MakeSlipLabel("Attendees:", this)),
       m_modifyAttendees(new QPushButton(QStringLiteral("Modify Attendees"), this)),
       m_inviteAttendees(new QPushButton(QStringLiteral("Invite Attendees"), this)),
       m_attendees(new CAttendeeList(this))
@@ -93,9 +61,6 @@ CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* par
     setObjectName(QStringLiteral("meetingSlip"));
     m_title->setObjectName(QStringLiteral("title"));
     m_place->setObjectName(QStringLiteral("place"));
-    m_date->setObjectName(QStringLiteral("date"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(ShortDateFormat());
     m_modifyAttendees->setObjectName(QStringLiteral("modifyAttendees"));
     m_inviteAttendees->setObjectName(QStringLiteral("inviteAttendees"));
     // Meeting requests need the calendar connection, which this program does not have yet.
@@ -169,9 +134,9 @@ void CMeetingSlip::WriteBack()
     const std::string title = m_title->currentText().toStdString();
     DateTime start = meeting->GetStart();
     DateTime end = meeting->GetEnd();
-    const DateTime date = m_date->date() != m_shownDate ? FromPicker(m_date->date()) : loaded.start;
-    SetDate(start, date);
-    SetDate(end, date);
+    const DateTime date = m_date->date() != m_shownDate ? quorvane::DatePart(m_date->date()) : loaded.start;
+    quorvane::SetDatePart(start, date);
+    quorvane::SetDatePart(end, date);
     SetTime(start, m_shownStart, m_start->time(), loaded.start);
     SetTime(end, m_shownEnd, m_end->time(), loaded.end);
     const std::string location = m_place->currentText().toStdString();
@@ -267,29 +232,26 @@ void CMeetingSlip::Layout()
     const int labelWidth = whereWidth + 4;
     const int inputLeft = whereWidth + 13;
     const int third = (width() - whereWidth - 10) / 3;
-    // Rows are as high as the text asks, and never lower than the style draws its fields.
-    const auto rowHeight = [](int measured, const QWidget* field)
-    { return std::max(measured, field->sizeHint().height()); };
 
-    const int r1 = rowHeight(textHeight + 4, m_title);
+    const int r1 = quorvane::RowHeight(textHeight + 4, *m_title);
     m_titleLabel->setGeometry(5, 5, labelWidth, r1);
     m_title->setGeometry(inputLeft, 5, right - inputLeft, r1);
 
     const int y2 = 5 + r1 + 7;
-    const int r2 = rowHeight(textHeight + 8, m_date);
+    const int r2 = quorvane::RowHeight(textHeight + 8, *m_date);
     m_dateLabel->setGeometry(5, y2, labelWidth, r2);
     m_date->setGeometry(inputLeft, y2, third, r2);
     m_start->setGeometry(inputLeft + third + 4, y2, third - 4, r2);
     m_end->setGeometry(inputLeft + 2 * third + 4, y2, right - (inputLeft + 2 * third + 4), r2);
 
     const int y3 = y2 + r2 + 4;
-    const int r3 = rowHeight(textHeight + 8, m_place);
+    const int r3 = quorvane::RowHeight(textHeight + 8, *m_place);
     m_placeLabel->setGeometry(5, y3, labelWidth, r3);
     m_place->setGeometry(inputLeft, y3, right - inputLeft, r3);
     m_place->lineEdit()->deselect();
 
     const int y4 = y3 + r3 + 4;
-    const int r4 = rowHeight(textHeight + 6, m_modifyAttendees);
+    const int r4 = quorvane::RowHeight(textHeight + 6, *m_modifyAttendees);
     const int attendeesWidth = metrics.horizontalAdvance(QStringLiteral("Attendees:"));
     m_attendeesLabel->setGeometry(5, y4, attendeesWidth, r4);
     m_modifyAttendees->setGeometry(attendeesWidth + 13, y4,

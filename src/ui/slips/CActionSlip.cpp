@@ -1,0 +1,190 @@
+#include "ui/slips/CActionSlip.h"
+
+#include "document/CVexdalDoc.h"
+#include "model/CActionItem.h"
+#include "model/CMeeting.h"
+#include "ui/controls/CMultiColumnComboBox.h"
+#include "ui/controls/CPickListComboBox.h"
+#include "ui/discussion/CMyRichEditView.h"
+#include "ui/slips/SlipControls.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int ATTENDEE_ROLE = Qt::UserRole; // the row's attendee, by its place in the meeting's list
+
+// Whether the assignee text names the attendee: at its start, or after a blank, followed by ";".
+bool Names(const std::string& assignee, const std::string& name)
+{
+    const std::string named = name + ";";
+    return assignee.starts_with(named) || assignee.find(" " + named) != std::string::npos;
+}
+} // namespace
+
+CActionSlip::CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+    : CDiscussionSlip(doc, user, &PickLists::actionTitles, parent),
+      m_agendaLabel(quorvane::MakeSlipLabel("Agenda:", this)),
+      m_agendaTitle(quorvane::MakeSlipLabel("AGEND", this)),
+      m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
+      m_assignedLabel(quorvane::MakeSlipLabel("Assigned:", this)), m_assignee(new CMultiColumnComboBox(this)),
+      m_dueLabel(quorvane::MakeSlipLabel("Due:", this)),
+      m_due(quorvane::MakeDatePicker(QStringLiteral("due"), this)),
+      m_completed(new QCheckBox(QStringLiteral("Completed"), this)),
+      m_assignTask(new QPushButton(QStringLiteral("Assign Task"), this)),
+      m_discussionLabel(quorvane::MakeSlipLabel("Action Item Discussion:", this))
+{
+    setObjectName(QStringLiteral("actionSlip"));
+    m_agendaTitle->setObjectName(QStringLiteral("agendaTitle"));
+    m_agendaTitle->setTextFormat(Qt::PlainText);
+    m_assignee->setObjectName(QStringLiteral("assignee"));
+    m_completed->setObjectName(QStringLiteral("completed"));
+    m_assignTask->setObjectName(QStringLiteral("assignTask"));
+    m_assignTask->hide();
+
+    QTreeWidget* list = m_assignee->GetListCtrl();
+    list->setColumnCount(1);
+    list->setHeaderLabels({QStringLiteral("Col 1")});
+    list->setColumnWidth(0, std::max(0, m_assignee->width() - 4));
+    // The one column is as wide as the list; a name too long for it is cut rather than scrolled.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(m_completed, &QCheckBox::clicked, this, &CActionSlip::CommitItem);
+    setTabOrder(&Title(), m_assignee);
+    setTabOrder(m_assignee, m_due);
+    setTabOrder(m_due, m_completed);
+    setTabOrder(m_completed, &Editor());
+}
+
+CMinutesItem* CActionSlip::CurrentItem() const
+{
+    return CurrentAction();
+}
+
+CActionItem* CActionSlip::CurrentAction() const
+{
+    const CMeeting* meeting = Document().GetMeeting();
+    return meeting == nullptr ? nullptr : meeting->GetCurrentAction();
+}
+
+void CActionSlip::Load()
+{
+    const CMeeting* meeting = Document().GetMeeting();
+    if (meeting == nullptr)
+        return;
+    if (const CAgendaItem* agenda = meeting->GetCurrentAgenda())
+        m_agendaTitle->setText(QString::fromStdString(agenda->GetTitle()));
+    CActionItem* item = meeting->GetCurrentAction();
+    if (item == nullptr)
+        return;
+    FillAssignees(item->GetAssignee());
+    m_assignee->GetEditCtrl()->setText(QString::fromStdString(item->GetAssignee()));
+    Title().setEditText(QString::fromStdString(item->GetTitle()));
+    m_completed->setChecked(item->IsCompleted());
+    const DateTime& due = item->GetDue();
+    m_due->setDate(QDate(due.year, due.month, due.day));
+    LoadDiscussion(item->GetDiscussion());
+    m_loaded = Loaded{item, item->GetTitle(), item->GetAssignee(), item->IsCompleted(), due, m_due->date()};
+    Title().setFocus(Qt::OtherFocusReason);
+}
+
+void CActionSlip::FillAssignees(const std::string& assignee)
+{
+    QTreeWidget* list = m_assignee->GetListCtrl();
+    list->clear();
+    const std::vector<quorvane::Attendee> attendees = Document().GetMeeting()->GetAttendees();
+    for (std::size_t i = 0; i < attendees.size(); ++i)
+    {
+        auto* row = new QTreeWidgetItem(list);
+        row->setText(0, QString::fromStdString(attendees[i].name));
+        row->setData(0, ATTENDEE_ROLE, static_cast<int>(i));
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, Names(assignee, attendees[i].name) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void CActionSlip::WriteBack()
+{
+    CActionItem* item = CurrentAction();
+    if (item == nullptr || !m_loaded || m_loaded->item != item)
+        return;
+    if (WriteInto(*item))
+        Document().SetModifiedFlag();
+}
+
+bool CActionSlip::WriteInto(CActionItem& target)
+{
+    const Loaded& loaded = *m_loaded;
+    const std::string title = Title().currentText().toStdString();
+    const std::string assignee = m_assignee->GetEditCtrl()->text().toStdString();
+    const bool completed = m_completed->isChecked();
+    bool changed = title != loaded.title || assignee != loaded.assignee || completed != loaded.completed;
+    target.SetTitle(title);
+    target.SetAssignee(assignee);
+    target.SetCompleted(completed);
+    target.SetDiscussion(StoreDiscussion(changed));
+    // Only the date: the time of day stays as it was.
+    DateTime due = target.GetDue();
+    quorvane::SetDatePart(due,
+                          m_due->date() != loaded.shownDue ? quorvane::DatePart(m_due->date()) : loaded.due);
+    target.SetDue(due);
+    DateTime loadedDate = due;
+    quorvane::SetDatePart(loadedDate, loaded.due);
+    return changed || due != loadedDate;
+}
+
+// ---- Layout -------------------------------------------------------------------------------------------
+
+void CActionSlip::resizeEvent(QResizeEvent* event)
+{
+    CDiscussionSlip::resizeEvent(event);
+    Layout();
+}
+
+void CActionSlip::Layout()
+{
+    const QFontMetrics metrics(font());
+    const int t = metrics.height();
+    const int right = width() - 5;
+    const int assignedWidth = metrics.horizontalAdvance(m_assignedLabel->text());
+    const int labelWidth = assignedWidth + 4;
+    const int inputLeft = assignedWidth + 13;
+    const int twoThirds = (2 * (width() - 10)) / 3;
+
+    const int ra0 = t + 4;
+    m_agendaLabel->setGeometry(5, 5, labelWidth, ra0);
+    m_agendaTitle->setGeometry(inputLeft, 5, std::max(0, right - inputLeft), ra0);
+
+    const int yt = 5 + ra0 + 4;
+    const int rt = quorvane::RowHeight(t + 8, Title());
+    m_titleLabel->setGeometry(5, yt, labelWidth, rt);
+    Title().setGeometry(inputLeft, yt, std::max(0, right - inputLeft), rt);
+
+    const int ya = yt + rt + 4;
+    const int ra = quorvane::RowHeight(t + 4, *m_due);
+    m_assignedLabel->setGeometry(5, ya, labelWidth, ra);
+    m_assignee->setGeometry(inputLeft, ya, std::max(0, twoThirds - 8 - inputLeft), ra);
+    m_assignee->GetListCtrl()->setColumnWidth(0, std::max(0, m_assignee->width() - 2));
+    const int dueWidth = metrics.horizontalAdvance(m_dueLabel->text()) + 4;
+    m_dueLabel->setGeometry(twoThirds, ya, dueWidth, ra);
+    m_due->setGeometry(twoThirds + dueWidth, ya, std::max(0, right - twoThirds - dueWidth), ra);
+
+    const int yb = ya + ra + 4;
+    const int rb = quorvane::RowHeight(t + 8, *m_completed);
+    m_discussionLabel->setGeometry(5, yb, metrics.horizontalAdvance(m_discussionLabel->text()) + 4, rb);
+    const int half = metrics.horizontalAdvance(m_assignTask->text()) / 2;
+    const int buttonWidth = std::max(2 * half + 20, m_assignTask->sizeHint().width());
+    m_assignTask->setGeometry((width() - 10) / 2 - buttonWidth / 2, yb, buttonWidth, rb);
+    const int completedWidth = m_completed->sizeHint().width();
+    m_completed->setGeometry(right - completedWidth, yb, completedWidth, rb);
+
+    const int editorTop = yb + rb;
+    Editor().setGeometry(5, editorTop, std::max(0, width() - 10), std::max(0, height() - editorTop - 5));
+}

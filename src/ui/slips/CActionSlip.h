@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/DateTime.h"
+#include "ui/slips/CDiscussionSlip.h"
+
+#include <QDate>
+
+#include <optional>
+#include <string>
+
+class CActionItem;
+class CMultiColumnComboBox;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// The slip of an action item: the title of its agenda item, and the action's title, assignees, due date,
+// completed mark and discussion. The assignees are ticked in a list of the meeting's attendees. It loads
+// the meeting's current action item at every reload and writes back only into the item it loaded, marking
+// the document changed when a field differs from what it loaded; "Completed" shows in the overview at once.
+class CActionSlip : public CDiscussionSlip
+{
+    Q_OBJECT
+
+public:
+    CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
+
+protected:
+    CMinutesItem* CurrentItem() const override;
+    void Load() override;
+    void WriteBack() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CActionItem* CurrentAction() const;
+    // Writes the controls into target (the loaded item, or a copy to hand on) and tells whether they
+    // differ from what was loaded.
+    bool WriteInto(CActionItem& target);
+    void FillAssignees(const std::string& assignee);
+    void Layout();
+
+    QLabel* m_agendaLabel;
+    QLabel* m_agendaTitle;
+    QLabel* m_titleLabel;
+    QLabel* m_assignedLabel;
+    CMultiColumnComboBox* m_assignee;
+    QLabel* m_dueLabel;
+    QDateEdit* m_due;
+    QCheckBox* m_completed;
+    // Sends the action as a task request to the ticked attendees; hidden until the program can send one.
+    QPushButton* m_assignTask;
+    QLabel* m_discussionLabel;
+
+    struct Loaded
+    {
+        CActionItem* item; // not owning; write-back goes only here
+        std::string title;
+        std::string assignee;
+        bool completed;
+        DateTime due;
+        QDate shownDue; // what the picker showed of it: a date it cannot show stays unless changed
+    };
+    std::optional<Loaded> m_loaded;
+};

@@ -1,0 +1,143 @@
+#include "ui/slips/CAgendaSlip.h"
+
+#include "document/CVexdalDoc.h"
+#include "model/CMeeting.h"
+#include "ui/controls/CPickListComboBox.h"
+#include "ui/discussion/CMyRichEditView.h"
+#include "ui/slips/SlipControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+    : CDiscussionSlip(doc, user, &PickLists::agendaTitles, parent),
+      m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
+      m_speakerLabel(quorvane::MakeSlipLabel("Speaker:", this)), m_speaker(new QComboBox(this)),
+      m_descriptionLabel(quorvane::MakeSlipLabel("Agenda Description:", this)),
+      m_pageBreak(new QCheckBox(QStringLiteral("Page Break Before"), this)),
+      m_description(new QPlainTextEdit(this)),
+      m_discussionLabel(quorvane::MakeSlipLabel("Agenda Discussion:", this))
+{
+    setObjectName(QStringLiteral("agendaSlip"));
+    m_speaker->setObjectName(QStringLiteral("speaker"));
+    m_speaker->setEditable(true);
+    m_speaker->setInsertPolicy(QComboBox::NoInsert);
+    m_speaker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pageBreak->setObjectName(QStringLiteral("pageBreakBefore"));
+    m_description->setObjectName(QStringLiteral("description"));
+    m_description->setTabChangesFocus(true);
+    // The fields in the order of the form, the discussion last.
+    setTabOrder(&Title(), m_speaker);
+    setTabOrder(m_speaker, m_pageBreak);
+    setTabOrder(m_pageBreak, m_description);
+    setTabOrder(m_description, &Editor());
+}
+
+CMinutesItem* CAgendaSlip::CurrentItem() const
+{
+    return CurrentAgenda();
+}
+
+CAgendaItem* CAgendaSlip::CurrentAgenda() const
+{
+    const CMeeting* meeting = Document().GetMeeting();
+    return meeting == nullptr ? nullptr : meeting->GetCurrentAgenda();
+}
+
+void CAgendaSlip::Load()
+{
+    CAgendaItem* item = CurrentAgenda();
+    if (item == nullptr)
+        return;
+    QStringList names;
+    for (const quorvane::Attendee& attendee : Document().GetMeeting()->GetAttendees())
+        names.append(QString::fromStdString(attendee.name));
+    names.sort(Qt::CaseInsensitive);
+    m_speaker->clear();
+    m_speaker->addItems(names);
+    Title().setEditText(QString::fromStdString(item->GetTitle()));
+    m_speaker->setEditText(QString::fromStdString(item->GetSpeaker()));
+    m_description->setPlainText(
+        QString::fromStdString(item->GetDescription()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_pageBreak->setChecked(item->HasPageBreakBefore());
+    LoadDiscussion(item->GetDiscussion());
+    m_loaded = Loaded{item,
+                      item->GetTitle(),
+                      item->GetSpeaker(),
+                      item->GetDescription(),
+                      item->HasPageBreakBefore(),
+                      m_description->toPlainText()};
+    Title().setFocus(Qt::OtherFocusReason);
+}
+
+void CAgendaSlip::WriteBack()
+{
+    CAgendaItem* item = CurrentAgenda();
+    if (item == nullptr || !m_loaded || m_loaded->item != item)
+        return;
+    const Loaded& loaded = *m_loaded;
+    bool changed = false;
+    const auto set = [&changed](const std::string& text, const std::string& was)
+    {
+        changed = changed || text != was;
+        return text;
+    };
+    item->SetTitle(set(Title().currentText().toStdString(), loaded.title));
+    item->SetSpeaker(set(m_speaker->currentText().toStdString(), loaded.speaker));
+    // Lines end in CR LF, as the export expects them; a description as it was shown stays as it was.
+    const QString description = m_description->toPlainText();
+    item->SetDescription(
+        set(description == loaded.shownDescription
+                ? loaded.description
+                : QString(description).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString(),
+            loaded.description));
+    item->SetDiscussion(StoreDiscussion(changed));
+    item->SetPageBreakBefore(m_pageBreak->isChecked());
+    if (changed || m_pageBreak->isChecked() != loaded.pageBreakBefore)
+        Document().SetModifiedFlag();
+}
+
+void CAgendaSlip::resizeEvent(QResizeEvent* event)
+{
+    CDiscussionSlip::resizeEvent(event);
+    Layout();
+}
+
+void CAgendaSlip::Layout()
+{
+    const QFontMetrics metrics(font());
+    const int t = metrics.height();
+    const int right = width() - 5;
+    const int d = metrics.height();
+    const int labelWidth = metrics.horizontalAdvance(QStringLiteral("Duration:")) + 4;
+    const int inputLeft = labelWidth + 9;
+
+    const int rt = quorvane::RowHeight(d + 4, Title());
+    m_titleLabel->setGeometry(5, 5, labelWidth, rt);
+    Title().setGeometry(inputLeft, 5, right - inputLeft, rt);
+
+    const int ys = 5 + rt + 4;
+    const int rs = quorvane::RowHeight(t + 8, *m_speaker);
+    m_speakerLabel->setGeometry(5, ys, labelWidth, rs);
+    m_speaker->setGeometry(inputLeft, ys, right - inputLeft, rs);
+    m_speaker->lineEdit()->deselect();
+
+    const int yd = ys + rs + 4;
+    const int rd = quorvane::RowHeight(t + 4, *m_pageBreak);
+    m_descriptionLabel->setGeometry(5, yd, metrics.horizontalAdvance(m_descriptionLabel->text()) + 12, rd);
+    const int pageBreakWidth = m_pageBreak->sizeHint().width();
+    m_pageBreak->setGeometry(right - pageBreakWidth, yd, pageBreakWidth, rd);
+    const int descriptionHeight = std::max(3 * t, m_description->minimumSizeHint().height());
+    m_description->setGeometry(5, yd + rd, right - 5, descriptionHeight);
+
+    const int yl = yd + rd + descriptionHeight + 6;
+    const int rl = t + 2;
+    m_discussionLabel->setGeometry(5, yl, metrics.horizontalAdvance(m_discussionLabel->text()) + 12, rl);
+    const int editorTop = yl + rl;
+    Editor().setGeometry(5, editorTop, right - 5, std::max(0, height() - editorTop - 5));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/slips/CDiscussionSlip.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class CAgendaItem;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+
+// The slip of an agenda item or a sub-item: title, speaker, description, page break and the discussion.
+// It loads the meeting's current agenda item at every reload and writes back only into the item it
+// loaded, marking the document changed when a field differs from what it loaded.
+class CAgendaSlip : public CDiscussionSlip
+{
+    Q_OBJECT
+
+public:
+    CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
+
+protected:
+    CMinutesItem* CurrentItem() const override;
+    void Load() override;
+    void WriteBack() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CAgendaItem* CurrentAgenda() const;
+    void Layout();
+
+    QLabel* m_titleLabel;
+    QLabel* m_speakerLabel;
+    QComboBox* m_speaker;
+    QLabel* m_descriptionLabel;
+    QCheckBox* m_pageBreak;
+    QPlainTextEdit* m_description;
+    QLabel* m_discussionLabel;
+
+    struct Loaded
+    {
+        CAgendaItem* item; // not owning; write-back goes only here
+        std::string title;
+        std::string speaker;
+        std::string description;
+        bool pageBreakBefore;
+        QString shownDescription; // the description as the box showed it
+    };
+    std::optional<Loaded> m_loaded;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "document/PickLists.h"
+#include "ui/slips/CSlip.h"
+
+#include <string>
+#include <vector>
+
+class CDiscussionDoc;
+class CMinutesItem;
+class CMyRichEditView;
+class CPickListComboBox;
+class IUserInteraction;
+
+// A slip of an item with a discussion: the agenda item's and the action item's. It owns the discussion
+// editor and its document, and a title field whose list offers a pick list. While the editor is the active
+// view it gets the commands before the slip's fields do. Leaving the title field writes the slip back and
+// shows the item's new title in the overview.
+class CDiscussionSlip : public CSlip
+{
+    Q_OBJECT
+
+public:
+    CDiscussionSlip(CVexdalDoc& doc, IUserInteraction& user, std::vector<std::string> PickLists::*titles,
+                    QWidget* parent);
+    ~CDiscussionSlip() override;
+
+    void OnUpdate(int hint, CMinutesItem* item) override;
+    void TakeFocus() override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
+
+protected:
+    // The item the slip edits now (the meeting's current one of its kind); null when there is none.
+    virtual CMinutesItem* CurrentItem() const = 0;
+    virtual void Load() = 0;
+    virtual void WriteBack() = 0;
+
+    // Shows the discussion and remembers its bytes.
+    void LoadDiscussion(const std::string& bytes);
+    // The bytes to store; changed is set when they differ from those loaded.
+    std::string StoreDiscussion(bool& changed) const;
+    // Writes back the item the slip loaded, and tells the overview that it changed.
+    void CommitItem();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    CPickListComboBox& Title() const { return *m_titleField; }
+    CMyRichEditView& Editor() const { return *m_editor; }
+
+private:
+    void RefillTitles();
+
+    IUserInteraction& m_user;
+    std::vector<std::string> PickLists::*m_titles;
+    CDiscussionDoc* m_discussion;
+    CMyRichEditView* m_editor;
+    CPickListComboBox* m_titleField;
+    std::string m_loadedDiscussion;
+    const CMinutesItem* m_shownItem = nullptr; // the item of the last reload; not owning
+};

@@ -1,0 +1,378 @@
+#include "UiFixture.h"
+#include "richtext/CRtfReader.h"
+#include "richtext/CRtfWriter.h"
+#include "ui/discussion/CMyRichEditView.h"
+#include "ui/slips/CAgendaSlip.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <functional>
+
+namespace
+{
+const std::string FOREIGN_RTF =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}}\\f0\\fs24 From {\\b elsewhere}\\par}";
+// Formatting without a single character of text.
+const std::string BLANK_RTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b\\i\\fs40\\par\\par}";
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+} // namespace
+
+class AgendaSlip : public UiFixture
+{
+protected:
+    void SetUp() override
+    {
+        auto meeting = SampleMeeting();
+        meeting->SetAttendees({{"zoe", "", 1}, {"Adam", "", 1}, {"Mia", "", 0}});
+        auto& b = *meeting->GetAgendaItems()[1];
+        b.SetDiscussion(FOREIGN_RTF);
+        b.SetDescription("Line one\r\nLine two");
+        StartProgram({QString::fromStdString(WriteMeeting("weekly.met", *meeting))});
+    }
+
+    CAgendaItem& Item(const char* title) const { return *static_cast<CAgendaItem*>(Find(title)); }
+    // Find on the document fixture's meeting reads the program's document.
+    CMinutesItem* Find(const std::string& title) const
+    {
+        for (const auto& item : Doc().GetMeeting()->GetAgendaItems())
+        {
+            if (item->GetTitle() == title)
+                return item.get();
+            for (const auto& sub : item->GetSubItems())
+                if (sub->GetTitle() == title)
+                    return sub.get();
+        }
+        ADD_FAILURE() << "no item " << title;
+        return nullptr;
+    }
+
+    CMyRichEditView* Editor() const { return UiFixture::Find<CMyRichEditView>("discussion"); }
+
+    // The editor with the keyboard focus, as after a click into it.
+    void FocusEditor()
+    {
+        Editor()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        frame->UpdateCommandStates();
+    }
+
+    void Type(const QString& text)
+    {
+        FocusEditor();
+        QTest::keyClicks(Editor(), text);
+    }
+
+    static std::string PictureRtf(Qt::GlobalColor color)
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(color);
+        QTextDocument document;
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("p")), image);
+        QTextImageFormat format;
+        format.setName(QStringLiteral("p"));
+        QTextCursor(&document).insertImage(format);
+        return CRtfWriter::Write(document).toStdString();
+    }
+
+    // The colour of every picture's first pixel, in the order of the text.
+    static QList<QRgb> PictureColors(const std::string& rtf)
+    {
+        QTextDocument document;
+        EXPECT_TRUE(
+            CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document));
+        return PictureColors(document);
+    }
+
+    static QList<QRgb> PictureColors(const QTextDocument& document)
+    {
+        QList<QRgb> colors;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        {
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+            {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat())
+                    colors.append(
+                        document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                            .value<QImage>()
+                            .pixel(0, 0));
+            }
+        }
+        return colors;
+    }
+
+    void SelectWord(int start, int length)
+    {
+        QTextCursor cursor = Editor()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        Editor()->setTextCursor(cursor);
+    }
+};
+
+TEST_F(AgendaSlip, LoadsTheItemWithTheSpeakersSorted)
+{
+    ClickNode(QStringLiteral("B"));
+    ASSERT_NE(qobject_cast<CAgendaSlip*>(frame->Slip()), nullptr);
+    EXPECT_EQ(UiFixture::Find<QComboBox>("title")->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(UiFixture::Find<QPlainTextEdit>("description")->toPlainText(),
+              QStringLiteral("Line one\nLine two"));
+    auto* speaker = UiFixture::Find<QComboBox>("speaker");
+    QStringList names;
+    for (int i = 0; i < speaker->count(); ++i)
+        names.append(speaker->itemText(i));
+    EXPECT_EQ(names, QStringList({"Adam", "Mia", "zoe"}));
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("From elsewhere"));
+    EXPECT_EQ(QApplication::focusWidget(), UiFixture::Find<QComboBox>("title"));
+}
+
+TEST_F(AgendaSlip, TypingOnlyInTheDiscussionIsAChange)
+{
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("Decided"));
+    ClickNode(QStringLiteral("B"));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Contains(Item("A").GetDiscussion(), "Decided"));
+}
+
+TEST_F(AgendaSlip, SelectingWithoutAChangeKeepsTheBytes)
+{
+    // Also a discussion written by another program: it is not re-encoded unless edited.
+    for (const char* title : {"A", "B", "A1", "A"})
+        ClickNode(QString::fromLatin1(title));
+    Doc().UpdateAllViews(HINT_COMMIT);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Item("B").GetDiscussion(), FOREIGN_RTF);
+    EXPECT_EQ(Item("A").GetDiscussion(), "");
+
+    // Our own RTF comes back unchanged through an edit that was undone, too.
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("x"));
+    ClickNode(QStringLiteral("B"));
+    const std::string written = Item("A").GetDiscussion();
+    Doc().SetModifiedFlag(false);
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("y"));
+    frame->RunCommand(CommandId::EditUndo);
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Item("A").GetDiscussion(), written);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(AgendaSlip, AnEmptyDiscussionIsStoredAsNoBytes)
+{
+    // A new discussion in the export font at 10 points; typed and wiped again it stays empty.
+    ClickNode(QStringLiteral("A"));
+    EXPECT_EQ(Editor()->currentCharFormat().font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(Editor()->currentCharFormat().font().pointSizeF(), 10.0);
+    Type(QStringLiteral("ab"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Editor(), Qt::Key_Backspace);
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Item("A").GetDiscussion(), "");
+    EXPECT_FALSE(Doc().IsModified());
+
+    // Formatting alone is no text, whatever it held: the bytes go, and that is a change.
+    Item("A1").SetDiscussion(BLANK_RTF);
+    ClickNode(QStringLiteral("A1"));
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Item("A1").GetDiscussion(), "");
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(AgendaSlip, FormattingCommandsReachTheStoredTextAndTheExport)
+{
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("plain strong"));
+    SelectWord(6, 6);
+    frame->RunCommand(CommandId::FormatBold);
+    frame->RunCommand(CommandId::FormatItalic);
+    OnNextModal(
+        [this](QWidget* dialog)
+        {
+            auto* colors = qobject_cast<QColorDialog*>(dialog);
+            ASSERT_NE(colors, nullptr);
+            // Still the editor's command while its dialog has the focus.
+            EXPECT_TRUE(Editor()->IsActiveView());
+            colors->setCurrentColor(QColor(0xC0, 0x10, 0x20));
+            colors->accept();
+        });
+    frame->RunCommand(CommandId::FormatColor);
+    EXPECT_TRUE(Editor()->IsActiveView());
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(CommandId::FormatBold)->isChecked());
+    EXPECT_TRUE(frame->Action(CommandId::FormatItalic)->isChecked());
+    EXPECT_FALSE(frame->Action(CommandId::FormatUnderline)->isChecked());
+    EXPECT_TRUE(frame->Action(CommandId::AlignLeft)->isChecked());
+
+    ClickNode(QStringLiteral("B"));
+    const std::string stored = Item("A").GetDiscussion();
+    EXPECT_TRUE(Contains(stored, "\\red192\\green16\\blue32")) << stored;
+    EXPECT_TRUE(Contains(stored, "\\b\\i")) << stored;
+
+    const std::string path = PathOf("minutes.rtf");
+    ASSERT_TRUE(CRtfExporter(*Doc().GetMeeting(), false, "Tahoma", 1).Convert(path).Ok());
+    const std::string exported = FileBytes(path);
+    EXPECT_TRUE(Contains(exported, "\\red192\\green16\\blue32")) << exported;
+    EXPECT_TRUE(Contains(exported, "\\b\\i")) << exported;
+    EXPECT_TRUE(Contains(exported, "strong")) << exported;
+}
+
+TEST_F(AgendaSlip, TheEditorIsTheActiveViewWhileItHasTheFocus)
+{
+    ClickNode(QStringLiteral("A"));
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled()); // the title field has the focus
+    EXPECT_TRUE(frame->Action(CommandId::NextPane)->isEnabled());
+
+    FocusEditor();
+    EXPECT_TRUE(frame->Action(CommandId::FormatBold)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::EditPasteSpecial)->isEnabled() == Editor()->canPaste());
+    EXPECT_FALSE(frame->Action(CommandId::NextPane)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::EditCopy)->isEnabled()); // nothing selected
+    QTest::keyClick(Editor(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+
+    // The keys of the formatting commands work in the editor.
+    QTest::keyClicks(Editor(), QStringLiteral("centred"));
+    QTest::keyClick(Editor(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Editor()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    UiFixture::Find<QCheckBox>("pageBreakBefore")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(Editor()->IsActiveView());
+    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled());
+}
+
+TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
+{
+    const std::string path = Doc().GetPathName();
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("Saved from the editor"));
+    EXPECT_TRUE(frame->RunCommand(CommandId::FileSave));
+    EXPECT_FALSE(Doc().IsModified());
+    const auto saved = ReadMeeting(path);
+    EXPECT_TRUE(Contains(saved->GetAgendaItems()[0]->GetDiscussion(), "Saved from the editor"));
+    // The slip reloads, and the user types on where they were, not into the title.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" and on"));
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Saved from the editor and on"));
+    EXPECT_EQ(UiFixture::Find<QComboBox>("title")->currentText(), QStringLiteral("A"));
+}
+
+TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    struct Case
+    {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"html", [](QMimeData& data) { data.setHtml(QStringLiteral("<b>Bold</b> words")); }, "\\b"},
+        {"rtf",
+         [](QMimeData& data)
+         { data.setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\i Slanted} words\\par}"); },
+         "\\i"},
+        {"image", [&picture](QMimeData& data) { data.setImageData(picture); }, "\\pict"},
+    };
+    for (const Case& c : cases)
+    {
+        ClickNode(QStringLiteral("A"));
+        auto* data = new QMimeData;
+        c.fill(*data);
+        QApplication::clipboard()->setMimeData(data);
+        FocusEditor();
+        frame->RunCommand(CommandId::EditPaste);
+        ClickNode(QStringLiteral("B"));
+        EXPECT_TRUE(Contains(Item("A").GetDiscussion(), c.expected))
+            << c.name << ": " << Item("A").GetDiscussion();
+        Item("A").SetDiscussion("");
+    }
+}
+
+TEST_F(AgendaSlip, PasteSpecialPastesTheChosenFormOnly)
+{
+    ClickNode(QStringLiteral("A"));
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>Bold</b> words"));
+    data->setText(QStringLiteral("Bold words"));
+    QApplication::clipboard()->setMimeData(data);
+    FocusEditor();
+    OnNextModal(
+        [](QWidget* dialog)
+        {
+            auto* choice = qobject_cast<QInputDialog*>(dialog);
+            ASSERT_NE(choice, nullptr);
+            EXPECT_EQ(choice->comboBoxItems(), QStringList({"HTML Format", "Unformatted Text"}));
+            choice->setTextValue(QStringLiteral("Unformatted Text"));
+            choice->accept();
+        });
+    frame->RunCommand(CommandId::EditPasteSpecial);
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Bold words"));
+    ClickNode(QStringLiteral("B"));
+    EXPECT_FALSE(Contains(Item("A").GetDiscussion(), "\\b")) << Item("A").GetDiscussion();
+}
+
+TEST_F(AgendaSlip, CopiedPicturesTravelWithTheirImage)
+{
+    // Two discussions whose pictures the reader names alike: a picture copied from one into the other
+    // keeps its own image.
+    Item("A").SetDiscussion(PictureRtf(Qt::red));
+    Item("B").SetDiscussion(PictureRtf(Qt::blue));
+    ClickNode(QStringLiteral("A"));
+    FocusEditor();
+    Editor()->selectAll();
+    frame->RunCommand(CommandId::EditCopy);
+    ClickNode(QStringLiteral("B"));
+    FocusEditor();
+    Editor()->moveCursor(QTextCursor::End);
+    frame->RunCommand(CommandId::EditPaste);
+    const QList<QRgb> expected = {qRgb(0, 0, 255), qRgb(255, 0, 0)};
+    EXPECT_EQ(PictureColors(*Editor()->document()), expected); // as shown
+    ClickNode(QStringLiteral("A"));
+    EXPECT_EQ(PictureColors(Item("B").GetDiscussion()), expected); // as stored
+}
+
+TEST_F(AgendaSlip, LeavingTheTitleRenamesTheNodeAndThePageBreakIsAChange)
+{
+    ClickNode(QStringLiteral("A1"));
+    auto* title = UiFixture::Find<QComboBox>("title");
+    title->setEditText(QStringLiteral("A1 renamed"));
+    QTest::keyClick(title, Qt::Key_Tab);
+    EXPECT_EQ(Node(QStringLiteral("A1 renamed"))->text(0), QStringLiteral("A1 renamed"));
+    EXPECT_TRUE(Doc().IsModified());
+
+    Doc().SetModifiedFlag(false);
+    UiFixture::Find<QCheckBox>("pageBreakBefore")->setChecked(true);
+    Doc().UpdateAllViews(HINT_COMMIT);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Item("A1 renamed").HasPageBreakBefore());
+
+    // Lines of the description end as the export reads them.
+    auto* description = UiFixture::Find<QPlainTextEdit>("description");
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("one"));
+    QTest::keyClick(description, Qt::Key_Return);
+    QTest::keyClicks(description, QStringLiteral("two"));
+    Doc().UpdateAllViews(HINT_COMMIT);
+    EXPECT_EQ(Item("A1 renamed").GetDescription(), "one\r\ntwo");
+}
