@@ -1,6 +1,6 @@
 #include "MeetingJson.h"
 
-#include "Base64.h"
+#include "messaging/Base64.h"
 #include "ConvertFailure.h"
 #include "model/CMeeting.h"
 
