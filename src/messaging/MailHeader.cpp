@@ -10,8 +10,13 @@ namespace quorvane
 namespace
 {
 constexpr std::size_t MAX_LINE = 78;
-// "=?UTF-8?B?" and "?=" around at most this many base64 characters keep a word within 75 characters.
-constexpr std::size_t MAX_WORD_BYTES = 45;
+// The bytes of one encoded word that fit a line of at most MAX_LINE characters after prefix characters:
+// "=?UTF-8?B?" and "?=" take 12, base64 four for every three bytes. At least one whole character.
+std::size_t WordBytes(std::size_t prefix)
+{
+    const std::size_t room = MAX_LINE > prefix + 12 ? MAX_LINE - prefix - 12 : 0;
+    return std::max<std::size_t>(room / 4 * 3, 4);
+}
 
 bool IsAtomChar(char c)
 {
@@ -116,12 +121,13 @@ std::string HeaderField(std::string_view name, std::string_view value)
     bool first = true;
     while (start < clean.size() || first)
     {
+        const std::size_t wordBytes = WordBytes(first ? field.size() + 1 : 1);
         std::size_t end = start;
         while (end < clean.size())
         {
             const std::size_t next =
                 std::min(end + SequenceLength(static_cast<unsigned char>(clean[end])), clean.size());
-            if (next - start > MAX_WORD_BYTES && end > start)
+            if (next - start > wordBytes && end > start)
                 break;
             end = next;
         }
