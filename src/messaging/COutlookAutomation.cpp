@@ -75,8 +75,7 @@ void COutlookAutomation::Connect()
 
 void COutlookAutomation::Abandon(const char* message)
 {
-    m_services.user.ShowMessage(message, APP_CAPTION, quorvane::MessageIcon::Warning,
-                                IUserInteraction::Buttons::Ok);
+    m_services.user.ShowFailure({quorvane::FailureKind::CannotOpen, message, APP_CAPTION});
     m_contactItems.reset();
     m_application.reset();
 }
@@ -190,8 +189,8 @@ void COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, 
         {
             file.close();
             std::filesystem::remove(path);
-            m_services.user.ShowMessage("Could not write " + path + ".", "Task Creation Failed",
-                                        quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+            m_services.user.ShowFailure({quorvane::FailureKind::CannotWrite, "Could not write " + path + ".",
+                                         "Task Creation Failed"});
             return;
         }
     }
@@ -206,8 +205,8 @@ void COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, 
             outcome = SendOneTask(recipient, subject, due, body, hasPicture ? &attachment : nullptr, false);
         if (outcome != 0)
         {
-            m_services.user.ShowMessage(m_lastError, "Task Creation Failed", quorvane::MessageIcon::Warning,
-                                        IUserInteraction::Buttons::Ok);
+            m_services.user.ShowFailure(
+                {quorvane::FailureKind::CannotWrite, m_lastError, "Task Creation Failed"});
             break;
         }
     }
@@ -227,8 +226,8 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
         CallForObject(m_application.get(), "CreateItem", ARG_INTEGER, APPOINTMENT_ITEM);
     if (!item)
     {
-        m_services.user.ShowMessage(m_lastError, "Meeting Creation Failed", quorvane::MessageIcon::Warning,
-                                    IUserInteraction::Buttons::Ok);
+        m_services.user.ShowFailure(
+            {quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
         return;
     }
     Put(item.get(), "MeetingStatus", ARG_INTEGER, 1);
@@ -244,8 +243,8 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
                 CallIDispatch(collection.get(), "Add", ARG_TEXT, 0, recipient, ignored, CallKind::Method);
     AddAttachment(item.get(), AttachmentArguments(path, "Agenda.doc"));
     if (CallIDispatch(item.get(), "Send", ARG_NONE, 0, {}, ignored, CallKind::Method) != 0)
-        m_services.user.ShowMessage(m_lastError, "Meeting Creation Failed", quorvane::MessageIcon::Warning,
-                                    IUserInteraction::Buttons::Ok);
+        m_services.user.ShowFailure(
+            {quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
 }
 
 COutlookAutomation& GetOutlookAutomation(const AutomationServices& services)
