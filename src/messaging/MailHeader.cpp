@@ -111,8 +111,10 @@ std::string HeaderField(std::string_view name, std::string_view value)
     std::string clean(value);
     std::ranges::replace_if(
         clean, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    // Text that looks like an encoded word would be decoded by the reader, so it is encoded as well.
     const bool plain =
-        std::ranges::all_of(clean, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        std::ranges::all_of(clean, [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+        clean.find("=?") == std::string::npos;
     std::string field = std::string(name) + ":";
     if (plain && field.size() + 1 + clean.size() <= MAX_LINE)
         return field + " " + clean + "\r\n";

@@ -248,6 +248,9 @@ TEST(MailHeader, NonAsciiAndLongValuesBecomeEncodedWordsOfWholeCharacters)
         lineStart = at + 2;
     }
     EXPECT_EQ(quorvane::HeaderField("Subject", "Weekly"), "Subject: Weekly\r\n");
+    // Text that looks like an encoded word is encoded, so a reader shows it as typed.
+    EXPECT_EQ(quorvane::HeaderField("Subject", "a =?UTF-8?B?QQ==?="),
+              "Subject: =?UTF-8?B?YSA9P1VURi04P0I/UVE9PT89?=\r\n");
 }
 
 TEST(MailHeader, RecipientTextsGiveCheckedAddresses)
