@@ -3,6 +3,8 @@
 
 #include "app/CAutoSaveRecovery.h"
 #include "document/CVexdalDoc.h"
+#include "messaging/CBridgeApplication.h"
+#include "messaging/COutlookAutomation.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/frame/CMainFrame.h"
@@ -14,7 +16,10 @@ CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserI
 {
 }
 
-CVexdalApp::~CVexdalApp() = default;
+CVexdalApp::~CVexdalApp()
+{
+    SetAutomationServices(nullptr);
+}
 
 std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
 {
@@ -31,6 +36,12 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
+
+    // The calendar and task automation is the in-process calendar bridge, made on first use.
+    const AutomationServices automation{
+        m_settings, m_user, m_tempFolder,
+        [this] { return quorvane::CBridgeApplication::Start(quorvane::CMessagingConfig::Read(m_settings)); }};
+    SetAutomationServices(&automation);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);

@@ -24,6 +24,7 @@ constexpr std::int32_t ATTACH_BY_VALUE = 1;
 constexpr std::int32_t NO_POSITION = -1;
 
 COutlookAutomation* g_instance = nullptr;
+std::unique_ptr<AutomationServices> g_services;
 
 bool IsAddressed(const std::string& recipient)
 {
@@ -247,11 +248,24 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
             {quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
 }
 
-COutlookAutomation& GetOutlookAutomation(const AutomationServices& services)
+void SetAutomationServices(const AutomationServices* services)
 {
-    if (!g_instance)
-        g_instance = new COutlookAutomation(services);
-    return *g_instance;
+    DeleteOutlookAutomation();
+    g_services.reset();
+    if (services)
+        g_services = std::make_unique<AutomationServices>(*services);
+}
+
+const AutomationServices* GetAutomationServices()
+{
+    return g_services.get();
+}
+
+COutlookAutomation* GetOutlookAutomation()
+{
+    if (!g_instance && g_services)
+        g_instance = new COutlookAutomation(*g_services);
+    return g_instance;
 }
 
 void DeleteOutlookAutomation()

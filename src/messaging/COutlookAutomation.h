@@ -85,7 +85,12 @@ private:
     std::string m_lastError;
 };
 
-// The one automation object of the process, connected on first use.
-COutlookAutomation& GetOutlookAutomation(const AutomationServices& services);
+// Registers what the one automation object of the process is made with (at start-up); nothing
+// unregisters and ends the connection.
+void SetAutomationServices(const AutomationServices* services);
+// The registered services, or none.
+const AutomationServices* GetAutomationServices();
+// The one automation object of the process, connected on first use; none before services are registered.
+COutlookAutomation* GetOutlookAutomation();
 // Ends the connection (the Exit command); a later use connects again.
 void DeleteOutlookAutomation();

@@ -169,13 +169,18 @@ TEST_F(Automation, AServerThatCannotBeStartedFailsSilently)
 
 TEST_F(Automation, TheOneInstanceIsMadeOnFirstUseAndGoneAfterDeleting)
 {
-    COutlookAutomation& first = GetOutlookAutomation(RecordingServices());
-    EXPECT_EQ(&GetOutlookAutomation(RecordingServices()), &first);
+    EXPECT_EQ(GetOutlookAutomation(), nullptr) << "nothing registered";
+    const AutomationServices services = RecordingServices();
+    SetAutomationServices(&services);
+    COutlookAutomation* first = GetOutlookAutomation();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetOutlookAutomation(), first);
     EXPECT_EQ(starts, 1);
     DeleteOutlookAutomation();
-    GetOutlookAutomation(RecordingServices());
+    GetOutlookAutomation();
     EXPECT_EQ(starts, 2);
-    DeleteOutlookAutomation();
+    SetAutomationServices(nullptr);
+    EXPECT_EQ(GetOutlookAutomation(), nullptr);
 }
 
 TEST_F(Automation, CallFailuresBecomeTheLastError)
