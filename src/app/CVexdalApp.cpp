@@ -3,7 +3,10 @@
 
 #include "app/CAutoSaveRecovery.h"
 #include "document/CVexdalDoc.h"
+#include "document/IMinutesView.h"
+#include "document/IUserInteraction.h"
 #include "messaging/CBridgeApplication.h"
+#include "messaging/CMailHandOff.h"
 #include "messaging/COutlookAutomation.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
@@ -67,14 +70,38 @@ std::optional<CommandState> CVexdalApp::QueryCommand(CommandId id) const
 {
     if (id == CommandId::AppAbout)
         return CommandState{};
+    // Mail goes through the desktop's mail composer, offered when there is one to call.
+    if (id == CommandId::FileSend && quorvane::CMailHandOff::Available())
+        return CommandState{};
     return std::nullopt;
 }
 
 bool CVexdalApp::ExecuteCommand(CommandId id)
 {
+    if (id == CommandId::FileSend)
+    {
+        SendMail();
+        return true;
+    }
     if (id != CommandId::AppAbout)
         return false;
     CAboutDlg about(m_frame.get());
     about.exec();
     return true;
+}
+
+void CVexdalApp::SendMail()
+{
+    if (!m_doc || !m_doc->GetMeeting())
+        return;
+    m_doc->UpdateAllViews(HINT_COMMIT);
+    // The composer runs to its end before the window takes input again.
+    if (m_frame)
+        m_frame->setEnabled(false);
+    const quorvane::Result sent =
+        quorvane::CMailHandOff::SendMinutes(*m_doc->GetMeeting(), m_settings, m_tempFolder, m_user);
+    if (m_frame)
+        m_frame->setEnabled(true);
+    if (!sent)
+        m_user.ShowFailure(sent.GetFailure());
 }

@@ -42,6 +42,9 @@ public:
     bool ExecuteCommand(CommandId id) override;
 
 private:
+    // "Sen&d...": the minutes to the desktop's mail composer, addressed to the attendees.
+    void SendMail();
+
     ISettingsStore& m_settings;
     ITempFolder& m_tempFolder;
     IUserInteraction& m_user;

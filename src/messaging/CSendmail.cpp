@@ -1,16 +1,11 @@
 #include "messaging/CSendmail.h"
 
+#include "messaging/RunProgram.h"
+
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <vector>
-
-extern char** environ;
 
 namespace quorvane
 {
@@ -76,41 +71,14 @@ Result CSendmail::Submit(const std::string& program, const std::string& mail)
         lseek(input.Get(), 0, SEEK_SET) != 0)
         return SendFailure("The mail could not be prepared for sending.", SystemReason(errno));
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input.Get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errors.Get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errors.Get(), STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<std::string> arguments{program, "-t", "-oi"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int started = posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (started != 0)
-        return SendFailure("The mail program '" + program + "' could not be started.", SystemReason(started));
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return SendFailure("The mail program '" + program + "' was lost.", SystemReason(errno));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    const ProgramExit exit = RunProgram({program, "-t", "-oi"}, input.Get(), errors.Get());
+    if (exit.startError != 0)
+        return SendFailure("The mail program '" + program + "' could not be started.",
+                           SystemReason(exit.startError));
+    if (exit.Succeeded())
         return {};
-    const std::string how = WIFEXITED(status) ? "ended with exit code " + std::to_string(WEXITSTATUS(status))
-                                              : "was ended by signal " + std::to_string(WTERMSIG(status));
+    const std::string how = exit.signalled ? "was ended by signal " + std::to_string(exit.code)
+                                           : "ended with exit code " + std::to_string(exit.code);
     return SendFailure("The mail program '" + program + "' " + how + ": the request was not sent.",
                        ReadAll(errors.Get()));
 }

@@ -1,9 +1,14 @@
 #include "messaging/MeetingRequests.h"
 
+#include "document/CMinutesExport.h"
+#include "document/ITempFolder.h"
+#include "document/IUserInteraction.h"
 #include "messaging/COutlookAutomation.h"
 #include "messaging/CalendarTime.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
+
+#include <filesystem>
 
 namespace quorvane
 {
@@ -36,5 +41,19 @@ void InviteAttendees(COutlookAutomation& automation, const CMeeting& meeting, co
         recipients.push_back(attendee.contactBy);
     automation.SendMeetingRequest(meeting.GetTitle(), meeting.GetLocation(), start, minutes, recipients,
                                   agendaPath);
+}
+
+void InviteWithAgenda(COutlookAutomation& automation, const CMeeting& meeting, const ISettingsStore& settings,
+                      ITempFolder& tempFolder, IUserInteraction& user)
+{
+    const ResultOf<std::string> folder = tempFolder.Path();
+    if (!folder)
+        return user.ShowFailure(folder.GetFailure());
+    const std::string agenda = (std::filesystem::path(folder.Value()) / "Agenda.doc").string();
+    if (const Result exported = CMinutesExport(settings).ToFile(meeting, agenda, false); !exported)
+        user.ShowFailure(exported.GetFailure());
+    InviteAttendees(automation, meeting, agenda);
+    std::error_code ignored;
+    std::filesystem::remove(agenda, ignored);
 }
 } // namespace quorvane

@@ -6,6 +6,9 @@
 class CActionItem;
 class CMeeting;
 class COutlookAutomation;
+class ISettingsStore;
+class ITempFolder;
+class IUserInteraction;
 
 namespace quorvane
 {
@@ -19,4 +22,9 @@ void AssignActionTask(COutlookAutomation& automation, const CMeeting& meeting, c
 // Sends the meeting as a meeting request with the agenda file at agendaPath attached: title, place, start,
 // length in whole minutes (negative when the end is before the start) and every attendee's contact.
 void InviteAttendees(COutlookAutomation& automation, const CMeeting& meeting, const std::string& agendaPath);
+
+// "Invite Attendees": exports the agenda as "Agenda.doc" into the private temporary folder (a failed
+// export is shown and the request still goes), sends the meeting request with it and removes it again.
+void InviteWithAgenda(COutlookAutomation& automation, const CMeeting& meeting, const ISettingsStore& settings,
+                      ITempFolder& tempFolder, IUserInteraction& user);
 } // namespace quorvane

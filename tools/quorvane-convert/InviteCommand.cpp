@@ -1,11 +1,8 @@
 #include "InviteCommand.h"
 
 #include "RequestRun.h"
-#include "document/CMinutesExport.h"
 #include "messaging/MeetingRequests.h"
 #include "model/CMeeting.h"
-
-#include <filesystem>
 
 quorvane::Result InviteCommand::Run(const std::vector<std::string>& args)
 {
@@ -14,16 +11,7 @@ quorvane::Result InviteCommand::Run(const std::vector<std::string>& args)
     if (!meeting)
         return meeting.Outcome();
     RequestRun run(args[1]);
-    const quorvane::ResultOf<std::string> folder = run.TempFolder().Path();
-    if (!folder)
-        return folder.Outcome();
-    const std::string agenda = (std::filesystem::path(folder.Value()) / "Agenda.doc").string();
-    if (const quorvane::Result exported =
-            CMinutesExport(run.UserSettings()).ToFile(*meeting.Value(), agenda, false);
-        !exported)
-        return exported;
-    quorvane::InviteAttendees(run.Automation(), *meeting.Value(), agenda);
-    std::error_code ignored;
-    std::filesystem::remove(agenda, ignored);
+    quorvane::InviteWithAgenda(run.Automation(), *meeting.Value(), run.UserSettings(), run.TempFolder(),
+                               run.User());
     return run.Outcome();
 }

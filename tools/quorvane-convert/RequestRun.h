@@ -23,6 +23,7 @@ public:
     COutlookAutomation& Automation() { return *m_automation; }
     const CQSettingsStore& UserSettings() const { return m_userSettings; }
     ITempFolder& TempFolder() { return m_tempFolder; }
+    IUserInteraction& User() { return m_user; }
     // Everything went well, or the first failure shown.
     quorvane::Result Outcome() const { return m_user.Outcome(); }
 
