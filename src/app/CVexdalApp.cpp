@@ -8,11 +8,13 @@
 #include "messaging/CBridgeApplication.h"
 #include "messaging/CMailHandOff.h"
 #include "messaging/COutlookAutomation.h"
+#include "messaging/RunProgram.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/frame/CMainFrame.h"
 
 #include <QApplication>
+#include <QTimer>
 
 CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user)
     : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder)
@@ -43,7 +45,13 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     // The calendar and task automation is the in-process calendar bridge, made on first use.
     const AutomationServices automation{
         m_settings, m_user, m_tempFolder,
-        [this] { return quorvane::CBridgeApplication::Start(quorvane::CMessagingConfig::Read(m_settings)); }};
+        [this]
+        {
+            quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(m_settings);
+            config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
+            { OfferOutbox(folder); };
+            return quorvane::CBridgeApplication::Start(config);
+        }};
     SetAutomationServices(&automation);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
@@ -88,6 +96,25 @@ bool CVexdalApp::ExecuteCommand(CommandId id)
     CAboutDlg about(m_frame.get());
     about.exec();
     return true;
+}
+
+void CVexdalApp::OfferOutbox(const std::string& folder)
+{
+    // Once for all the requests of one command, when it is over.
+    if (m_outboxOffered)
+        return;
+    m_outboxOffered = true;
+    QTimer::singleShot(
+        0, m_frame.get(),
+        [this, folder]
+        {
+            m_outboxOffered = false;
+            if (m_user.ShowMessage("Direct sending is off: the requests were kept in the outbox " + folder +
+                                       ". Open the outbox?",
+                                   quorvane::APP_TITLE, quorvane::MessageIcon::Question,
+                                   IUserInteraction::Buttons::YesNo) == IUserInteraction::Answer::Yes)
+                quorvane::RunProgram({"xdg-open", folder});
+        });
 }
 
 void CVexdalApp::SendMail()

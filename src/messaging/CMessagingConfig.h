@@ -2,6 +2,7 @@
 
 #include "model/Result.h"
 
+#include <functional>
 #include <string>
 
 class ISettingsStore;
@@ -18,6 +19,8 @@ public:
     std::string sendmailProgram;
     std::string contactsFolder;
     std::string outboxFolder;
+    // Told the path of every mail kept in the outbox (the program offers to open the folder).
+    std::function<void(const std::string& mailPath)> savedToOutbox;
 
     static CMessagingConfig Read(const ISettingsStore& settings);
 

@@ -119,6 +119,10 @@ DispatchStatus CRequestItem::Save()
     const bool task = m_request->kind == CalendarRequest::Kind::Task;
     const ResultOf<std::string> saved =
         COutbox(m_config->outboxFolder).Save(task ? "task" : "invite", files.Value());
-    return saved ? DispatchStatus{} : Raise(saved.GetFailure());
+    if (!saved)
+        return Raise(saved.GetFailure());
+    if (m_config->savedToOutbox)
+        m_config->savedToOutbox(saved.Value());
+    return {};
 }
 } // namespace quorvane

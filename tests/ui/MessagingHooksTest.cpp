@@ -42,11 +42,15 @@ TEST_F(MessagingHooks, InviteAttendeesSendsTheMeetingRequestWithTheAgenda)
     QTest::mouseClick(invite, Qt::LeftButton);
     EXPECT_TRUE(Outbox().empty());
 
-    user.answers = {IUserInteraction::Answer::Yes};
+    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
     QTest::mouseClick(invite, Qt::LeftButton);
-    ASSERT_EQ(user.messages.size(), 2u) << user.messages.back().text;
+    QApplication::processEvents();
+    ASSERT_EQ(user.messages.size(), 3u) << user.messages.back().text;
     EXPECT_EQ(user.messages[1].text, "Email Meeting Request?");
     EXPECT_EQ(user.messages[1].caption, "Please Confirm");
+    // The request went into the outbox, which the program offers to open.
+    EXPECT_EQ(user.messages[2].text, "Direct sending is off: the requests were kept in the outbox " +
+                                         PathOf("outbox") + ". Open the outbox?");
     EXPECT_EQ(Outbox(), (std::vector<std::string>{"invite.eml", "invite.ics"}));
     EXPECT_THAT(FileBytes(PathOf("outbox/invite.eml")), testing::HasSubstr("filename=\"Agenda.doc\""));
     EXPECT_FALSE(std::filesystem::exists(PrivateFolder() + "/Agenda.doc"));
