@@ -61,7 +61,7 @@ void COutlookAutomation::Connect()
     if (!m_application)
         return;
     const std::shared_ptr<IDispatchObject> nameSpace =
-        CallForObject(m_application.get(), "GetNameSpace", ARG_TEXT);
+        CallForObject(m_application.get(), "GetNameSpace", ARG_TEXT, 0, "MAPI");
     if (!nameSpace)
         return Abandon("Could not access Outlook Name Space");
     const std::shared_ptr<IDispatchObject> folder =
@@ -122,11 +122,10 @@ int COutlookAutomation::CallIDispatch(IDispatchObject* object, const std::string
 
 std::shared_ptr<IDispatchObject> COutlookAutomation::CallForObject(IDispatchObject* object,
                                                                    const std::string& name, ArgumentKind kind,
-                                                                   std::int64_t value)
+                                                                   std::int64_t value,
+                                                                   const std::string& text)
 {
     DispatchValue result;
-    // The namespace is the only member asked for with a text.
-    const std::string text = kind == ARG_TEXT ? "MAPI" : "";
     if (CallIDispatch(object, name, kind, value, text, result, CallKind::Method) != 0)
         return nullptr;
     return quorvane::ObjectOf(result);

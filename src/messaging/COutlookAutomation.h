@@ -68,10 +68,9 @@ public:
 private:
     void Connect();
     void Abandon(const char* message);
-    std::shared_ptr<quorvane::IDispatchObject> CallForObject(quorvane::IDispatchObject* object,
-                                                             const std::string& name,
-                                                             ArgumentKind kind = ARG_NONE,
-                                                             std::int64_t value = 0);
+    std::shared_ptr<quorvane::IDispatchObject>
+    CallForObject(quorvane::IDispatchObject* object, const std::string& name, ArgumentKind kind = ARG_NONE,
+                  std::int64_t value = 0, const std::string& text = {});
     void Put(quorvane::IDispatchObject* object, const std::string& name, ArgumentKind kind,
              std::int64_t value, const std::string& text = {});
     void AddAttachment(quorvane::IDispatchObject* item, const std::vector<quorvane::DispatchValue>& args);

@@ -4,6 +4,7 @@
 #include "messaging/CMessagingConfig.h"
 #include "messaging/CMimeMessage.h"
 #include "messaging/MailHeader.h"
+#include "messaging/RtfPlainText.h"
 
 #include <algorithm>
 
@@ -24,7 +25,12 @@ ResultOf<RequestFiles> CRequestMessage::Build(const CalendarRequest& request, co
         if (!address.Value().empty() && std::ranges::find(attendees, address.Value()) == attendees.end())
             attendees.push_back(std::move(address).Value());
     }
-    ResultOf<std::string> calendar = CITipRequest::Build(request, organizer.Value(), attendees, now);
+    // The description is what the discussion says, not its RTF source; the source itself travels as the
+    // attachment when the discussion holds a picture.
+    const CalendarRequest described{request.kind,     request.subject,    RtfPlainText(request.body),
+                                    request.location, request.start,      request.durationMinutes,
+                                    request.due,      request.recipients, {}};
+    ResultOf<std::string> calendar = CITipRequest::Build(described, organizer.Value(), attendees, now);
     if (!calendar)
         return calendar.GetFailure();
 
@@ -32,7 +38,7 @@ ResultOf<RequestFiles> CRequestMessage::Build(const CalendarRequest& request, co
     mail.from = organizer.Value();
     mail.to = attendees;
     mail.subject = request.subject;
-    mail.text = request.body;
+    mail.text = described.body;
     mail.calendar = calendar.Value();
     mail.attachments = request.attachments;
     mail.date = now;

@@ -72,6 +72,7 @@ TEST_F(Requests, DeferredTasksAreSavedInTheOutboxOnePerRecipient)
     const ParsedCalendar calendar = ParseCalendar(ReadFile(scratch / "outbox" / "task.ics"));
     icalcomponent* todo = icalcomponent_get_first_real_component(calendar.get());
     EXPECT_EQ(icalcomponent_get_summary(todo), std::string("Write the report"));
+    EXPECT_EQ(icalcomponent_get_description(todo), std::string("notes")) << "the words, not the RTF source";
     icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
     ASSERT_TRUE(due);
     std::tm local{};
