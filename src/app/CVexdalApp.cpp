@@ -3,18 +3,28 @@
 
 #include "app/CAutoSaveRecovery.h"
 #include "document/CVexdalDoc.h"
+#include "document/IMinutesView.h"
+#include "document/IUserInteraction.h"
+#include "messaging/CBridgeApplication.h"
+#include "messaging/CMailHandOff.h"
+#include "messaging/COutlookAutomation.h"
+#include "messaging/RunProgram.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/frame/CMainFrame.h"
 
 #include <QApplication>
+#include <QTimer>
 
 CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user)
     : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder)
 {
 }
 
-CVexdalApp::~CVexdalApp() = default;
+CVexdalApp::~CVexdalApp()
+{
+    SetAutomationServices(nullptr);
+}
 
 std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
 {
@@ -31,6 +41,18 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
+
+    // The calendar and task automation is the in-process calendar bridge, made on first use.
+    const AutomationServices automation{
+        m_settings, m_user, m_tempFolder,
+        [this]
+        {
+            quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(m_settings);
+            config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
+            { OfferOutbox(folder); };
+            return quorvane::CBridgeApplication::Start(config);
+        }};
+    SetAutomationServices(&automation);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
@@ -56,14 +78,57 @@ std::optional<CommandState> CVexdalApp::QueryCommand(CommandId id) const
 {
     if (id == CommandId::AppAbout)
         return CommandState{};
+    // Mail goes through the desktop's mail composer, offered when there is one to call.
+    if (id == CommandId::FileSend && quorvane::CMailHandOff::Available())
+        return CommandState{};
     return std::nullopt;
 }
 
 bool CVexdalApp::ExecuteCommand(CommandId id)
 {
+    if (id == CommandId::FileSend)
+    {
+        SendMail();
+        return true;
+    }
     if (id != CommandId::AppAbout)
         return false;
     CAboutDlg about(m_frame.get());
     about.exec();
     return true;
+}
+
+void CVexdalApp::OfferOutbox(const std::string& folder)
+{
+    // Once for all the requests of one command, when it is over.
+    if (m_outboxOffered)
+        return;
+    m_outboxOffered = true;
+    QTimer::singleShot(
+        0, m_frame.get(),
+        [this, folder]
+        {
+            m_outboxOffered = false;
+            if (m_user.ShowMessage("Direct sending is off: the requests were kept in the outbox " + folder +
+                                       ". Open the outbox?",
+                                   quorvane::APP_TITLE, quorvane::MessageIcon::Question,
+                                   IUserInteraction::Buttons::YesNo) == IUserInteraction::Answer::Yes)
+                quorvane::RunProgram({"xdg-open", folder});
+        });
+}
+
+void CVexdalApp::SendMail()
+{
+    if (!m_doc || !m_doc->GetMeeting())
+        return;
+    m_doc->UpdateAllViews(HINT_COMMIT);
+    // The composer runs to its end before the window takes input again.
+    if (m_frame)
+        m_frame->setEnabled(false);
+    const quorvane::Result sent =
+        quorvane::CMailHandOff::SendMinutes(*m_doc->GetMeeting(), m_settings, m_tempFolder, m_user);
+    if (m_frame)
+        m_frame->setEnabled(true);
+    if (!sent)
+        m_user.ShowFailure(sent.GetFailure());
 }

@@ -42,10 +42,16 @@ public:
     bool ExecuteCommand(CommandId id) override;
 
 private:
+    // "Sen&d...": the minutes to the desktop's mail composer, addressed to the attendees.
+    void SendMail();
+    // After a command whose requests went into the outbox: offers to open it.
+    void OfferOutbox(const std::string& folder);
+
     ISettingsStore& m_settings;
     ITempFolder& m_tempFolder;
     IUserInteraction& m_user;
     CAutoSaveFiles m_autoSaveFiles;
     std::unique_ptr<CVexdalDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
+    bool m_outboxOffered = false;
 };

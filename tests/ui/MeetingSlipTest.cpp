@@ -66,7 +66,7 @@ TEST_F(MeetingSlip, LoadsTheMeetingWithAttendeesInNameOrder)
     EXPECT_EQ(Find<QTimeEdit>("endTime")->displayFormat(), QStringLiteral("hh:mm AP"));
     EXPECT_EQ(Rows(Find<QTreeWidget>("attendees")),
               QStringList({"Adam|Phone: 123  (w)", "Mia||present", "Zoe|zoe@example.org|present"}));
-    EXPECT_FALSE(Find<QPushButton>("inviteAttendees")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("inviteAttendees")->isVisible()) << "the calendar bridge is connected";
     EXPECT_TRUE(Find<QPushButton>("modifyAttendees")->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>("title"));
 }

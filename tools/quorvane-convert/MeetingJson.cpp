@@ -1,7 +1,7 @@
 #include "MeetingJson.h"
 
-#include "Base64.h"
 #include "ConvertFailure.h"
+#include "messaging/Base64.h"
 #include "model/CMeeting.h"
 
 #include <limits>

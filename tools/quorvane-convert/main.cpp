@@ -1,9 +1,11 @@
 // quorvane-convert: reads and writes meeting files and produces the minutes without a screen.
+#include "InviteCommand.h"
 #include "JsonCommand.h"
 #include "MetCommand.h"
 #include "NewCommand.h"
 #include "PdfCommand.h"
 #include "RtfCommand.h"
+#include "TasksCommand.h"
 #include "TextCommand.h"
 
 #include <csignal>
@@ -28,6 +30,8 @@ const Subcommand SUBCOMMANDS[] = {
     {"new", &NewCommand::Run, "new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]"},
     {"text", &TextCommand::Run, "text FILE.rtf"},
     {"pdf", &PdfCommand::Run, "pdf MEETING OUT.pdf"},
+    {"invite", &InviteCommand::Run, "invite MEETING OUTDIR"},
+    {"tasks", &TasksCommand::Run, "tasks MEETING OUTDIR"},
 };
 
 // The exit code that tells a script what kind of failure ended the run.

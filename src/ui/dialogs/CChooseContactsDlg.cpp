@@ -1,11 +1,16 @@
 #include "ui/dialogs/CChooseContactsDlg.h"
 
+#include "document/CWaitCursor.h"
 #include "document/IUserInteraction.h"
+#include "messaging/COutlookAutomation.h"
+#include "messaging/ContactSearch.h"
+#include "messaging/MakeAddressBook.h"
 #include "ui/controls/CAttendeeList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -42,8 +47,6 @@ CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<quorv
     setWindowTitle(QStringLiteral("Choose Contacts"));
     m_prompt->setObjectName(QStringLiteral("prompt"));
     m_find->setObjectName(QStringLiteral("find"));
-    // Finding needs an address book or a contacts folder; without one the dialog edits the list only.
-    m_find->hide();
 
     auto* add = new QPushButton(QStringLiteral("&Add"), this);
     auto* modify = new QPushButton(QStringLiteral("&Modify"), this);
@@ -81,9 +84,108 @@ CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<quorv
     connect(modify, &QPushButton::clicked, this, &CChooseContactsDlg::Modify);
     connect(remove, &QPushButton::clicked, this, &CChooseContactsDlg::Delete);
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ShowRow(row); });
+    connect(m_find, &QPushButton::clicked, this, &CChooseContactsDlg::Find);
+    // Picking a found name looks it up at once.
+    connect(m_name, &QComboBox::activated, this,
+            [this](int index)
+            {
+                m_name->setCurrentIndex(index);
+                Find();
+            });
     connect(buttons, &QDialogButtonBox::accepted, this, &CChooseContactsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CChooseContactsDlg::reject);
     Fill();
+    m_automation = GetOutlookAutomation();
+    ConnectAddressBook();
+    raise();
+    // Finding needs an address book or a contacts folder; without one the dialog edits the list only.
+    if ((m_automation && m_automation->IsAvailable()) || m_addressBook)
+        m_prompt->setText(QStringLiteral("Enter (partial) Contacts Name and tap Find:"));
+    else
+        m_find->hide();
+}
+
+CChooseContactsDlg::~CChooseContactsDlg()
+{
+    if (m_addressBook)
+        m_addressBook->Disconnect();
+}
+
+void CChooseContactsDlg::ConnectAddressBook()
+{
+    const AutomationServices* services = GetAutomationServices();
+    if (!services)
+        return;
+    const CWaitCursor wait(m_user);
+    m_addressBook = quorvane::MakeAddressBook(services->settings);
+    if (!m_addressBook)
+        return;
+    const std::optional<quorvane::IAddressBook::Step> failed = m_addressBook->Connect();
+    if (!failed)
+        return;
+    const char* text = *failed == quorvane::IAddressBook::Step::Initialise ? "MAPI didn't initialise"
+                       : *failed == quorvane::IAddressBook::Step::Logon    ? "Logon Failed"
+                                                                           : "Cannot Open Address Book";
+    m_user.ShowMessage(text, "Quorvane", quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+    m_addressBook.reset();
+}
+
+quorvane::ContactLookup CChooseContactsDlg::SearchAddressBook(bool silent)
+{
+    const quorvane::IAddressBook::Picker picker = [this](const std::vector<std::string>& names)
+    {
+        QStringList items;
+        for (const std::string& name : names)
+            items.append(QString::fromStdString(name));
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(
+            this, windowTitle(), QStringLiteral("Several names match:"), items, 0, false, &ok);
+        return ok ? std::optional<std::size_t>(static_cast<std::size_t>(items.indexOf(chosen)))
+                  : std::nullopt;
+    };
+    return quorvane::SearchAddressBook(m_addressBook.get(), m_name->currentText().toStdString(), silent,
+                                       m_user, picker);
+}
+
+void CChooseContactsDlg::ShowLookup(const quorvane::ContactLookup& lookup)
+{
+    if (!lookup.names.empty())
+    {
+        QStringList names;
+        for (const std::string& name : lookup.names)
+            names.append(QString::fromStdString(name));
+        names.sort();
+        m_name->clear();
+        m_name->addItems(names);
+        m_name->setCurrentIndex(0);
+    }
+    if (lookup.name)
+        m_name->setEditText(QString::fromStdString(*lookup.name));
+    if (lookup.choicesReplaced)
+    {
+        m_contact->clear();
+        for (const std::string& choice : lookup.choices)
+            m_contact->addItem(QString::fromStdString(choice));
+        if (!lookup.choices.empty())
+            m_contact->setCurrentIndex(0);
+    }
+}
+
+void CChooseContactsDlg::Find()
+{
+    quorvane::ContactLookup lookup = [this]
+    {
+        const CWaitCursor wait(m_user);
+        return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), false);
+    }();
+    ShowLookup(lookup);
+    if (lookup.found)
+        return;
+    lookup = SearchAddressBook(false);
+    ShowLookup(lookup);
+    if (!lookup.found)
+        m_user.ShowMessage("No match was found", "Notice", quorvane::MessageIcon::Warning,
+                           IUserInteraction::Buttons::Ok);
 }
 
 void CChooseContactsDlg::Fill()
@@ -174,6 +276,16 @@ void CChooseContactsDlg::ShowRow(QTreeWidgetItem* row)
     m_name->clear();
     m_name->setEditText(row->text(0));
     m_contact->clear();
+    // The lists offer what the look-ups find for the row's name; the boxes show the row.
+    quorvane::ContactLookup lookup = [this]
+    {
+        const CWaitCursor wait(m_user);
+        return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), true);
+    }();
+    if (!lookup.found)
+        lookup = SearchAddressBook(true);
+    ShowLookup(lookup);
+    m_name->setEditText(row->text(0));
     m_contact->setEditText(row->text(1));
 }
 

@@ -5,25 +5,35 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAttendeeList;
+class COutlookAutomation;
 class IUserInteraction;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeWidgetItem;
 
+namespace quorvane
+{
+class IAddressBook;
+struct ContactLookup;
+} // namespace quorvane
+
 // "Choose Contacts": edits a meeting's attendees, each a name, a "Contact By" text and a present mark. It
-// works on the caller's list: OK replaces it by the rows in name order, Cancel leaves
-// them alone. Names are typed in; looking them up in an address book is not offered here.
+// works on the caller's list: OK replaces it by the rows in name order, Cancel leaves them alone. A typed
+// name is looked up in the contacts folder (through the automation object) and the address book, when
+// either is there; otherwise Find is hidden and names are typed in.
 class CChooseContactsDlg : public QDialog
 {
     Q_OBJECT
 
 public:
     CChooseContactsDlg(IUserInteraction& user, std::vector<quorvane::Attendee>& attendees, QWidget* parent);
+    ~CChooseContactsDlg() override;
 
     // Whether Add, Modify or Delete changed the rows.
     bool IsModified() const { return m_modified; }
@@ -39,10 +49,16 @@ private:
     QTreeWidgetItem* SelectedRow() const;
     QTreeWidgetItem* InsertRow(const QString& name, const QString& contact, std::int32_t present);
     void Tell(const char* text, const char* caption);
+    void ConnectAddressBook();
+    void Find();
+    void ShowLookup(const quorvane::ContactLookup& lookup);
+    quorvane::ContactLookup SearchAddressBook(bool silent);
 
     IUserInteraction& m_user;
     std::vector<quorvane::Attendee>& m_attendees;
     bool m_modified = false;
+    COutlookAutomation* m_automation = nullptr;
+    std::unique_ptr<quorvane::IAddressBook> m_addressBook;
 
     QLabel* m_prompt;
     QComboBox* m_name;

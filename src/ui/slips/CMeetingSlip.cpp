@@ -1,6 +1,9 @@
 #include "ui/slips/CMeetingSlip.h"
 
 #include "document/CVexdalDoc.h"
+#include "document/IUserInteraction.h"
+#include "messaging/COutlookAutomation.h"
+#include "messaging/MeetingRequests.h"
 #include "model/CMeeting.h"
 #include "ui/controls/CAttendeeList.h"
 #include "ui/controls/CPickListComboBox.h"
@@ -63,8 +66,9 @@ CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* par
     m_place->setObjectName(QStringLiteral("place"));
     m_modifyAttendees->setObjectName(QStringLiteral("modifyAttendees"));
     m_inviteAttendees->setObjectName(QStringLiteral("inviteAttendees"));
-    // Meeting requests need the calendar connection, which this program does not have yet.
-    m_inviteAttendees->hide();
+    // Meeting requests need the calendar connection.
+    const COutlookAutomation* automation = GetOutlookAutomation();
+    m_inviteAttendees->setVisible(automation && automation->IsAvailable());
 
     for (CPickListComboBox* field : {m_title, m_place})
     {
@@ -72,6 +76,7 @@ CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* par
         connect(field, &CPickListComboBox::aboutToShowPopup, this, [this, field] { RefillPickList(*field); });
     }
     connect(m_modifyAttendees, &QPushButton::clicked, this, &CMeetingSlip::ModifyAttendees);
+    connect(m_inviteAttendees, &QPushButton::clicked, this, &CMeetingSlip::InviteAttendees);
 }
 
 void CMeetingSlip::OnUpdate(int hint, CMinutesItem*)
@@ -199,6 +204,19 @@ void CMeetingSlip::ModifyAttendees()
     Load();
     if (chooser.IsModified())
         Document().SetModifiedFlag();
+}
+
+void CMeetingSlip::InviteAttendees()
+{
+    if (m_user.ShowMessage("Email Meeting Request?", "Please Confirm", quorvane::MessageIcon::Question,
+                           IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
+        return;
+    WriteBack();
+    COutlookAutomation* automation = GetOutlookAutomation();
+    const AutomationServices* services = GetAutomationServices();
+    if (automation && services && Document().GetMeeting())
+        quorvane::InviteWithAgenda(*automation, *Document().GetMeeting(), services->settings,
+                                   services->tempFolder, m_user);
 }
 
 // ---- Events, layout -----------------------------------------------------------------------------------

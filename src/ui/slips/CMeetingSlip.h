@@ -40,6 +40,7 @@ private:
     void WriteBack();
     void RefillPickList(CPickListComboBox& field);
     void ModifyAttendees();
+    void InviteAttendees();
     void AddAttendee(const std::string& name, const std::string& contact, bool present);
     void Layout();
 

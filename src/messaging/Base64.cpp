@@ -1,4 +1,4 @@
-#include "Base64.h"
+#include "messaging/Base64.h"
 
 #include <array>
 #include <cstdint>

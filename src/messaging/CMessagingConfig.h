@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Result.h"
+
+#include <functional>
+#include <string>
+
+class ISettingsStore;
+
+namespace quorvane
+{
+// Where the calendar bridge finds contacts, keeps its outbox and hands mail over, read from the settings
+// with the run-time defaults filled in.
+class CMessagingConfig
+{
+public:
+    std::string organizer; // may be empty: Organizer() then says what to set up
+    bool directSending = false;
+    std::string sendmailProgram;
+    std::string contactsFolder;
+    std::string outboxFolder;
+    // Told the path of every mail kept in the outbox (the program offers to open the folder).
+    std::function<void(const std::string& mailPath)> savedToOutbox;
+
+    static CMessagingConfig Read(const ISettingsStore& settings);
+
+    // The organizer's address, or why there is none.
+    ResultOf<std::string> Organizer() const;
+
+    // The "from" address of the user's mail set-up (EMAIL, else msmtp's configuration), or empty.
+    static std::string MailSetupAddress();
+    // $XDG_DATA_HOME, else ~/.local/share.
+    static std::string DataHome();
+};
+} // namespace quorvane

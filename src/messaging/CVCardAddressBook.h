@@ -1,0 +1,31 @@
+#pragma once
+
+#include "messaging/ContactCard.h"
+#include "messaging/IAddressBook.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvane
+{
+// The address book over the contacts folder of vCard files: a name resolves to the people whose full,
+// first or last name begins with it, or whose first address is it (without regard to case).
+class CVCardAddressBook : public IAddressBook
+{
+public:
+    explicit CVCardAddressBook(std::string folder) : m_folder(std::move(folder)) {}
+
+    std::optional<Step> Connect() override;
+    void Disconnect() override {}
+    ResultOf<std::vector<AddressEntry>> ResolveName(const std::string& name, const Picker* picker) override;
+    ResultOf<bool> OpenEntry(const std::string& entryId) override;
+    ResultOf<std::vector<PropertyValue>> GetProps(const std::string& entryId,
+                                                  const std::vector<std::uint32_t>& tags) override;
+
+private:
+    const ContactCard* Card(const std::string& entryId) const;
+
+    std::string m_folder;
+    std::vector<ContactCard> m_cards; // as read at the last ResolveName; entry identifiers index it
+};
+} // namespace quorvane

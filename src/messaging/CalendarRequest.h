@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace quorvane
+{
+// A file attached to a request, taken in when it was added.
+struct MailAttachment
+{
+    std::string name;
+    std::string bytes;
+};
+
+// A task or meeting request as the automation object filled it in, before it is sent or saved.
+struct CalendarRequest
+{
+    enum class Kind
+    {
+        Task,
+        Meeting
+    };
+
+    Kind kind = Kind::Task;
+    std::string subject;
+    std::string body;
+    std::string location;
+    std::time_t start = 0; // a meeting's start
+    std::int32_t durationMinutes = 0;
+    std::time_t due = 0;                 // a task's due date (its local date counts)
+    std::vector<std::string> recipients; // the texts as added
+    std::vector<MailAttachment> attachments;
+};
+} // namespace quorvane

@@ -1,0 +1,220 @@
+#include "messaging/ContactSearch.h"
+
+#include "document/CWaitCursor.h"
+#include "document/IUserInteraction.h"
+#include "messaging/COutlookAutomation.h"
+
+#include <utility>
+
+namespace quorvane
+{
+namespace
+{
+constexpr const char* APP_CAPTION = "Quorvane";
+
+void Warn(IUserInteraction& user, const char* text)
+{
+    user.ShowMessage(text, APP_CAPTION, MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+}
+
+std::string ReadText(COutlookAutomation& automation, IDispatchObject* contact, const char* property, bool& ok)
+{
+    DispatchValue value;
+    ok = automation.CallIDispatch(contact, property, COutlookAutomation::ARG_NONE, 0, {}, value,
+                                  CallKind::PropertyGet) == 0;
+    const auto* text = std::get_if<std::string>(&value);
+    ok = ok && text;
+    return ok ? *text : std::string();
+}
+
+// The choices a contact item offers: its addresses and numbers with their labels.
+std::vector<std::string> ContactChoices(COutlookAutomation& automation, IDispatchObject* contact)
+{
+    static const std::pair<const char*, const char*> FIELDS[] = {{"Email1Address", ""},
+                                                                 {"Email2Address", ""},
+                                                                 {"Email3Address", ""},
+                                                                 {"BusinessTelephoneNumber", " (w)"},
+                                                                 {"Business2TelephoneNumber", " (w)"},
+                                                                 {"MobileTelephoneNumber", " (m)"},
+                                                                 {"CarTelephoneNumber", " (c)"},
+                                                                 {"PagerNumber", " (p)"},
+                                                                 {"BusinessFaxNumber", " (wf)"},
+                                                                 {"HomeTelephoneNumber", " (h)"},
+                                                                 {"Home2TelephoneNumber", " (h)"},
+                                                                 {"HomeFaxNumber", " (hf)"}};
+    std::vector<std::string> choices;
+    for (const auto& [property, label] : FIELDS)
+    {
+        bool ok = false;
+        const std::string value = ReadText(automation, contact, property, ok);
+        if (ok && !value.empty())
+            choices.push_back((value.starts_with("/") ? "EX:" : "") + value + " " + label);
+    }
+    return choices;
+}
+
+// The choice an address-book property adds, by its tag.
+const char* PhoneLabel(std::uint32_t tag)
+{
+    switch (tag)
+    {
+    case PR_BUSINESS_TELEPHONE_NUMBER:
+    case PR_BUSINESS2_TELEPHONE_NUMBER:
+        return "  (w)";
+    case PR_MOBILE_TELEPHONE_NUMBER:
+        return "  (m)";
+    case PR_CAR_TELEPHONE_NUMBER:
+        return "  (c)";
+    case PR_PAGER_TELEPHONE_NUMBER:
+        return "  (p)";
+    case PR_BUSINESS_FAX_NUMBER:
+        return "  (wf)";
+    case PR_HOME_TELEPHONE_NUMBER:
+    case PR_HOME2_TELEPHONE_NUMBER:
+        return "  (h)";
+    case PR_HOME_FAX_NUMBER:
+        return "  (hf)";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+std::string LookupText(const std::string& typed)
+{
+    std::string text = typed;
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (text.size() > MAX_FILTER_NAME)
+    {
+        std::size_t cut = MAX_FILTER_NAME;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
+ContactLookup SearchOutlookContacts(COutlookAutomation* automation, const std::string& typed, bool exact)
+{
+    ContactLookup lookup;
+    if (!automation || !automation->IsAvailable())
+        return lookup;
+    const std::string text = LookupText(typed);
+    // Quotes inside the name stay as typed: the filter reader takes the last quote of each comparison.
+    const std::string filter = exact ? "[FullName] = \"" + text + "\""
+                                     : "[LastName] = \"" + text + "\" or [FirstName] = \"" + text +
+                                           "\" or [FullName] = \"" + text + "\"";
+    IDispatchObject* items = automation->GetContactItems().get();
+    DispatchValue contact;
+    bool failed = automation->CallIDispatch(items, "Find", COutlookAutomation::ARG_TEXT, 0, filter, contact,
+                                            CallKind::Method) != 0;
+    bool first = true;
+    while (!failed && ObjectOf(contact))
+    {
+        const std::shared_ptr<IDispatchObject> item = ObjectOf(contact);
+        if (first)
+        {
+            lookup.choicesReplaced = true;
+            lookup.choices = ContactChoices(*automation, item.get());
+            first = false;
+        }
+        bool ok = false;
+        lookup.names.push_back(ReadText(*automation, item.get(), "FullName", ok));
+        contact = std::monostate{};
+        failed = automation->CallIDispatch(items, "FindNext", COutlookAutomation::ARG_NONE, 0, {}, contact,
+                                           CallKind::Method) != 0;
+    }
+    lookup.found = !lookup.names.empty();
+    if (!lookup.found)
+    {
+        lookup.choicesReplaced = true;
+        lookup.choices.clear();
+    }
+    return lookup;
+}
+
+ContactLookup SearchAddressBook(IAddressBook* addressBook, const std::string& typed, bool silent,
+                                IUserInteraction& user, const IAddressBook::Picker& picker)
+{
+    ContactLookup lookup;
+    if (!addressBook)
+        return lookup;
+    ResultOf<std::vector<AddressEntry>> resolved = [&]
+    {
+        const CWaitCursor wait(user);
+        return addressBook->ResolveName(LookupText(typed), silent ? nullptr : &picker);
+    }();
+    if (!resolved)
+        return lookup;
+    if (resolved.Value().size() != 1)
+    {
+        Warn(user, "Expecting only a single name");
+        return lookup;
+    }
+    const AddressEntry& entry = resolved.Value().front();
+    bool person = false;
+    const ResultOf<bool> opened = addressBook->OpenEntry(entry.entryId);
+    if (!opened)
+        Warn(user, "Could not open Persons Properties");
+    else if (opened.Value())
+        person = true;
+    else
+        Warn(user, "Matched Name is not an Individual");
+    lookup.name = entry.displayName;
+    std::string addressType = entry.addressType != "SMTP" ? entry.addressType : "";
+    if (!entry.emailAddress.empty())
+    {
+        lookup.choicesReplaced = true;
+        lookup.choices = {entry.emailAddress};
+    }
+    lookup.found = true;
+    if (!person)
+        return lookup;
+
+    static const std::vector<std::uint32_t> TAGS = {PR_CONTACT_EMAIL_ADDRESSES,
+                                                    PR_BUSINESS_TELEPHONE_NUMBER,
+                                                    PR_BUSINESS2_TELEPHONE_NUMBER,
+                                                    PR_MOBILE_TELEPHONE_NUMBER,
+                                                    PR_CAR_TELEPHONE_NUMBER,
+                                                    PR_PAGER_TELEPHONE_NUMBER,
+                                                    PR_BUSINESS_FAX_NUMBER,
+                                                    PR_HOME_TELEPHONE_NUMBER,
+                                                    PR_HOME2_TELEPHONE_NUMBER,
+                                                    PR_HOME_FAX_NUMBER,
+                                                    PR_DISPLAY_NAME,
+                                                    PR_ADDRTYPE,
+                                                    PR_EMAIL_ADDRESS};
+    const ResultOf<std::vector<PropertyValue>> values = addressBook->GetProps(entry.entryId, TAGS);
+    if (!values || values.Value().size() != TAGS.size())
+    {
+        Warn(user, "There was a problem accessing the persons details");
+        return lookup;
+    }
+    lookup.choicesReplaced = true;
+    lookup.choices.clear();
+    bool contactAddresses = false;
+    for (std::size_t i = 0; i < TAGS.size(); ++i)
+    {
+        const PropertyValue& value = values.Value()[i];
+        if (!value || value->empty())
+            continue;
+        const std::string& first = value->front();
+        if (TAGS[i] == PR_CONTACT_EMAIL_ADDRESSES)
+        {
+            lookup.choices.insert(lookup.choices.end(), value->begin(), value->end());
+            contactAddresses = true;
+        }
+        else if (const char* label = PhoneLabel(TAGS[i]))
+            lookup.choices.push_back(first + label);
+        else if (TAGS[i] == PR_DISPLAY_NAME)
+            lookup.name = first;
+        else if (TAGS[i] == PR_ADDRTYPE && first != "SMTP")
+            addressType = first;
+        else if (TAGS[i] == PR_EMAIL_ADDRESS && !contactAddresses)
+            lookup.choices.push_back(addressType.empty() ? first : addressType + ":" + first);
+    }
+    return lookup;
+}
+} // namespace quorvane

@@ -1,0 +1,86 @@
+#include "UiFixture.h"
+#include "messaging/MessagingSettings.h"
+
+#include <QPushButton>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+// The buttons and commands that hand the meeting to the calendar bridge and the mail composer.
+class MessagingHooks : public UiFixture
+{
+protected:
+    void SetUp() override
+    {
+        settings.Write(Settings::ORGANIZER, "chair@example.org");
+        settings.Write(Settings::OUTBOX_FOLDER, PathOf("outbox"));
+    }
+
+    std::vector<std::string> Outbox() const
+    {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(PathOf("outbox"), ignored))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    }
+};
+
+TEST_F(MessagingHooks, InviteAttendeesSendsTheMeetingRequestWithTheAgenda)
+{
+    auto meeting = SampleMeeting();
+    meeting->SetAttendees({{"Ann", "ann@example.org ", 1}, {"Cy", "555 1234  (w)", 1}});
+    StartProgram({QString::fromStdString(WriteMeeting("weekly.met", *meeting))});
+    auto* invite = Find<QPushButton>("inviteAttendees");
+    ASSERT_TRUE(invite->isVisible());
+
+    user.answers = {IUserInteraction::Answer::No};
+    QTest::mouseClick(invite, Qt::LeftButton);
+    EXPECT_TRUE(Outbox().empty());
+
+    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
+    QTest::mouseClick(invite, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(user.messages.size(), 3u) << user.messages.back().text;
+    EXPECT_EQ(user.messages[1].text, "Email Meeting Request?");
+    EXPECT_EQ(user.messages[1].caption, "Please Confirm");
+    // The request went into the outbox, which the program offers to open.
+    EXPECT_EQ(user.messages[2].text, "Direct sending is off: the requests were kept in the outbox " +
+                                         PathOf("outbox") + ". Open the outbox?");
+    EXPECT_EQ(Outbox(), (std::vector<std::string>{"invite.eml", "invite.ics"}));
+    EXPECT_THAT(FileBytes(PathOf("outbox/invite.eml")), testing::HasSubstr("filename=\"Agenda.doc\""));
+    EXPECT_FALSE(std::filesystem::exists(PrivateFolder() + "/Agenda.doc"));
+}
+
+TEST_F(MessagingHooks, WithoutTheCalendarConnectionTheButtonIsHidden)
+{
+    settings.Write(Settings::NO_OUTLOOK, 1);
+    StartOnSample();
+    EXPECT_FALSE(Find<QPushButton>("inviteAttendees")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("modifyAttendees")->isVisible());
+}
+
+// No mail client answers xdg-email (its exit code 3): the user is told instead of nothing happening.
+TEST_F(MessagingHooks, SendWithoutAMailClientSaysSo)
+{
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        unsetenv(name);
+    setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
+    setenv("XDG_DATA_DIRS", PathOf("data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", PathOf("config").c_str(), 1);
+    StartOnSample();
+    const std::optional<CommandState> state = frame->QueryRoute(CommandId::FileSend);
+    if (!state)
+        GTEST_SKIP() << "xdg-utils is not installed";
+    EXPECT_TRUE(state->enabled);
+    EXPECT_TRUE(frame->RunCommand(CommandId::FileSend));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Send Mail failed to send message.");
+    EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())) << "the attachment is removed";
+}
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CommandLineUser.h"
+#include "document/CMemorySettingsStore.h"
+#include "messaging/COutlookAutomation.h"
+#include "model/Result.h"
+#include "platform/CPrivateTempFolder.h"
+#include "platform/CQSettingsStore.h"
+
+#include <memory>
+#include <string>
+
+class CMeeting;
+
+// One run of the invite or tasks subcommand: the automation object over the calendar bridge, as the
+// program uses it with direct sending off, except that the outbox is the output folder. The sender and
+// the export font come from the user's settings, which are not written.
+class RequestRun
+{
+public:
+    explicit RequestRun(const std::string& outputFolder);
+
+    COutlookAutomation& Automation() { return *m_automation; }
+    const CQSettingsStore& UserSettings() const { return m_userSettings; }
+    ITempFolder& TempFolder() { return m_tempFolder; }
+    IUserInteraction& User() { return m_user; }
+    // Everything went well, or the first failure shown.
+    quorvane::Result Outcome() const { return m_user.Outcome(); }
+
+    // Reads a meeting file and the output folder of the command line "MEETING OUTDIR".
+    static quorvane::ResultOf<std::unique_ptr<CMeeting>> ReadMeeting(const std::vector<std::string>& args,
+                                                                     const char* usage);
+
+private:
+    CQSettingsStore m_userSettings;
+    CMemorySettingsStore m_runSettings;
+    CommandLineUser m_user;
+    CPrivateTempFolder m_tempFolder;
+    std::unique_ptr<COutlookAutomation> m_automation;
+};

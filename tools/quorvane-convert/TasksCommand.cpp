@@ -1,0 +1,32 @@
+#include "TasksCommand.h"
+
+#include "RequestRun.h"
+#include "messaging/MeetingRequests.h"
+#include "model/CActionItem.h"
+#include "model/CMeeting.h"
+
+namespace
+{
+// Sends the unfinished actions of the agenda item and of its sub-items, in outline order; stops at the
+// first failure.
+void AssignActions(RequestRun& run, const CMeeting& meeting, const CAgendaItem& item)
+{
+    for (const std::unique_ptr<CActionItem>& action : item.GetActionItems())
+        if (run.Outcome() && !action->IsCompleted())
+            quorvane::AssignActionTask(run.Automation(), meeting, *action);
+    for (const std::unique_ptr<CAgendaItem>& sub : item.GetSubItems())
+        AssignActions(run, meeting, *sub);
+}
+} // namespace
+
+quorvane::Result TasksCommand::Run(const std::vector<std::string>& args)
+{
+    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting =
+        RequestRun::ReadMeeting(args, "usage: quorvane-convert tasks MEETING OUTDIR");
+    if (!meeting)
+        return meeting.Outcome();
+    RequestRun run(args[1]);
+    for (const std::unique_ptr<CAgendaItem>& item : meeting.Value()->GetAgendaItems())
+        AssignActions(run, *meeting.Value(), *item);
+    return run.Outcome();
+}
