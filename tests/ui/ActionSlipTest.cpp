@@ -54,7 +54,7 @@ TEST_F(ActionSlip, LoadsTheActionUnderItsAgendaItem)
     EXPECT_EQ(Find<QComboBox>("title")->currentText(), QStringLiteral("a1"));
     EXPECT_EQ(Assignee()->GetEditCtrl()->text(), QStringLiteral("Ann; "));
     EXPECT_TRUE(Find<QCheckBox>("completed")->isChecked());
-    EXPECT_FALSE(Find<QPushButton>("assignTask")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("assignTask")->isVisible()); // the calendar bridge is there
     EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>("title"));
     Doc().UpdateAllViews(HINT_COMMIT);
     EXPECT_FALSE(Doc().IsModified());

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "messaging/MessagingSettings.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <gmock/gmock.h>
 
@@ -56,12 +57,45 @@ TEST_F(MessagingHooks, InviteAttendeesSendsTheMeetingRequestWithTheAgenda)
     EXPECT_FALSE(std::filesystem::exists(PrivateFolder() + "/Agenda.doc"));
 }
 
+// The ticked rows go out in the list's order (by name), with the fields as the slip shows them.
+TEST_F(MessagingHooks, AssignTaskSendsTheSlipsFieldsToTheTickedRows)
+{
+    auto meeting = SampleMeeting();
+    meeting->SetAttendees(
+        {{"Zed", "zed@example.org", 1}, {"Cy", "cy@example.org", 1}, {"Ann", "ann@example.org", 1}});
+    meeting->GetAgendaItems()[0]->GetActionItems()[0]->SetAssignee("Zed; Ann; ");
+    StartProgram({QString::fromStdString(WriteMeeting("weekly.met", *meeting))});
+    ClickNode(QStringLiteral("a1"));
+    auto* assign = Find<QPushButton>("assignTask");
+    ASSERT_TRUE(assign->isVisible());
+    Find<QComboBox>("title")->setEditText(QStringLiteral("Send the figures"));
+
+    user.answers = {IUserInteraction::Answer::No};
+    QTest::mouseClick(assign, Qt::LeftButton);
+    EXPECT_TRUE(Outbox().empty());
+
+    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
+    QTest::mouseClick(assign, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(user.messages[1].text, "Email Task Assignment?");
+    EXPECT_EQ(user.messages[1].caption, "Please Confirm");
+    EXPECT_EQ(Outbox(), (std::vector<std::string>{"task-2.eml", "task-2.ics", "task.eml", "task.ics"}));
+    const std::string first = FileBytes(PathOf("outbox/task.eml"));
+    const std::string second = FileBytes(PathOf("outbox/task-2.eml"));
+    EXPECT_THAT(first, testing::HasSubstr("ann@example.org"));
+    EXPECT_THAT(second, testing::HasSubstr("zed@example.org"));
+    EXPECT_THAT(first + second, testing::Not(testing::HasSubstr("cy@example.org")));
+    EXPECT_THAT(first, testing::HasSubstr("Send the figures"));
+}
+
 TEST_F(MessagingHooks, WithoutTheCalendarConnectionTheButtonIsHidden)
 {
     settings.Write(Settings::NO_OUTLOOK, 1);
     StartOnSample();
     EXPECT_FALSE(Find<QPushButton>("inviteAttendees")->isVisible());
     EXPECT_TRUE(Find<QPushButton>("modifyAttendees")->isVisible());
+    ClickNode(QStringLiteral("a1"));
+    EXPECT_FALSE(Find<QPushButton>("assignTask")->isVisible());
 }
 
 // No mail client answers xdg-email (its exit code 3): the user is told instead of nothing happening.

@@ -1,6 +1,9 @@
 #include "ui/slips/CActionSlip.h"
 
 #include "document/CVexdalDoc.h"
+#include "document/IUserInteraction.h"
+#include "messaging/COutlookAutomation.h"
+#include "messaging/CalendarTime.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
 #include "ui/controls/CMultiColumnComboBox.h"
@@ -47,7 +50,9 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* paren
     m_assignee->setObjectName(QStringLiteral("assignee"));
     m_completed->setObjectName(QStringLiteral("completed"));
     m_assignTask->setObjectName(QStringLiteral("assignTask"));
-    m_assignTask->hide();
+    const COutlookAutomation* automation = GetOutlookAutomation();
+    m_assignTask->setVisible(automation != nullptr && automation->IsAvailable());
+    connect(m_assignTask, &QPushButton::clicked, this, &CActionSlip::AssignTask);
 
     QTreeWidget* list = m_assignee->GetListCtrl();
     list->setColumnCount(1);
@@ -138,6 +143,34 @@ bool CActionSlip::WriteInto(CActionItem& target)
     DateTime loadedDate = due;
     quorvane::SetDatePart(loadedDate, loaded.due);
     return changed || due != loadedDate;
+}
+
+void CActionSlip::AssignTask()
+{
+    if (User().ShowMessage("Email Task Assignment?", "Please Confirm", quorvane::MessageIcon::Question,
+                           IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
+        return;
+    COutlookAutomation* automation = GetOutlookAutomation();
+    const CMeeting* meeting = Document().GetMeeting();
+    if (automation == nullptr || meeting == nullptr || !m_loaded)
+        return;
+    // A copy carries the fields as they stand, so the item itself changes only at the next write-back; the
+    // edits still count as changes of the document.
+    CActionItem task(nullptr);
+    if (WriteInto(task))
+        Document().SetModifiedFlag();
+    const std::vector<quorvane::Attendee> attendees = meeting->GetAttendees();
+    std::vector<std::string> recipients;
+    const QTreeWidget* list = m_assignee->GetListCtrl();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+    {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        const auto index = static_cast<std::size_t>(row->data(0, ATTENDEE_ROLE).toInt());
+        if (row->checkState(0) == Qt::Checked && index < attendees.size())
+            recipients.push_back(attendees[index].contactBy);
+    }
+    automation->AssignTask(recipients, task.GetTitle(), quorvane::ToCalendarTime(task.GetDue()),
+                           task.GetDiscussion());
 }
 
 // ---- Layout -------------------------------------------------------------------------------------------

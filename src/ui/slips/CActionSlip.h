@@ -38,6 +38,8 @@ private:
     // differ from what was loaded.
     bool WriteInto(CActionItem& target);
     void FillAssignees(const std::string& assignee);
+    // "Assign Task": the slip's fields as they stand go out as a task request to the ticked attendees.
+    void AssignTask();
     void Layout();
 
     QLabel* m_agendaLabel;
@@ -48,7 +50,7 @@ private:
     QLabel* m_dueLabel;
     QDateEdit* m_due;
     QCheckBox* m_completed;
-    // Sends the action as a task request to the ticked attendees; hidden until the program can send one.
+    // Sends the action as a task request to the ticked attendees; hidden when the program cannot send one.
     QPushButton* m_assignTask;
     QLabel* m_discussionLabel;
 

@@ -47,6 +47,7 @@ protected:
 
     CPickListComboBox& Title() const { return *m_titleField; }
     CMyRichEditView& Editor() const { return *m_editor; }
+    IUserInteraction& User() const { return m_user; }
 
 private:
     void RefillTitles();
