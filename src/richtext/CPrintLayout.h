@@ -40,5 +40,6 @@ private:
     double m_scaleY = 1;
     double m_dotsPerMmX = 1;
     double m_dotsPerMmY = 1;
+    double m_footerTop = 0;                         // device pixels
     std::vector<std::pair<double, double>> m_pages; // the layout's top and bottom of each page's text
 };

@@ -5,6 +5,8 @@
 #include "model/CMeeting.h"
 #include "richtext/CPrintLayout.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -178,15 +180,25 @@ const MeetingCase MEETING_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PrintMeetingTest, ::testing::ValuesIn(MEETING_CASES),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(PrintLayoutTest, LongTextWrapsBetweenTheMarginsAndFlowsOverPages)
+// Lines enough to fill several pages to their foot.
+QByteArray LongText()
 {
     QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 ";
     for (int i = 1; i <= 120; ++i)
         rtf += "Line" + QByteArray::number(i) +
                " holds words enough to wrap across the whole width of the "
                "page between its margins.\\par ";
-    rtf += "}";
-    const auto document = Read(rtf);
+    return rtf + "}";
+}
+
+bool IsFooter(const PrintLayoutTest::Word& word)
+{
+    return word.text == QLatin1String("Page") || word.text.toInt() == word.page;
+}
+
+TEST_F(PrintLayoutTest, LongTextWrapsBetweenTheMarginsAndFlowsOverPages)
+{
+    const auto document = Read(LongText());
     int pageCount = 0;
     const std::vector<Word> words = Print(*document, pageCount);
     EXPECT_GE(pageCount, 4);
@@ -197,7 +209,7 @@ TEST_F(PrintLayoutTest, LongTextWrapsBetweenTheMarginsAndFlowsOverPages)
         {
             EXPECT_EQ(word.text, QStringLiteral("Line%1").arg(++lines)) << "a line printed twice or lost";
         }
-        if (word.text == QLatin1String("Page") || word.text.toInt() == word.page)
+        if (IsFooter(word))
             continue;
         EXPECT_GT(word.xMin, SIDE_MARGIN - 1);
         EXPECT_LT(word.xMax, PAGE_WIDTH - SIDE_MARGIN + 1);
@@ -206,5 +218,88 @@ TEST_F(PrintLayoutTest, LongTextWrapsBetweenTheMarginsAndFlowsOverPages)
     }
     EXPECT_EQ(lines, 120);
     ExpectFooters(words, pageCount);
+}
+
+// The bottom margin reaches lower than the footer's top: a full page used to print its last line and the
+// page number over each other.
+TEST_F(PrintLayoutTest, FullPageEndsAboveTheFooter)
+{
+    const auto document = Read(LongText());
+    int pageCount = 0;
+    const std::vector<Word> words = Print(*document, pageCount);
+    ASSERT_GE(pageCount, 2);
+    for (int page = 1; page < pageCount; ++page) // every page but the last is full
+    {
+        double footerTop = PAGE_HEIGHT;
+        double textBottom = 0;
+        for (const Word& word : words)
+        {
+            if (word.page != page)
+                continue;
+            if (IsFooter(word))
+                footerTop = std::min(footerTop, word.yMin);
+            else
+                textBottom = std::max(textBottom, word.yMax);
+        }
+        EXPECT_LT(textBottom, footerTop) << "page " << page;
+        // The page is still filled down to the footer, not cut short.
+        EXPECT_GT(textBottom, footerTop - 40) << "page " << page;
+    }
+    ExpectFooters(words, pageCount);
+}
+
+// A picture of the given size in twips (a plain PNG), between the paragraphs "Above" and "Below".
+QByteArray PictureBetweenWords(int widthTwips, int heightTwips)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Above\\par "
+           "{\\pict\\pngblip\\picw40\\pich40\\picwgoal" +
+           QByteArray::number(widthTwips) + "\\pichgoal" + QByteArray::number(heightTwips) + " " +
+           png.toHex() + "}\\par Below\\par}";
+}
+
+TEST_F(PrintLayoutTest, PicturesShrinkToTheColumnAndThePageKeepingTheirProportions)
+{
+    constexpr int COLUMN = 11906 - 2 * 1334; // A4's width between the side margins, in twips
+    struct Case
+    {
+        const char* name;
+        int widthTwips;
+        int heightTwips;
+        double printedHeight; // points; 0: as high as the page's text area allows
+        int belowPage;
+    };
+    const Case cases[] = {
+        {"a screenshot twice the column's width prints at half size", 2 * COLUMN, 2880, 72, 1},
+        {"a small picture keeps its size", 1440, 1440, 72, 1},
+        {"a picture exactly as wide as the column keeps its size", COLUMN, 720, 36, 1},
+        {"a picture taller than a page fills one page of its own", 2880, 40000, 0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto document = Read(PictureBetweenWords(c.widthTwips, c.heightTwips));
+        int pageCount = 0;
+        const std::vector<Word> words = Print(*document, pageCount);
+        const auto find = [&words](const char* text) {
+            return *std::find_if(words.begin(), words.end(),
+                                 [text](const Word& w) { return w.text == text; });
+        };
+        const Word above = find("Above");
+        const Word below = find("Below");
+        EXPECT_EQ(above.page, 1);
+        EXPECT_EQ(below.page, c.belowPage);
+        EXPECT_EQ(pageCount, c.belowPage);
+        if (c.printedHeight > 0)
+        {
+            EXPECT_NEAR(below.yMin - above.yMax, c.printedHeight, 8);
+        }
+        ExpectFooters(words, pageCount);
+    }
 }
 } // namespace
