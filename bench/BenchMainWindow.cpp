@@ -55,7 +55,7 @@ int RunChild(char** argv)
     }
     CMemorySettingsStore settings;
     CPrivateTempFolder folder;
-    CQtUserInteraction user;
+    CQtUserInteraction user{settings};
     CVexdalApp quorvane(settings, folder, user);
     quorvane.InitInstance({QString::fromLocal8Bit(argv[2])});
     WaitUntilShown(*quorvane.MainFrame());
@@ -113,7 +113,7 @@ struct OpenProgram
     }
     CMemorySettingsStore settings;
     CPrivateTempFolder folder;
-    CQtUserInteraction user;
+    CQtUserInteraction user{settings};
     CVexdalApp program;
 };
 

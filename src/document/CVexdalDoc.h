@@ -67,6 +67,8 @@ public:
     bool SaveMeetingFile(const std::string& path);
     void AutoSave();
     void OnExportRtf();
+    // Export to PDF: the minutes as printing lays them out, written to a file the user names.
+    void OnExportPdf();
     // Print and Print Preview: the minutes with page markers, handed to the main window.
     void OnFilePrint(bool preview);
     void OnCustomize();

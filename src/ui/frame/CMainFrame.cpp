@@ -6,6 +6,7 @@
 #include "document/IUserInteraction.h"
 #include "richtext/CPrintLayout.h"
 #include "richtext/CRtfReader.h"
+#include "richtext/MinutesPdf.h"
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CAutoSaveFiles.h"
@@ -210,8 +211,9 @@ void CMainFrame::CreateMenus()
     };
     using Id = CommandId;
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    add(m_fileMenu, {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf,
-                     SEPARATOR, Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
+    add(m_fileMenu,
+        {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf, Id::ExportPdf,
+         SEPARATOR, Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
     m_exitSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(Action(Id::AppExit));
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentFiles);
@@ -473,6 +475,15 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     if (m_attached && !modified)
         m_autoSave.Remove();
     ScheduleCommandStates();
+}
+
+std::optional<std::string> CMainFrame::RenderPdf(const std::string& rtf, const std::string& title)
+{
+    const std::optional<QByteArray> pdf = quorvane::MinutesPdf(
+        QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), QString::fromStdString(title));
+    if (!pdf)
+        return std::nullopt;
+    return pdf->toStdString();
 }
 
 void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
