@@ -237,13 +237,15 @@ void CPrintLayout::PaintFooter(QPainter& painter, int page) const
     painter.restore();
 }
 
-bool CPrintLayout::Print(QPagedPaintDevice& device) const
+bool CPrintLayout::Print(QPagedPaintDevice& device, const std::function<bool(int page)>& beforePage) const
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     for (int page = 1; page <= PageCount(); ++page)
     {
+        if (beforePage && !beforePage(page))
+            return false;
         if (page > 1 && !device.newPage())
             return false;
         PaintPage(painter, page);

@@ -29,6 +29,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,6 +45,8 @@
 namespace
 {
 constexpr const char* READY = "Ready";
+// Printing that will take longer than this shows its progress.
+constexpr int PRINT_PROGRESS_DELAY_MS = 500;
 
 // In the lists of menu items and toolbar buttons, a separator. Escape has no item or button of its own.
 constexpr CommandId SEPARATOR = CommandId::Escape;
@@ -499,22 +502,40 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     printer.setDocName(windowTitle());
-    // The layout measures the page it is given, so it is made for the printer as the user set it up.
-    const auto print = [&document](QPrinter* target)
+    // The layout measures the page it is given, so it is made for the printer as the user set it up. Qt's
+    // preview shows no page before it has them all, so long minutes show their progress, which the user
+    // may cancel: the preview then shows the pages made so far, and a print job is dropped.
+    const auto print = [&document](QPrinter* target, QWidget* owner, bool isJob)
     {
         const CPrintLayout layout(document, *target);
-        layout.Print(*target);
+        QProgressDialog progress(QStringLiteral("Preparing the pages..."), QStringLiteral("Cancel"), 0,
+                                 layout.PageCount(), owner);
+        progress.setObjectName(QStringLiteral("printProgress"));
+        progress.setWindowTitle(QString::fromLatin1(quorvane::APP_TITLE));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(PRINT_PROGRESS_DELAY_MS);
+        const bool printed = layout.Print(*target,
+                                          [&progress](int page)
+                                          {
+                                              progress.setValue(page - 1);
+                                              return !progress.wasCanceled();
+                                          });
+        if (!printed && isJob)
+            target->abort();
     };
     if (preview)
     {
         QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, print);
+        dialog.setObjectName(QStringLiteral("printPreview"));
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [&print, &dialog](QPrinter* target) { print(target, &dialog, false); });
         dialog.exec();
         return;
     }
     QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("print"));
     if (dialog.exec() == QDialog::Accepted)
-        print(&printer);
+        print(&printer, this, true);
 }
 
 void CMainFrame::RequestClose()
