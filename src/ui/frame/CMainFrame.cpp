@@ -505,9 +505,12 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     // The layout measures the page it is given, so it is made for the printer as the user set it up. Qt's
     // preview shows no page before it has them all, so long minutes show their progress, which the user
     // may cancel: the preview then shows the pages made so far, and a print job is dropped.
-    const auto print = [&document](QPrinter* target, QWidget* owner, bool isJob)
+    const auto print = [this, &document](QPrinter* target, QWidget* owner, bool isJob)
     {
+        // Laying the whole text out comes first and cannot show how far it is.
+        m_user.BeginWaitCursor();
         const CPrintLayout layout(document, *target);
+        m_user.EndWaitCursor();
         QProgressDialog progress(QStringLiteral("Preparing the pages..."), QStringLiteral("Cancel"), 0,
                                  layout.PageCount(), owner);
         progress.setObjectName(QStringLiteral("printProgress"));
