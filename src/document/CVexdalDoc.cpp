@@ -460,14 +460,10 @@ void CVexdalDoc::OnExportPdf()
     const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportPdf(m_pathName, m_title));
     if (!path)
         return;
-    UpdateAllViews(HINT_COMMIT);
-    const quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
+    const std::optional<std::string> minutes = MinutesForPrinting();
     if (!minutes)
-    {
-        m_user.ShowFailure(minutes.GetFailure());
         return;
-    }
-    const std::optional<std::string> pdf = m_frame->RenderPdf(minutes.Value(), m_meeting->GetTitle());
+    const std::optional<std::string> pdf = m_frame->RenderPdf(*minutes, m_meeting->GetTitle());
     std::string reason = quorvane::SystemReason(ENOMEM);
     if (pdf)
     {
@@ -488,16 +484,22 @@ void CVexdalDoc::OnFilePrint(bool preview)
 {
     if (m_meeting == nullptr)
         return;
+    const std::optional<std::string> minutes = MinutesForPrinting();
+    if (minutes && m_frame != nullptr)
+        m_frame->PrintMinutes(*minutes, preview);
+}
+
+std::optional<std::string> CVexdalDoc::MinutesForPrinting()
+{
     UpdateAllViews(HINT_COMMIT);
-    const quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
+    quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
     if (!minutes)
     {
         // A failed export leaves no partial file behind, so there is nothing to print.
         m_user.ShowFailure(minutes.GetFailure());
-        return;
+        return std::nullopt;
     }
-    if (m_frame != nullptr)
-        m_frame->PrintMinutes(minutes.Value(), preview);
+    return std::move(minutes).Value();
 }
 
 void CVexdalDoc::OnCustomize()

@@ -103,6 +103,9 @@ public:
 
 private:
     bool SaveModified();
+    // Every slip's edits committed, the minutes with page markers; nothing when the export failed, which
+    // the user has been told.
+    std::optional<std::string> MinutesForPrinting();
     // Nothing when the user cancelled at the save prompt; else how reading the file went.
     std::optional<quorvane::Result> OpenFile(const std::string& path);
     // Reads the file and, unless it could not be opened or is no meeting file, puts what was read in

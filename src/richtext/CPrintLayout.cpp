@@ -161,7 +161,10 @@ void CPrintLayout::Paginate()
         end = std::max(end, span.bottom);
     }
     end = std::max(end, markers.empty() ? 0.0 : markers.back().bottom);
-    std::sort(markers.begin(), markers.end(), [](const Span& a, const Span& b) { return a.top < b.top; });
+    const auto byTop = [](const Span& a, const Span& b) { return a.top < b.top; };
+    std::sort(markers.begin(), markers.end(), byTop);
+    // Table cells put their lines beside each other; in order of height each page looks at its own lines.
+    std::sort(lines.begin(), lines.end(), byTop);
 
     const double pageHeight = std::max(1.0, m_textRect.height() / m_scaleY);
     double y = 0;
@@ -183,10 +186,11 @@ void CPrintLayout::Paginate()
         {
             // The page ends in front of the first line that does not fit; a line taller than a page is cut.
             double cut = limit;
-            for (const Span& line : lines)
+            const auto first = std::upper_bound(lines.begin(), lines.end(), Span{y + EPSILON, 0}, byTop);
+            for (auto line = first; line != lines.end() && line->top < limit; ++line)
             {
-                if (line.top > y + EPSILON && line.top < cut && line.bottom > limit + EPSILON)
-                    cut = line.top;
+                if (line->top < cut && line->bottom > limit + EPSILON)
+                    cut = line->top;
             }
             m_pages.emplace_back(y, cut);
             next = cut;
