@@ -93,6 +93,13 @@ TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
     OnNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
     ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
     EXPECT_FALSE(std::filesystem::exists(m_pdf.toStdString()));
+    EXPECT_TRUE(user.messages.empty());
+
+    // A printer that cannot take the job says so.
+    PrintToFile(QString::fromStdString(PathOf("missing/printed.pdf")));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "The minutes could not be printed.");
 }
 
 TEST_F(Printing, ExportToPdfWritesThePrintedPages)

@@ -2,6 +2,7 @@
 
 #include "document/AppTitle.h"
 #include "document/CVexdalDoc.h"
+#include "document/CWaitCursor.h"
 #include "document/IMinutesView.h"
 #include "document/IUserInteraction.h"
 #include "richtext/CPrintLayout.h"
@@ -508,9 +509,11 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     const auto print = [this, &document](QPrinter* target, QWidget* owner, bool isJob)
     {
         // Laying the whole text out comes first and cannot show how far it is.
-        m_user.BeginWaitCursor();
-        const CPrintLayout layout(document, *target);
-        m_user.EndWaitCursor();
+        const CPrintLayout layout = [&]
+        {
+            const CWaitCursor wait(m_user);
+            return CPrintLayout(document, *target);
+        }();
         QProgressDialog progress(QStringLiteral("Preparing the pages..."), QStringLiteral("Cancel"), 0,
                                  layout.PageCount(), owner);
         progress.setObjectName(QStringLiteral("printProgress"));
@@ -523,8 +526,12 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
                                               progress.setValue(page - 1);
                                               return !progress.wasCanceled();
                                           });
-        if (!printed && isJob)
-            target->abort();
+        if (printed || !isJob)
+            return;
+        target->abort();
+        if (!progress.wasCanceled())
+            m_user.ShowMessage("The minutes could not be printed.", quorvane::APP_TITLE,
+                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
     };
     if (preview)
     {
