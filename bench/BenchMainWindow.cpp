@@ -56,7 +56,7 @@ int RunChild(char** argv)
     }
     CMemorySettingsStore settings;
     CPrivateTempFolder folder;
-    CQtUserInteraction user;
+    CQtUserInteraction user{settings};
     CVexdalApp quorvane(settings, folder, user);
     quorvane.InitInstance({QString::fromLocal8Bit(argv[2])});
     WaitUntilShown(*quorvane.MainFrame());

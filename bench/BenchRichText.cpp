@@ -3,22 +3,19 @@
 // Then reading shapes of input that once took time out of proportion to their size, each at two sizes, beside
 // plain paragraphs: the pace (bytes per second) stays near the paragraphs' and does not fall as they grow.
 // Last, a table of two columns read from RTF beside Qt's HTML import of the same table, at two sizes.
+#include "ExportedMinutes.h"
 #include "LargeMeeting.h"
-#include "export/CRtfExporter.h"
 #include "model/CMeeting.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 namespace
@@ -30,16 +27,7 @@ struct Fixture
         // 42 agenda items with 4 sub-items each and 5 actions under every item: 1260 discussions of 4 KB.
         LargeMeeting::Shape shape;
         shape.topLevelItems = 42;
-        const auto meeting = LargeMeeting::Create(shape);
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("bench_rich_text_" + std::to_string(getpid()) + ".rtf"))
-                                     .string();
-        if (!CRtfExporter(*meeting, true, "Tahoma", 1).Convert(path))
-            std::abort();
-        QFile file(QString::fromStdString(path));
-        if (file.open(QIODevice::ReadOnly))
-            rtf = file.readAll();
-        file.remove();
+        rtf = ExportedMinutes(*LargeMeeting::Create(shape));
         if (!CRtfReader::Read(rtf, document))
             std::abort();
         html = document.toHtml();

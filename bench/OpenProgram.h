@@ -23,7 +23,7 @@ struct OpenProgram
     }
     CMemorySettingsStore settings;
     CPrivateTempFolder folder;
-    CQtUserInteraction user;
+    CQtUserInteraction user{settings};
     CVexdalApp program;
 };
 

@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     CQSettingsStore settings;
     CPrivateTempFolder privateFolder(StateFolder());
-    CQtUserInteraction user;
+    CQtUserInteraction user(settings);
     CVexdalApp program(settings, privateFolder, user);
     if (!program.InitInstance(arguments))
         return 1;

@@ -8,6 +8,7 @@ namespace
 constexpr const char* MEETING_FILTER =
     "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||";
 constexpr const char* RTF_FILTER = "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||";
+constexpr const char* PDF_FILTER = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||";
 
 bool EndsWith(const std::string& text, std::string_view suffix)
 {
@@ -47,6 +48,14 @@ FileDialogRequest CFileDialogs::ExportRtf(const std::string& pathName, const std
 {
     FileDialogRequest request{FileDialogRequest::Kind::Save, "rtf", ProposedExportName(pathName, title),
                               RTF_FILTER};
+    request.overwritePrompt = true;
+    return request;
+}
+
+FileDialogRequest CFileDialogs::ExportPdf(const std::string& pathName, const std::string& title)
+{
+    FileDialogRequest request{FileDialogRequest::Kind::Save, "pdf", ProposedExportName(pathName, title),
+                              PDF_FILTER};
     request.overwritePrompt = true;
     return request;
 }

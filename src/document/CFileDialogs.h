@@ -15,6 +15,8 @@ public:
     static FileDialogRequest SaveAs(const std::string& pathName, const std::string& title);
     // Export to RTF: proposes the document's name without ".met" or ".mtt".
     static FileDialogRequest ExportRtf(const std::string& pathName, const std::string& title);
+    // Export to PDF: the same name, with the PDF filter.
+    static FileDialogRequest ExportPdf(const std::string& pathName, const std::string& title);
 
     // The name a meeting is saved under: at most one rule changes it (a doubled extension loses its
     // second half, a trailing dot is dropped after an extension and completed to ".met" otherwise).

@@ -16,8 +16,10 @@
 #include "model/Clock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 namespace
 {
@@ -87,6 +89,7 @@ std::optional<CommandState> CVexdalDoc::QueryCommand(CommandId id) const
     case CommandId::FilePrint:
     case CommandId::FilePrintPreview:
     case CommandId::ExportRtf:
+    case CommandId::ExportPdf:
     case CommandId::AddAgenda:
     case CommandId::AddSubItem:
     case CommandId::AddAction:
@@ -129,6 +132,9 @@ bool CVexdalDoc::ExecuteCommand(CommandId id)
         break;
     case CommandId::ExportRtf:
         OnExportRtf();
+        break;
+    case CommandId::ExportPdf:
+        OnExportPdf();
         break;
     case CommandId::FilePrint:
     case CommandId::FilePrintPreview:
@@ -447,20 +453,53 @@ void CVexdalDoc::OnExportRtf()
         m_user.ShowFailure(exported.GetFailure());
 }
 
+void CVexdalDoc::OnExportPdf()
+{
+    if (m_meeting == nullptr || m_frame == nullptr)
+        return;
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportPdf(m_pathName, m_title));
+    if (!path)
+        return;
+    const std::optional<std::string> minutes = MinutesForPrinting();
+    if (!minutes)
+        return;
+    const std::optional<std::string> pdf = m_frame->RenderPdf(*minutes, m_meeting->GetTitle());
+    std::string reason = quorvane::SystemReason(ENOMEM);
+    if (pdf)
+    {
+        const quorvane::Result written = CAtomicFileWriter::Write(
+            *path, CAtomicFileWriter::Links::Follow,
+            [&pdf](std::ostream& out) { out.write(pdf->data(), static_cast<std::streamsize>(pdf->size())); },
+            m_streamWrapper);
+        if (written)
+            return;
+        reason = written.GetFailure().text;
+    }
+    m_user.ShowFailure({quorvane::FailureKind::CannotWrite,
+                        "The minutes could not be exported to " + *path + ".", quorvane::APP_TITLE,
+                        quorvane::MessageIcon::Warning, reason});
+}
+
 void CVexdalDoc::OnFilePrint(bool preview)
 {
     if (m_meeting == nullptr)
         return;
+    const std::optional<std::string> minutes = MinutesForPrinting();
+    if (minutes && m_frame != nullptr)
+        m_frame->PrintMinutes(*minutes, preview);
+}
+
+std::optional<std::string> CVexdalDoc::MinutesForPrinting()
+{
     UpdateAllViews(HINT_COMMIT);
-    const quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
+    quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
     if (!minutes)
     {
         // A failed export leaves no partial file behind, so there is nothing to print.
         m_user.ShowFailure(minutes.GetFailure());
-        return;
+        return std::nullopt;
     }
-    if (m_frame != nullptr)
-        m_frame->PrintMinutes(minutes.Value(), preview);
+    return std::move(minutes).Value();
 }
 
 void CVexdalDoc::OnCustomize()

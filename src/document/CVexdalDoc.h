@@ -67,6 +67,8 @@ public:
     bool SaveMeetingFile(const std::string& path);
     void AutoSave();
     void OnExportRtf();
+    // Export to PDF: the minutes as printing lays them out, written to a file the user names.
+    void OnExportPdf();
     // Print and Print Preview: the minutes with page markers, handed to the main window.
     void OnFilePrint(bool preview);
     void OnCustomize();
@@ -101,6 +103,9 @@ public:
 
 private:
     bool SaveModified();
+    // Every slip's edits committed, the minutes with page markers; nothing when the export failed, which
+    // the user has been told.
+    std::optional<std::string> MinutesForPrinting();
     // Nothing when the user cancelled at the save prompt; else how reading the file went.
     std::optional<quorvane::Result> OpenFile(const std::string& path);
     // Reads the file and, unless it could not be opened or is no meeting file, puts what was read in

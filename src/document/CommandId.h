@@ -42,5 +42,6 @@ enum class CommandId
     ExportRtf = 32794,
     Promote = 32796,
     Demote = 32797,
-    ExportFont = 32800
+    ExportFont = 32800,
+    ExportPdf = 32801
 };

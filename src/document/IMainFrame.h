@@ -2,6 +2,7 @@
 
 #include "document/SlipKind.h"
 
+#include <optional>
 #include <string>
 
 // What the document needs from the main window.
@@ -18,6 +19,9 @@ public:
     // Prints the minutes (RTF with page markers) after the printer dialog, or shows them in the print
     // preview, through a hidden discussion view.
     virtual void PrintMinutes(const std::string& rtf, bool preview) = 0;
+    // The minutes (RTF with page markers) laid out on A4 pages as printing lays them out, as the bytes of a
+    // PDF document titled title; nothing when there was not memory enough.
+    virtual std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) = 0;
     // Asks the main window to close; closing asks the document whether it may (CVexdalDoc::CanClose).
     virtual void RequestClose() = 0;
 };

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -40,6 +41,55 @@ struct Span
     double top;
     double bottom;
 };
+
+QFont FooterFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8);
+    return font;
+}
+
+// Pictures pasted at screen size (a screenshot) would run off the paper: each is scaled down, keeping its
+// proportions, to the column's width and to a page's height. None is made larger.
+void FitPictures(QTextDocument& document, double columnWidth, double pageHeight)
+{
+    struct Change
+    {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const double width = format.width();
+            const double height = format.height();
+            if (width <= 0 || height <= 0)
+                continue;
+            // The picture stands on a line of its own height plus the text's descent below the baseline.
+            const double descent = QFontMetricsF(format.font(), &LayoutDevice()).descent() + 1;
+            const double scale = std::min({1.0, columnWidth / width, (pageHeight - descent) / height});
+            if (scale >= 1)
+                continue;
+            format.setWidth(width * scale);
+            format.setHeight(height * scale);
+            changes.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Change& change : changes)
+    {
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+}
 } // namespace
 
 CPrintLayout::CPrintLayout(QTextDocument& document, const QPagedPaintDevice& device) : m_document(document)
@@ -54,10 +104,16 @@ CPrintLayout::CPrintLayout(QTextDocument& document, const QPagedPaintDevice& dev
     m_textRect = paper.adjusted(MARGIN_LEFT * dpiX / 1440.0, MARGIN_TOP * dpiY / 1440.0,
                                 -MARGIN_RIGHT * dpiX / 1440.0, -MARGIN_BOTTOM * dpiY / 1440.0);
     m_drawingArea = QRectF(0, 0, device.width(), device.height());
-    m_scaleX = dpiX / LAYOUT_DPI;
-    m_scaleY = dpiY / LAYOUT_DPI;
     m_dotsPerMmX = dpiX / 25.4;
     m_dotsPerMmY = dpiY / 25.4;
+    // The footer stands two lines and 10 mm above the drawing area's foot, higher than the bottom margin
+    // reaches: the text ends a line's gap above it, so that the number never prints over the last line.
+    const QFontMetricsF footer(FooterFont(), &device);
+    m_footerTop = m_drawingArea.bottom() - 2 * footer.height() - 10 * m_dotsPerMmY;
+    m_textRect.setBottom(
+        std::max(m_textRect.top() + 1, std::min(m_textRect.bottom(), m_footerTop - footer.height())));
+    m_scaleX = dpiX / LAYOUT_DPI;
+    m_scaleY = dpiY / LAYOUT_DPI;
 
     QTextCursor cursor(&document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -71,7 +127,9 @@ CPrintLayout::CPrintLayout(QTextDocument& document, const QPagedPaintDevice& dev
     }
     document.setDocumentMargin(0);
     document.documentLayout()->setPaintDevice(&LayoutDevice());
-    document.setTextWidth(std::max(1.0, m_textRect.width() / m_scaleX));
+    const double columnWidth = std::max(1.0, m_textRect.width() / m_scaleX);
+    FitPictures(document, columnWidth, std::max(1.0, m_textRect.height() / m_scaleY));
+    document.setTextWidth(columnWidth);
     Paginate();
 }
 
@@ -103,7 +161,10 @@ void CPrintLayout::Paginate()
         end = std::max(end, span.bottom);
     }
     end = std::max(end, markers.empty() ? 0.0 : markers.back().bottom);
-    std::sort(markers.begin(), markers.end(), [](const Span& a, const Span& b) { return a.top < b.top; });
+    const auto byTop = [](const Span& a, const Span& b) { return a.top < b.top; };
+    std::sort(markers.begin(), markers.end(), byTop);
+    // Table cells put their lines beside each other; in order of height each page looks at its own lines.
+    std::sort(lines.begin(), lines.end(), byTop);
 
     const double pageHeight = std::max(1.0, m_textRect.height() / m_scaleY);
     double y = 0;
@@ -125,10 +186,11 @@ void CPrintLayout::Paginate()
         {
             // The page ends in front of the first line that does not fit; a line taller than a page is cut.
             double cut = limit;
-            for (const Span& line : lines)
+            const auto first = std::upper_bound(lines.begin(), lines.end(), Span{y + EPSILON, 0}, byTop);
+            for (auto line = first; line != lines.end() && line->top < limit; ++line)
             {
-                if (line.top > y + EPSILON && line.top < cut && line.bottom > limit + EPSILON)
-                    cut = line.top;
+                if (line->top < cut && line->bottom > limit + EPSILON)
+                    cut = line->top;
             }
             m_pages.emplace_back(y, cut);
             next = cut;
@@ -170,25 +232,24 @@ void CPrintLayout::PaintText(QPainter& painter, double top, double bottom) const
 void CPrintLayout::PaintFooter(QPainter& painter, int page) const
 {
     painter.save();
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8);
-    painter.setFont(font);
+    painter.setFont(FooterFont());
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QString text = QStringLiteral("Page %1").arg(page);
     const double left = m_drawingArea.right() - metrics.horizontalAdvance(text) - 20 * m_dotsPerMmX;
-    const double textTop = m_drawingArea.bottom() - 2 * metrics.height() - 10 * m_dotsPerMmY;
-    painter.drawText(QPointF(left, textTop + metrics.ascent()), text);
+    painter.drawText(QPointF(left, m_footerTop + metrics.ascent()), text);
     painter.restore();
 }
 
-bool CPrintLayout::Print(QPagedPaintDevice& device) const
+bool CPrintLayout::Print(QPagedPaintDevice& device, const std::function<bool(int page)>& beforePage) const
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     for (int page = 1; page <= PageCount(); ++page)
     {
+        if (beforePage && !beforePage(page))
+            return false;
         if (page > 1 && !device.newPage())
             return false;
         PaintPage(painter, page);

@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -23,8 +25,9 @@ public:
     // Paints page number `page` (from 1) with a painter that is active on the device.
     void PaintPage(QPainter& painter, int page) const;
     // Paints every page; false when the device could not be painted on (an output file that cannot be
-    // written, for instance).
-    bool Print(QPagedPaintDevice& device) const;
+    // written, for instance) or when beforePage, asked with each page's number before it is painted,
+    // answered false (the user cancelled).
+    bool Print(QPagedPaintDevice& device, const std::function<bool(int page)>& beforePage = {}) const;
 
     static constexpr const char* PAGE_MARKER = "QXVPAGE";
 
@@ -40,5 +43,6 @@ private:
     double m_scaleY = 1;
     double m_dotsPerMmX = 1;
     double m_dotsPerMmY = 1;
+    double m_footerTop = 0;                         // device pixels
     std::vector<std::pair<double, double>> m_pages; // the layout's top and bottom of each page's text
 };

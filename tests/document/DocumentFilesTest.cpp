@@ -566,6 +566,33 @@ TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(DocumentFiles, ExportToPdfWritesWhatTheWindowLaysOutOrSaysWhyNot)
+{
+    Start();
+    OpenSample();
+    user.fileNames = {std::nullopt, PathOf("weekly.pdf"), PathOf("missing/weekly.pdf"), PathOf("weekly.pdf")};
+    doc->ExecuteCommand(CommandId::ExportPdf);
+    EXPECT_EQ(log, (Lines{"save dialog: " + PathOf("weekly")}));
+
+    doc->ExecuteCommand(CommandId::ExportPdf);
+    const std::string pdf = FileBytes(PathOf("weekly.pdf"));
+    EXPECT_EQ(pdf.rfind("%PDF {\\rtf1", 0), 0u);
+    EXPECT_NE(pdf.find("QXVPAGE"), std::string::npos) << "laid out from the minutes with page markers";
+    EXPECT_TRUE(user.messages.empty());
+
+    doc->ExecuteCommand(CommandId::ExportPdf);
+    window->renderPdf = false;
+    doc->ExecuteCommand(CommandId::ExportPdf);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, "The minutes could not be exported to " + PathOf("missing/weekly.pdf") +
+                                         ".\nNo such file or directory.");
+    EXPECT_EQ(user.messages[1].text,
+              "The minutes could not be exported to " + PathOf("weekly.pdf") + ".\nCannot allocate memory.");
+    EXPECT_EQ(FileBytes(PathOf("weekly.pdf")), pdf) << "a failed export leaves the old file";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder()));
+}
+
 TEST_F(DocumentFiles, PrintHandsTheMinutesWithPageMarkersToTheWindow)
 {
     Start();

@@ -57,6 +57,14 @@ public:
         m_log.push_back(preview ? "preview" : "print");
     }
 
+    std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override
+    {
+        m_log.push_back("pdf " + title);
+        if (!renderPdf)
+            return std::nullopt;
+        return "%PDF " + rtf;
+    }
+
     void RequestClose() override { m_log.push_back("close"); }
 
     void OnUpdate(int hint, CMinutesItem* item) override
@@ -94,6 +102,7 @@ public:
     std::string caption;
     std::string printed; // the minutes last printed or previewed
     std::size_t committedBytes = 0;
+    bool renderPdf = true; // false: there is not memory enough to lay the minutes out
     // The overview: one line per node, indented by depth, with its picture number.
     std::vector<std::string> outline;
 

@@ -10,7 +10,7 @@
 class UserInteraction : public UiFixture
 {
 protected:
-    CQtUserInteraction screen;
+    CQtUserInteraction screen{settings};
 };
 
 TEST_F(UserInteraction, FiltersBecomeQtNameFilters)

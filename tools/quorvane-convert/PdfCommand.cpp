@@ -8,12 +8,7 @@
 #include "model/CMeeting.h"
 #include "platform/CPrivateTempFolder.h"
 #include "platform/CQSettingsStore.h"
-#include "richtext/CPrintLayout.h"
-#include "richtext/CRtfReader.h"
-
-#include <QBuffer>
-#include <QPdfWriter>
-#include <QTextDocument>
+#include "richtext/MinutesPdf.h"
 
 #include <cerrno>
 #include <ostream>
@@ -34,28 +29,17 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
         return rtf.Outcome();
 
     const GuiSession session;
-    QTextDocument document;
-    if (!CRtfReader::Read(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
-                          document))
+    const std::optional<QByteArray> pdf =
+        quorvane::MinutesPdf(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
+                             QString::fromStdString(meeting.GetTitle()));
+    if (!pdf)
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
                                         "Cannot print the minutes to '" + args[1] + "'",
                                         quorvane::SystemReason(ENOMEM));
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QString::fromStdString(meeting.GetTitle()));
-        const CPrintLayout layout(document, writer);
-        if (!layout.Print(writer))
-            return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
-                                            "Cannot print the minutes to '" + args[1] + "'");
-    }
-    const quorvane::Result written = CAtomicFileWriter::Write(
-        args[1], CAtomicFileWriter::Links::Follow,
-        [&pdf](std::ostream& out) { out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size())); });
+    const quorvane::Result written =
+        CAtomicFileWriter::Write(args[1], CAtomicFileWriter::Links::Follow,
+                                 [&pdf](std::ostream& out)
+                                 { out.write(pdf->constData(), static_cast<std::streamsize>(pdf->size())); });
     if (written)
         return {};
     return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",

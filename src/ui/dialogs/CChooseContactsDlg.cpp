@@ -6,6 +6,7 @@
 #include "messaging/ContactSearch.h"
 #include "messaging/MakeAddressBook.h"
 #include "ui/controls/CAttendeeList.h"
+#include "ui/dialogs/DialogUnits.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,12 +20,6 @@
 namespace
 {
 constexpr int PRESENT_ROLE = Qt::UserRole;
-
-// The dialog's size in dialog units, turned into pixels through its font as dialog units are.
-QSize DialogUnits(const QFontMetrics& metrics, int width, int height)
-{
-    return {width * metrics.averageCharWidth() / 4, height * metrics.height() / 8};
-}
 
 QComboBox* MakeBox(const QString& name, QWidget* parent)
 {
@@ -78,7 +73,7 @@ CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<quorv
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
-    resize(DialogUnits(fontMetrics(), 283, 177).expandedTo(minimumSizeHint()));
+    resize(quorvane::DialogUnits(fontMetrics(), 283, 177).expandedTo(minimumSizeHint()));
 
     connect(add, &QPushButton::clicked, this, &CChooseContactsDlg::Add);
     connect(modify, &QPushButton::clicked, this, &CChooseContactsDlg::Modify);

@@ -1,5 +1,8 @@
 #include "ui/dialogs/CQtUserInteraction.h"
 
+#include "ui/dialogs/CEditListsDlg.h"
+#include "ui/dialogs/CNewMeetingDlg.h"
+#include "ui/dialogs/CRtfFontDlg.h"
 #include "ui/dialogs/FileFilters.h"
 
 #include <QApplication>
@@ -40,6 +43,8 @@ QMessageBox::StandardButtons ToQt(IUserInteraction::Buttons buttons)
     return QMessageBox::Ok;
 }
 } // namespace
+
+CQtUserInteraction::CQtUserInteraction(ISettingsStore& settings) : m_settings(settings) {}
 
 QWidget* CQtUserInteraction::Owner()
 {
@@ -85,21 +90,26 @@ std::optional<std::string> CQtUserInteraction::AskFileName(const FileDialogReque
 
 std::optional<NewMeetingAnswers> CQtUserInteraction::AskNewMeeting(const NewMeetingAnswers& initial)
 {
-    // The New Meeting dialog is not written yet: New starts a blank meeting, as the dialog's OK does with
-    // neither the template nor the roll-over ticked.
-    return initial;
+    CNewMeetingDlg dialog(initial, m_settings, *this, Owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Answers();
 }
 
-std::optional<PickLists> CQtUserInteraction::EditLists(const PickLists&)
+std::optional<PickLists> CQtUserInteraction::EditLists(const PickLists& lists)
 {
-    // The Edit Lists dialog is not written yet: the lists stay as they are.
-    return std::nullopt;
+    CEditListsDlg dialog(lists, *this, Owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Lists();
 }
 
-std::optional<ExportFont> CQtUserInteraction::ChooseExportFont(const ExportFont&)
+std::optional<ExportFont> CQtUserInteraction::ChooseExportFont(const ExportFont& font)
 {
-    // The export font dialog is not written yet: the font stays as it is.
-    return std::nullopt;
+    CRtfFontDlg dialog(font, Owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Font();
 }
 
 void CQtUserInteraction::BeginWaitCursor()

@@ -2,13 +2,16 @@
 
 #include "document/IUserInteraction.h"
 
+class ISettingsStore;
 class QWidget;
 
-// The user in front of the screen: modal message boxes and file dialogs over the active window, and the
-// wait cursor.
+// The user in front of the screen: modal message boxes, file dialogs and the program's dialogs over the
+// active window, and the wait cursor. The New Meeting dialog's OK stores the last template in settings.
 class CQtUserInteraction : public IUserInteraction
 {
 public:
+    explicit CQtUserInteraction(ISettingsStore& settings);
+
     Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
                        Buttons buttons) override;
     std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
@@ -20,4 +23,6 @@ public:
 
 private:
     static QWidget* Owner();
+
+    ISettingsStore& m_settings;
 };

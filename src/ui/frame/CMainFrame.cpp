@@ -2,10 +2,12 @@
 
 #include "document/AppTitle.h"
 #include "document/CVexdalDoc.h"
+#include "document/CWaitCursor.h"
 #include "document/IMinutesView.h"
 #include "document/IUserInteraction.h"
 #include "richtext/CPrintLayout.h"
 #include "richtext/CRtfReader.h"
+#include "richtext/MinutesPdf.h"
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CAutoSaveFiles.h"
@@ -29,6 +31,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,6 +47,8 @@
 namespace
 {
 constexpr const char* READY = "Ready";
+// Printing that will take longer than this shows its progress.
+constexpr int PRINT_PROGRESS_DELAY_MS = 500;
 
 // In the lists of menu items and toolbar buttons, a separator. Escape has no item or button of its own.
 constexpr CommandId SEPARATOR = CommandId::Escape;
@@ -211,8 +216,9 @@ void CMainFrame::CreateMenus()
     };
     using Id = CommandId;
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    add(m_fileMenu, {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf,
-                     SEPARATOR, Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
+    add(m_fileMenu,
+        {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf, Id::ExportPdf,
+         SEPARATOR, Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
     m_exitSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(Action(Id::AppExit));
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentFiles);
@@ -479,6 +485,15 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     ScheduleCommandStates();
 }
 
+std::optional<std::string> CMainFrame::RenderPdf(const std::string& rtf, const std::string& title)
+{
+    const std::optional<QByteArray> pdf = quorvane::MinutesPdf(
+        QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), QString::fromStdString(title));
+    if (!pdf)
+        return std::nullopt;
+    return pdf->toStdString();
+}
+
 void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
 {
     QTextDocument document;
@@ -492,22 +507,49 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     printer.setDocName(windowTitle());
-    // The layout measures the page it is given, so it is made for the printer as the user set it up.
-    const auto print = [&document](QPrinter* target)
+    // The layout measures the page it is given, so it is made for the printer as the user set it up. Qt's
+    // preview shows no page before it has them all, so long minutes show their progress, which the user
+    // may cancel: the preview then shows the pages made so far, and a print job is dropped.
+    const auto print = [this, &document](QPrinter* target, QWidget* owner, bool isJob)
     {
-        const CPrintLayout layout(document, *target);
-        layout.Print(*target);
+        // Laying the whole text out comes first and cannot show how far it is.
+        const CPrintLayout layout = [&]
+        {
+            const CWaitCursor wait(m_user);
+            return CPrintLayout(document, *target);
+        }();
+        QProgressDialog progress(QStringLiteral("Preparing the pages..."), QStringLiteral("Cancel"), 0,
+                                 layout.PageCount(), owner);
+        progress.setObjectName(QStringLiteral("printProgress"));
+        progress.setWindowTitle(QString::fromLatin1(quorvane::APP_TITLE));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(PRINT_PROGRESS_DELAY_MS);
+        const bool printed = layout.Print(*target,
+                                          [&progress](int page)
+                                          {
+                                              progress.setValue(page - 1);
+                                              return !progress.wasCanceled();
+                                          });
+        if (printed || !isJob)
+            return;
+        target->abort();
+        if (!progress.wasCanceled())
+            m_user.ShowMessage("The minutes could not be printed.", quorvane::APP_TITLE,
+                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
     };
     if (preview)
     {
         QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, print);
+        dialog.setObjectName(QStringLiteral("printPreview"));
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [&print, &dialog](QPrinter* target) { print(target, &dialog, false); });
         dialog.exec();
         return;
     }
     QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("print"));
     if (dialog.exec() == QDialog::Accepted)
-        print(&printer);
+        print(&printer, this, true);
 }
 
 void CMainFrame::RequestClose()

@@ -58,6 +58,7 @@ public:
     void RequestClose() override;
     // Lays the exported minutes out on pages and prints them, or shows them in the print preview.
     void PrintMinutes(const std::string& rtf, bool preview) override;
+    std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override;
 
     // ICommandTarget: the commands of the window itself.
     std::optional<CommandState> QueryCommand(CommandId id) const override;

@@ -1,0 +1,173 @@
+#include "PrintedPages.h"
+#include "UiFixture.h"
+#include "document/CFileDialogs.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressDialog>
+
+#include <filesystem>
+
+namespace
+{
+class Printing : public UiFixture
+{
+protected:
+    // Minutes whose items ask for these page breaks, each with a discussion "TalkN" and so many lines more.
+    std::string WriteMinutes(const std::vector<bool>& pageBreaks, int lines = 0)
+    {
+        std::string more;
+        for (int line = 0; line < lines; ++line)
+            more += "\\par The group went through the figures line by line and agreed on the next steps.";
+        CMeeting meeting;
+        meeting.SetTitle("Weekly");
+        int number = 0;
+        for (const bool pageBreak : pageBreaks)
+        {
+            auto& item = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+            const std::string n = std::to_string(++number);
+            item.SetTitle("Topic" + n);
+            item.SetPageBreakBefore(pageBreak);
+            item.SetDiscussion("{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Talk" + n + more + "\\par}");
+        }
+        return WriteMeeting("weekly.met", meeting);
+    }
+
+    bool MgrFileLeft() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(PrivateFolder()))
+        {
+            if (entry.path().filename().string().rfind("mgr", 0) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The printer dialog's OK with the printer set to an A4 PDF file, as choosing "Print to File" does.
+    static void PrintToFile(const QString& path)
+    {
+        OnNextModal(
+            [path](QWidget* widget)
+            {
+                auto* dialog = qobject_cast<QPrintDialog*>(widget);
+                ASSERT_NE(dialog, nullptr);
+                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog->printer()->setOutputFileName(path);
+                dialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+                dialog->done(QDialog::Accepted);
+            });
+    }
+
+    // Header and summary; an empty page between two breaks; items 1 and 2 together; item 3 on its own.
+    static void ExpectPagesOfTheMinutes(const PrintedPages& printed)
+    {
+        ASSERT_EQ(printed.pageCount, 4);
+        const std::vector<QString> pages = printed.Texts();
+        EXPECT_TRUE(pages[0].contains(QLatin1String("Agenda"))) << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(QLatin1String("Talk")));
+        EXPECT_EQ(pages[1], QStringLiteral("Page 2 "));
+        EXPECT_TRUE(pages[2].contains(QLatin1String("Talk1")) && pages[2].contains(QLatin1String("Talk2")))
+            << pages[2].toStdString();
+        EXPECT_TRUE(pages[3].contains(QLatin1String("Talk3"))) << pages[3].toStdString();
+        for (const QString& page : pages)
+            EXPECT_FALSE(page.contains(QLatin1String("QXVPAGE")));
+        printed.ExpectFooters();
+    }
+
+    const QString m_pdf = QString::fromStdString(PathOf("printed.pdf"));
+};
+
+TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
+{
+    StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
+    PrintToFile(m_pdf);
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
+    EXPECT_FALSE(MgrFileLeft());
+    EXPECT_TRUE(user.messages.empty());
+
+    // Cancel in the printer dialog prints nothing.
+    std::filesystem::remove(m_pdf.toStdString());
+    OnNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    EXPECT_FALSE(std::filesystem::exists(m_pdf.toStdString()));
+    EXPECT_TRUE(user.messages.empty());
+
+    // A printer that cannot take the job says so.
+    PrintToFile(QString::fromStdString(PathOf("missing/printed.pdf")));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "The minutes could not be printed.");
+}
+
+TEST_F(Printing, ExportToPdfWritesThePrintedPages)
+{
+    StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
+    user.fileNames.push_back(m_pdf.toStdString());
+    ASSERT_TRUE(frame->RunCommand(CommandId::ExportPdf));
+    ASSERT_EQ(user.fileDialogs.size(), 1u);
+    const FileDialogRequest expected{FileDialogRequest::Kind::Save,
+                                     "pdf",
+                                     PathOf("weekly"),
+                                     "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||",
+                                     false,
+                                     true};
+    EXPECT_EQ(user.fileDialogs[0], expected);
+    ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(MgrFileLeft());
+}
+
+TEST_F(Printing, PreviewShowsEveryPage)
+{
+    StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
+    int pages = 0;
+    OnNextModal(
+        [&pages](QWidget* dialog)
+        {
+            ASSERT_NE(qobject_cast<QPrintPreviewDialog*>(dialog), nullptr);
+            pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrintPreview));
+    EXPECT_EQ(pages, 4);
+    EXPECT_FALSE(MgrFileLeft());
+}
+
+// Qt's preview shows nothing before it has every page: a long preview shows its progress, and Cancel ends
+// the wait with the pages made so far.
+TEST_F(Printing, LongPreviewShowsItsProgressAndCanBeCancelled)
+{
+    StartProgram({QString::fromStdString(WriteMinutes(std::vector<bool>(400, true), 50))});
+    int pages = -1;
+    int shownProgressAt = -1;
+    int total = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout,
+                     [&]
+                     {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (auto* progress = qobject_cast<QProgressDialog*>(modal);
+                             progress != nullptr && shownProgressAt < 0)
+                         {
+                             shownProgressAt = progress->value();
+                             total = progress->maximum();
+                             progress->cancel();
+                         }
+                         else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal))
+                         {
+                             pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+                             preview->reject();
+                         }
+                     });
+    poll.start();
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrintPreview));
+    ASSERT_GE(shownProgressAt, 0) << "no progress was shown; pages " << pages;
+    EXPECT_GT(pages, 0);
+    EXPECT_GT(total, 400);
+    EXPECT_LT(pages, total);
+}
+} // namespace
