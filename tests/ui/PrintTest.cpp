@@ -141,6 +141,7 @@ TEST_F(Printing, PreviewShowsEveryPage)
 TEST_F(Printing, LongPreviewShowsItsProgressAndCanBeCancelled)
 {
     StartProgram({QString::fromStdString(WriteMinutes(std::vector<bool>(400, true), 50))});
+    frame->SetPrintProgressDelay(0); // however fast this machine lays the pages out
     int pages = -1;
     int shownProgressAt = -1;
     int total = 0;

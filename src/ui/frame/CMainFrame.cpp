@@ -47,9 +47,6 @@
 namespace
 {
 constexpr const char* READY = "Ready";
-// Printing that will take longer than this shows its progress.
-constexpr int PRINT_PROGRESS_DELAY_MS = 500;
-
 // In the lists of menu items and toolbar buttons, a separator. Escape has no item or button of its own.
 constexpr CommandId SEPARATOR = CommandId::Escape;
 
@@ -523,7 +520,7 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
         progress.setObjectName(QStringLiteral("printProgress"));
         progress.setWindowTitle(QString::fromLatin1(quorvane::APP_TITLE));
         progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(PRINT_PROGRESS_DELAY_MS);
+        progress.setMinimumDuration(m_printProgressDelay);
         const bool printed = layout.Print(*target,
                                           [&progress](int page)
                                           {

@@ -58,6 +58,8 @@ public:
     void RequestClose() override;
     // Lays the exported minutes out on pages and prints them, or shows them in the print preview.
     void PrintMinutes(const std::string& rtf, bool preview) override;
+    // How long printing runs before it shows its progress; tests take it down to nothing.
+    void SetPrintProgressDelay(int milliseconds) { m_printProgressDelay = milliseconds; }
     std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override;
 
     // ICommandTarget: the commands of the window itself.
@@ -114,4 +116,5 @@ private:
     bool m_slipActive = false;
     bool m_statesPending = false;
     int m_commandDepth = 0;
+    int m_printProgressDelay = 500; // milliseconds of printing before its progress shows
 };
