@@ -54,8 +54,8 @@ int RunChild(char** argv)
         WaitUntilShown(window);
         std::_Exit(0);
     }
-    CMemorySettingsStore settings;
-    CPrivateTempFolder folder;
+    quorvane::CMemorySettingsStore settings;
+    quorvane::CPrivateTempFolder folder;
     CQtUserInteraction user{settings};
     CVexdalApp quorvane(settings, folder, user);
     quorvane.InitInstance({QString::fromLocal8Bit(argv[2])});
@@ -69,8 +69,8 @@ struct Fixture
 {
     Fixture() : file("bench_main_window", ".met")
     {
-        if (!CMeetingFile::Write(file.Path().string(), *LargeMeeting::Create(),
-                                 CAtomicFileWriter::Links::Follow)
+        if (!quorvane::CMeetingFile::Write(file.Path().string(), *LargeMeeting::Create(),
+                                           quorvane::CAtomicFileWriter::Links::Follow)
                  .Ok())
             std::abort();
     }
@@ -105,7 +105,7 @@ void BM_StartProgramOnLargeMeeting(benchmark::State& state)
                     {QString::fromLatin1(CHILD_PROGRAM), QString::fromStdString(Shared().file.Path())});
 }
 
-class NoOutline : public IOutlineBuilder
+class NoOutline : public quorvane::IOutlineBuilder
 {
 public:
     void Clear() override {}

@@ -46,7 +46,7 @@ void BM_QtPrintBaseline(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        if (!CRtfReader::Read(rtf, document))
+        if (!quorvane::CRtfReader::Read(rtf, document))
             std::abort();
         QByteArray pdf;
         QBuffer buffer(&pdf);

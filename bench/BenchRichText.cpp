@@ -28,10 +28,10 @@ struct Fixture
         LargeMeeting::Shape shape;
         shape.topLevelItems = 42;
         rtf = ExportedMinutes(*LargeMeeting::Create(shape));
-        if (!CRtfReader::Read(rtf, document))
+        if (!quorvane::CRtfReader::Read(rtf, document))
             std::abort();
         html = document.toHtml();
-        written = CRtfWriter::Write(document);
+        written = quorvane::CRtfWriter::Write(document);
     }
 
     QByteArray rtf;
@@ -52,7 +52,7 @@ void BM_ReadRtf(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        benchmark::DoNotOptimize(CRtfReader::Read(f.rtf, document));
+        benchmark::DoNotOptimize(quorvane::CRtfReader::Read(f.rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.rtf.size()));
@@ -74,7 +74,7 @@ void BM_WriteRtf(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CRtfWriter::Write(f.document));
+        benchmark::DoNotOptimize(quorvane::CRtfWriter::Write(f.document));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.written.size()));
 }
 
@@ -148,7 +148,7 @@ void BM_ReadShape(benchmark::State& state, Shape shape)
     for (auto _ : state)
     {
         QTextDocument document;
-        benchmark::DoNotOptimize(CRtfReader::Read(rtf, document));
+        benchmark::DoNotOptimize(quorvane::CRtfReader::Read(rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
@@ -189,7 +189,7 @@ void BM_ReadTable(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        benchmark::DoNotOptimize(CRtfReader::Read(rtf, document));
+        benchmark::DoNotOptimize(quorvane::CRtfReader::Read(rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
@@ -198,7 +198,7 @@ void BM_ReadTable(benchmark::State& state)
 void BM_ReadTableHtmlBaseline(benchmark::State& state)
 {
     QTextDocument table;
-    if (!CRtfReader::Read(TableRtf(static_cast<int>(state.range(0))), table))
+    if (!quorvane::CRtfReader::Read(TableRtf(static_cast<int>(state.range(0))), table))
         std::abort();
     const QString html = table.toHtml();
     for (auto _ : state)

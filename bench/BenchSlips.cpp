@@ -28,11 +28,13 @@ struct Fixture
         CMeeting meeting;
         meeting.SetTitle("Bench");
         meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting)).SetDiscussion(discussion);
-        if (!CMeetingFile::Write(file.Path().string(), meeting, CAtomicFileWriter::Links::Follow).Ok())
+        if (!quorvane::CMeetingFile::Write(file.Path().string(), meeting,
+                                           quorvane::CAtomicFileWriter::Links::Follow)
+                 .Ok())
             std::abort();
         QTextDocument document;
-        if (!CRtfReader::Read(QByteArrayView(discussion.data(), static_cast<qsizetype>(discussion.size())),
-                              document))
+        if (!quorvane::CRtfReader::Read(
+                QByteArrayView(discussion.data(), static_cast<qsizetype>(discussion.size())), document))
             std::abort();
         html = document.toHtml();
     }
@@ -64,7 +66,8 @@ void BM_ReadIntoBareDocument(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        if (!CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
+        if (!quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                                        document))
             state.SkipWithError("not read");
     }
 }

@@ -21,8 +21,8 @@ struct OpenProgram
     {
         program.InitInstance({QString::fromStdString(path)});
     }
-    CMemorySettingsStore settings;
-    CPrivateTempFolder folder;
+    quorvane::CMemorySettingsStore settings;
+    quorvane::CPrivateTempFolder folder;
     CQtUserInteraction user{settings};
     CVexdalApp program;
 };

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CRtfFontTable fonts("Tahoma", 1);
     CRtfColorTable colors;
     const std::string fragment = ConvertDiscussion(bytes, size, inAction, fonts, colors);
-    if (!RtfBraces::IsWellFormed(fragment) || !RtfBraces::IsWellFormed(fonts.FormatTable()))
+    if (!quorvane::RtfBraces::IsWellFormed(fragment) ||
+        !quorvane::RtfBraces::IsWellFormed(fonts.FormatTable()))
         std::abort();
     // No byte grows more than a line break of plain text, which becomes " \r\n\par\r\n": the fragment
     // stays in proportion to its discussion.
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fontCount = fonts.Entries().size();
     const std::size_t colorCount = colors.Entries().size();
     const std::string again = ConvertDiscussion(bytes, size, inAction, fonts, colors);
-    if (!RtfBraces::IsWellFormed(again) || fonts.Entries().size() != fontCount ||
+    if (!quorvane::RtfBraces::IsWellFormed(again) || fonts.Entries().size() != fontCount ||
         colors.Entries().size() != colorCount)
         std::abort();
     return 0;

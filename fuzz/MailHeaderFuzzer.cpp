@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              at = field.find("=?UTF-8?B?", at + 1))
         {
             const std::size_t end = field.find("?=", at + 10);
-            const auto word = Base64::Decode(field.substr(at + 10, end - at - 10));
+            const auto word = quorvane::Base64::Decode(field.substr(at + 10, end - at - 10));
             if (!word)
                 __builtin_trap();
             decoded += *word;

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QTextDocument document;
     // Running out of memory leaves nothing to write back.
-    if (!CRtfReader::Read(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                          document))
+    if (!quorvane::CRtfReader::Read(
+            QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), document))
         return 0;
-    const QByteArray written = CRtfWriter::Write(document);
+    const QByteArray written = quorvane::CRtfWriter::Write(document);
     QTextDocument again;
-    if (CRtfReader::Read(written, again) && CRtfWriter::Write(again) != written)
+    if (quorvane::CRtfReader::Read(written, again) && quorvane::CRtfWriter::Write(again) != written)
         std::abort();
     return 0;
 }

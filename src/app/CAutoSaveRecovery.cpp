@@ -13,7 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-CAutoSaveRecovery::CAutoSaveRecovery(CVexdalDoc& doc, IUserInteraction& user, CAutoSaveFiles& files)
+CAutoSaveRecovery::CAutoSaveRecovery(CVexdalDoc& doc, quorvane::IUserInteraction& user, CAutoSaveFiles& files)
     : m_doc(doc), m_user(user), m_files(files)
 {
 }
@@ -68,11 +68,11 @@ bool CAutoSaveRecovery::Recover(const CAutoSaveFiles::Copy& copy)
     // Read once aside, so a damaged copy can never replace the meeting that is open.
     CMeeting check;
     const std::string path = copy.meeting.toStdString();
-    if (!CMeetingFile::Read(path, check).Ok())
+    if (!quorvane::CMeetingFile::Read(path, check).Ok())
     {
         m_user.ShowMessage(
             "The automatically saved changes could not be read. They are kept in " + path + ".",
-            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
         return false;
     }
     // The changes belong to their file, opened in its place; without one they become an untitled meeting.
@@ -84,10 +84,10 @@ bool CAutoSaveRecovery::Recover(const CAutoSaveFiles::Copy& copy)
     }
     else if (!m_doc.GetPathName().empty())
     {
-        m_doc.NewMeeting(NewMeetingAnswers{});
+        m_doc.NewMeeting(quorvane::NewMeetingAnswers{});
     }
     // Nothing holds an item of the meeting now: it has just been opened or made, and nothing is selected.
-    if (!CMeetingFile::Read(path, *m_doc.GetMeeting()).Ok())
+    if (!quorvane::CMeetingFile::Read(path, *m_doc.GetMeeting()).Ok())
         return false;
     m_doc.SetModifiedFlag();
     m_doc.UpdateAllViews(HINT_RELOAD);

@@ -3,7 +3,10 @@
 #include "ui/frame/CAutoSaveFiles.h"
 
 class CVexdalDoc;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 class QWidget;
 
 // At start-up, for each automatic save that holds changes its meeting file lacks (left by a run that did
@@ -19,7 +22,7 @@ public:
         Later
     };
 
-    CAutoSaveRecovery(CVexdalDoc& doc, IUserInteraction& user, CAutoSaveFiles& files);
+    CAutoSaveRecovery(CVexdalDoc& doc, quorvane::IUserInteraction& user, CAutoSaveFiles& files);
 
     void Offer(QWidget* window);
 
@@ -29,6 +32,6 @@ private:
     bool Recover(const CAutoSaveFiles::Copy& copy);
 
     CVexdalDoc& m_doc;
-    IUserInteraction& m_user;
+    quorvane::IUserInteraction& m_user;
     CAutoSaveFiles& m_files;
 };

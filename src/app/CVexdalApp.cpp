@@ -16,14 +16,15 @@
 #include <QApplication>
 #include <QTimer>
 
-CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user)
+CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
+                       quorvane::IUserInteraction& user)
     : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder)
 {
 }
 
 CVexdalApp::~CVexdalApp()
 {
-    SetAutomationServices(nullptr);
+    quorvane::SetAutomationServices(nullptr);
 }
 
 std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
@@ -43,7 +44,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
     // The calendar and task automation is the in-process calendar bridge, made on first use.
-    const AutomationServices automation{
+    const quorvane::AutomationServices automation{
         m_settings, m_user, m_tempFolder,
         [this]
         {
@@ -52,7 +53,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
             { OfferOutbox(folder); };
             return quorvane::CBridgeApplication::Start(config);
         }};
-    SetAutomationServices(&automation);
+    quorvane::SetAutomationServices(&automation);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
@@ -74,24 +75,24 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
-std::optional<CommandState> CVexdalApp::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CVexdalApp::QueryCommand(quorvane::CommandId id) const
 {
-    if (id == CommandId::AppAbout)
-        return CommandState{};
+    if (id == quorvane::CommandId::AppAbout)
+        return quorvane::CommandState{};
     // Mail goes through the desktop's mail composer, offered when there is one to call.
-    if (id == CommandId::FileSend && quorvane::CMailHandOff::Available())
-        return CommandState{};
+    if (id == quorvane::CommandId::FileSend && quorvane::CMailHandOff::Available())
+        return quorvane::CommandState{};
     return std::nullopt;
 }
 
-bool CVexdalApp::ExecuteCommand(CommandId id)
+bool CVexdalApp::ExecuteCommand(quorvane::CommandId id)
 {
-    if (id == CommandId::FileSend)
+    if (id == quorvane::CommandId::FileSend)
     {
         SendMail();
         return true;
     }
-    if (id != CommandId::AppAbout)
+    if (id != quorvane::CommandId::AppAbout)
         return false;
     CAboutDlg about(m_frame.get());
     about.exec();
@@ -112,7 +113,8 @@ void CVexdalApp::OfferOutbox(const std::string& folder)
             if (m_user.ShowMessage("Direct sending is off: the requests were kept in the outbox " + folder +
                                        ". Open the outbox?",
                                    quorvane::APP_TITLE, quorvane::MessageIcon::Question,
-                                   IUserInteraction::Buttons::YesNo) == IUserInteraction::Answer::Yes)
+                                   quorvane::IUserInteraction::Buttons::YesNo) ==
+                quorvane::IUserInteraction::Answer::Yes)
                 quorvane::RunProgram({"xdg-open", folder});
         });
 }

@@ -11,19 +11,23 @@
 
 class CMainFrame;
 class CVexdalDoc;
+namespace quorvane
+{
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
+} // namespace quorvane
 
 // Brings the program up: the one document, the main window, the meeting named on the command line (or
 // else the last one), the window shown with the document attached, automatic saves left with unsaved
 // changes offered for recovery, and files dropped on the window accepted. It also answers About.
-class CVexdalApp : public ICommandTarget
+class CVexdalApp : public quorvane::ICommandTarget
 {
 public:
     static constexpr const char* COMPANY = "Fettlewood";
 
-    CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user);
+    CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
+               quorvane::IUserInteraction& user);
     ~CVexdalApp() override;
     CVexdalApp(const CVexdalApp&) = delete;
     CVexdalApp& operator=(const CVexdalApp&) = delete;
@@ -38,8 +42,8 @@ public:
     CVexdalDoc& Document() const { return *m_doc; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 
 private:
     // "Sen&d...": the minutes to the desktop's mail composer, addressed to the attendees.
@@ -47,9 +51,9 @@ private:
     // After a command whose requests went into the outbox: offers to open it.
     void OfferOutbox(const std::string& folder);
 
-    ISettingsStore& m_settings;
-    ITempFolder& m_tempFolder;
-    IUserInteraction& m_user;
+    quorvane::ISettingsStore& m_settings;
+    quorvane::ITempFolder& m_tempFolder;
+    quorvane::IUserInteraction& m_user;
     CAutoSaveFiles m_autoSaveFiles;
     std::unique_ptr<CVexdalDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows

@@ -28,8 +28,8 @@ int main(int argc, char* argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     QApplication application(argc, argv);
-    CQSettingsStore settings;
-    CPrivateTempFolder privateFolder(StateFolder());
+    quorvane::CQSettingsStore settings;
+    quorvane::CPrivateTempFolder privateFolder(StateFolder());
     CQtUserInteraction user(settings);
     CVexdalApp program(settings, privateFolder, user);
     if (!program.InitInstance(arguments))

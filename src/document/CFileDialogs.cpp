@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* MEETING_FILTER =
@@ -82,3 +84,4 @@ std::string CFileDialogs::ProposedExportName(const std::string& pathName, const 
 {
     return CutExtension(pathName.empty() ? title : pathName, {".met", ".mtt"});
 }
+} // namespace quorvane

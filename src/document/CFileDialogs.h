@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorvane
+{
 // The file dialogs of the Open, Save As and Export commands, and the rules that turn the document's name
 // into the name a dialog proposes and a chosen name into the name written.
 class CFileDialogs
@@ -25,3 +27,4 @@ public:
     static std::string ProposedSaveName(const std::string& pathName, const std::string& title);
     static std::string ProposedExportName(const std::string& pathName, const std::string& title);
 };
+} // namespace quorvane

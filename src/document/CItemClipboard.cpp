@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace quorvane
+{
 CItemClipboard::CItemClipboard() = default;
 
 CItemClipboard::~CItemClipboard() = default;
@@ -41,3 +43,4 @@ quorvane::ResultOf<CMinutesItem*> CItemClipboard::PasteAt(CMinutesItem& target, 
     // A refused copy is discarded.
     return refused == nullptr ? pasted : nullptr;
 }
+} // namespace quorvane

@@ -6,6 +6,8 @@
 
 class CMinutesItem;
 
+namespace quorvane
+{
 // The item copy held for pasting. Cut, copy and drop fill it; it survives New and Open, and every paste
 // inserts a fresh copy of it.
 class CItemClipboard
@@ -29,3 +31,4 @@ public:
 private:
     std::unique_ptr<CMinutesItem> m_heldItem;
 };
+} // namespace quorvane

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 quorvane::Failure CannotOpen(const std::string& path, int error)
@@ -85,3 +87,4 @@ quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& me
                                   "The meeting could not be saved to " + path + ".", quorvane::APP_TITLE,
                                   quorvane::MessageIcon::Warning, written.GetFailure().text);
 }
+} // namespace quorvane

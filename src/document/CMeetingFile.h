@@ -8,6 +8,8 @@
 
 class CMeeting;
 
+namespace quorvane
+{
 // Reading and writing whole meeting files, with the texts the user sees when a file cannot be opened or
 // written.
 class CMeetingFile
@@ -28,3 +30,4 @@ public:
                                   CAtomicFileWriter::Links links,
                                   const CAtomicFileWriter::StreamWrapper& wrap = {});
 };
+} // namespace quorvane

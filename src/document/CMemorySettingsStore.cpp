@@ -1,5 +1,7 @@
 #include "document/CMemorySettingsStore.h"
 
+namespace quorvane
+{
 std::int32_t CMemorySettingsStore::ReadInt(const std::string& section, const std::string& entry,
                                            std::int32_t defaultValue) const
 {
@@ -37,3 +39,4 @@ bool CMemorySettingsStore::Contains(const std::string& section, const std::strin
 {
     return m_values.contains({section, entry});
 }
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+namespace quorvane
+{
 // A settings store held in memory, for tests and for runs that must not touch the user's settings.
 class CMemorySettingsStore : public ISettingsStore
 {
@@ -27,3 +29,4 @@ public:
 private:
     std::map<std::pair<std::string, std::string>, Value> m_values;
 };
+} // namespace quorvane

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace quorvane
+{
 CMinutesExport::CMinutesExport(const ISettingsStore& settings) : m_settings(settings) {}
 
 quorvane::Result CMinutesExport::ToFile(const CMeeting& meeting, const std::string& path,
@@ -44,3 +46,4 @@ quorvane::ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meet
     std::remove(path.c_str());
     return rtf;
 }
+} // namespace quorvane

@@ -5,9 +5,14 @@
 #include <string>
 
 class CMeeting;
+namespace quorvane
+{
 class ISettingsStore;
 class ITempFolder;
+} // namespace quorvane
 
+namespace quorvane
+{
 // The minutes of a meeting as the RTF export writes them, in the export font of the settings (read each
 // time, as the Export Font command stored it last): into a file, or into memory for printing.
 class CMinutesExport
@@ -25,3 +30,4 @@ public:
 private:
     const ISettingsStore& m_settings;
 };
+} // namespace quorvane

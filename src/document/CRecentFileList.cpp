@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 std::string EntryName(int index)
@@ -52,3 +54,4 @@ void CRecentFileList::Store() const
                              index < m_entries.size() ? m_entries[index] : std::string());
     }
 }
+} // namespace quorvane

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class ISettingsStore;
+} // namespace quorvane
 
+namespace quorvane
+{
 // The most recently opened or saved files, most recent first, kept in the settings section
 // "Recent File List" as File1 to File5 and stored whenever the list changes.
 class CRecentFileList
@@ -23,3 +28,4 @@ private:
     ISettingsStore& m_settings;
     std::vector<std::string> m_entries;
 };
+} // namespace quorvane

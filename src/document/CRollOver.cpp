@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // One agenda item of the branch being walked; the walk keeps its own stack so that no depth of nesting
@@ -108,3 +110,4 @@ void CRollOver::Apply(CMeeting& meeting, const CMeeting& earlier, bool overrideD
     meeting.InsertChild(std::move(review), nullptr);
     meeting.SetCurrentAgenda(nullptr);
 }
+} // namespace quorvane

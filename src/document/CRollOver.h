@@ -5,6 +5,8 @@
 class CAgendaItem;
 class CMeeting;
 
+namespace quorvane
+{
 // Carries the unfinished action items of an earlier meeting into a new one.
 class CRollOver
 {
@@ -22,3 +24,4 @@ public:
                                      std::unique_ptr<CAgendaItem>& parentCopy,
                                      std::unique_ptr<CAgendaItem>& copy);
 };
+} // namespace quorvane

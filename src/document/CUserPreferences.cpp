@@ -2,6 +2,8 @@
 
 #include "document/ISettingsStore.h"
 
+namespace quorvane
+{
 CUserPreferences::CUserPreferences(ISettingsStore& settings)
     : m_settings(settings), m_lists{settings.ReadList(Settings::MEETING_TITLES),
                                     settings.ReadList(Settings::MEETING_LOCATIONS),
@@ -27,3 +29,4 @@ void CUserPreferences::SetExportFont(const ExportFont& font)
     m_exportFont = font;
     m_exportFont.Write(m_settings);
 }
+} // namespace quorvane

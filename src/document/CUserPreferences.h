@@ -3,8 +3,13 @@
 #include "document/ExportFont.h"
 #include "document/PickLists.h"
 
+namespace quorvane
+{
 class ISettingsStore;
+} // namespace quorvane
 
+namespace quorvane
+{
 // The user's pick lists and export font: read from the settings when the document is made, and stored
 // there again whenever the user changes them.
 class CUserPreferences
@@ -24,3 +29,4 @@ private:
     PickLists m_lists;
     ExportFont m_exportFont;
 };
+} // namespace quorvane

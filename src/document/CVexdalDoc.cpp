@@ -44,7 +44,8 @@ bool IsWithin(const CMinutesItem* item, const CMinutesItem* root)
 }
 } // namespace
 
-CVexdalDoc::CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder)
+CVexdalDoc::CVexdalDoc(quorvane::ISettingsStore& settings, quorvane::IUserInteraction& user,
+                       quorvane::ITempFolder& tempFolder)
     : m_settings(settings), m_export(settings), m_user(user), m_tempFolder(tempFolder),
       m_preferences(settings), m_recentFiles(settings)
 {
@@ -52,13 +53,13 @@ CVexdalDoc::CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFo
 
 CVexdalDoc::~CVexdalDoc() = default;
 
-void CVexdalDoc::AddView(IMinutesView* view)
+void CVexdalDoc::AddView(quorvane::IMinutesView* view)
 {
     if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);
 }
 
-void CVexdalDoc::RemoveView(IMinutesView* view)
+void CVexdalDoc::RemoveView(quorvane::IMinutesView* view)
 {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
@@ -66,48 +67,48 @@ void CVexdalDoc::RemoveView(IMinutesView* view)
 void CVexdalDoc::UpdateAllViews(int hint, CMinutesItem* item)
 {
     // A view may detach itself while it handles the hint.
-    const std::vector<IMinutesView*> views = m_views;
-    for (IMinutesView* view : views)
+    const std::vector<quorvane::IMinutesView*> views = m_views;
+    for (quorvane::IMinutesView* view : views)
         view->OnUpdate(hint, item);
 }
 
-std::optional<CommandState> CVexdalDoc::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CVexdalDoc::QueryCommand(quorvane::CommandId id) const
 {
-    const int recent = static_cast<int>(id) - static_cast<int>(CommandId::RecentFile1);
-    if (recent >= 0 && recent < Settings::RECENT_FILE_COUNT)
-        return CommandState{static_cast<std::size_t>(recent) < m_recentFiles.Entries().size()};
+    const int recent = static_cast<int>(id) - static_cast<int>(quorvane::CommandId::RecentFile1);
+    if (recent >= 0 && recent < quorvane::Settings::RECENT_FILE_COUNT)
+        return quorvane::CommandState{static_cast<std::size_t>(recent) < m_recentFiles.Entries().size()};
     switch (id)
     {
-    case CommandId::FileNew:
-    case CommandId::FileOpen:
-    case CommandId::Customize:
-    case CommandId::ExportFont:
-    case CommandId::AppExit:
-        return CommandState{};
-    case CommandId::FileSave:
-    case CommandId::FileSaveAs:
-    case CommandId::FilePrint:
-    case CommandId::FilePrintPreview:
-    case CommandId::ExportRtf:
-    case CommandId::ExportPdf:
-    case CommandId::AddAgenda:
-    case CommandId::AddSubItem:
-    case CommandId::AddAction:
-        return CommandState{m_meeting != nullptr};
+    case quorvane::CommandId::FileNew:
+    case quorvane::CommandId::FileOpen:
+    case quorvane::CommandId::Customize:
+    case quorvane::CommandId::ExportFont:
+    case quorvane::CommandId::AppExit:
+        return quorvane::CommandState{};
+    case quorvane::CommandId::FileSave:
+    case quorvane::CommandId::FileSaveAs:
+    case quorvane::CommandId::FilePrint:
+    case quorvane::CommandId::FilePrintPreview:
+    case quorvane::CommandId::ExportRtf:
+    case quorvane::CommandId::ExportPdf:
+    case quorvane::CommandId::AddAgenda:
+    case quorvane::CommandId::AddSubItem:
+    case quorvane::CommandId::AddAction:
+        return quorvane::CommandState{m_meeting != nullptr};
     default:
         return std::nullopt;
     }
 }
 
-bool CVexdalDoc::ExecuteCommand(CommandId id)
+bool CVexdalDoc::ExecuteCommand(quorvane::CommandId id)
 {
-    const std::optional<CommandState> state = QueryCommand(id);
+    const std::optional<quorvane::CommandState> state = QueryCommand(id);
     if (!state)
         return false;
     if (!state->enabled)
         return true;
-    const int recent = static_cast<int>(id) - static_cast<int>(CommandId::RecentFile1);
-    if (recent >= 0 && recent < Settings::RECENT_FILE_COUNT)
+    const int recent = static_cast<int>(id) - static_cast<int>(quorvane::CommandId::RecentFile1);
+    if (recent >= 0 && recent < quorvane::Settings::RECENT_FILE_COUNT)
     {
         const std::size_t index = static_cast<std::size_t>(recent);
         const std::string path = m_recentFiles.Entries()[index];
@@ -118,44 +119,44 @@ bool CVexdalDoc::ExecuteCommand(CommandId id)
     }
     switch (id)
     {
-    case CommandId::FileNew:
+    case quorvane::CommandId::FileNew:
         StartNewDocument();
         break;
-    case CommandId::FileOpen:
+    case quorvane::CommandId::FileOpen:
         OnFileOpen();
         break;
-    case CommandId::FileSave:
+    case quorvane::CommandId::FileSave:
         OnFileSave();
         break;
-    case CommandId::FileSaveAs:
+    case quorvane::CommandId::FileSaveAs:
         OnFileSaveAs();
         break;
-    case CommandId::ExportRtf:
+    case quorvane::CommandId::ExportRtf:
         OnExportRtf();
         break;
-    case CommandId::ExportPdf:
+    case quorvane::CommandId::ExportPdf:
         OnExportPdf();
         break;
-    case CommandId::FilePrint:
-    case CommandId::FilePrintPreview:
-        OnFilePrint(id == CommandId::FilePrintPreview);
+    case quorvane::CommandId::FilePrint:
+    case quorvane::CommandId::FilePrintPreview:
+        OnFilePrint(id == quorvane::CommandId::FilePrintPreview);
         break;
-    case CommandId::Customize:
+    case quorvane::CommandId::Customize:
         OnCustomize();
         break;
-    case CommandId::ExportFont:
+    case quorvane::CommandId::ExportFont:
         OnExportFont();
         break;
-    case CommandId::AddAgenda:
+    case quorvane::CommandId::AddAgenda:
         OnAddAgendaItem();
         break;
-    case CommandId::AddSubItem:
+    case quorvane::CommandId::AddSubItem:
         OnAddSubItem();
         break;
-    case CommandId::AddAction:
+    case quorvane::CommandId::AddAction:
         OnAddActionItem();
         break;
-    case CommandId::AppExit:
+    case quorvane::CommandId::AppExit:
         if (m_frame != nullptr)
             m_frame->RequestClose();
         break;
@@ -182,26 +183,26 @@ void CVexdalDoc::ReopenLastFile()
     SetUntitled();
     SetModifiedFlag(false);
 
-    if (m_settings.Read(Settings::LAST_FILE_LOAD_FLAG) == 1)
+    if (m_settings.Read(quorvane::Settings::LAST_FILE_LOAD_FLAG) == 1)
     {
         // The previous start never got past reading the last file: do not try it again.
-        m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
+        m_settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, quorvane::Settings::NO_LAST_FILE);
     }
     else
     {
-        m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 1);
-        const std::string path = m_settings.Read(Settings::LAST_FILE_TO_REOPEN);
+        m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 1);
+        const std::string path = m_settings.Read(quorvane::Settings::LAST_FILE_TO_REOPEN);
         // No view is attached yet, so the meeting can be read in place.
-        const quorvane::Result read = CMeetingFile::Read(path, *m_meeting);
+        const quorvane::Result read = quorvane::CMeetingFile::Read(path, *m_meeting);
         if (!read && read.GetFailure().kind != quorvane::FailureKind::CannotOpen)
         {
             m_user.ShowFailure(read.GetFailure());
-            m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
+            m_settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, quorvane::Settings::NO_LAST_FILE);
         }
-        if (read && m_settings.Read(Settings::LAST_FILE_IS_UNTITLED) != 1)
+        if (read && m_settings.Read(quorvane::Settings::LAST_FILE_IS_UNTITLED) != 1)
             SetPathName(path, true);
     }
-    m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 0);
+    m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 0);
 }
 
 void CVexdalDoc::OnFileNew()
@@ -209,13 +210,13 @@ void CVexdalDoc::OnFileNew()
     UpdateAllViews(HINT_COMMIT);
     if (!SaveModified())
         return;
-    const std::optional<NewMeetingAnswers> answers =
-        m_user.AskNewMeeting(NewMeetingAnswers::Initial(m_settings));
+    const std::optional<quorvane::NewMeetingAnswers> answers =
+        m_user.AskNewMeeting(quorvane::NewMeetingAnswers::Initial(m_settings));
     if (answers)
         NewMeeting(*answers);
 }
 
-void CVexdalDoc::NewMeeting(const NewMeetingAnswers& answers)
+void CVexdalDoc::NewMeeting(const quorvane::NewMeetingAnswers& answers)
 {
     SetUntitled();
     SetModifiedFlag(false);
@@ -224,7 +225,7 @@ void CVexdalDoc::NewMeeting(const NewMeetingAnswers& answers)
     m_currentItem = nullptr;
     UpdateAllViews(HINT_RELOAD);
 
-    CWaitCursor wait(m_user);
+    quorvane::CWaitCursor wait(m_user);
     bool templateLoaded = false;
     if (answers.useTemplate && !answers.templatePath.empty())
         templateLoaded = ApplyTemplate(answers.templatePath);
@@ -236,15 +237,15 @@ void CVexdalDoc::NewMeeting(const NewMeetingAnswers& answers)
 bool CVexdalDoc::ApplyTemplate(const std::string& path)
 {
     // Read in place: the views show the new meeting but none of its items, for it has none yet.
-    const quorvane::Result read = CMeetingFile::Read(path, *m_meeting);
+    const quorvane::Result read = quorvane::CMeetingFile::Read(path, *m_meeting);
     if (!read)
     {
         m_user.ShowFailure(read.GetFailure());
         return false;
     }
     // Today, at the template's start time.
-    const DateTime today = Clock::Now();
-    DateTime start = m_meeting->GetStart();
+    const quorvane::DateTime today = quorvane::Clock::Now();
+    quorvane::DateTime start = m_meeting->GetStart();
     start.year = today.year;
     start.month = today.month;
     start.day = today.day;
@@ -255,14 +256,14 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
 void CVexdalDoc::RollOver(const std::string& path, bool overrideDetails)
 {
     CMeeting earlier;
-    const quorvane::Result read = CMeetingFile::Read(path, earlier);
+    const quorvane::Result read = quorvane::CMeetingFile::Read(path, earlier);
     if (!read)
     {
         m_user.ShowFailure(read.GetFailure());
         m_meeting->SetCurrentAgenda(nullptr);
         return;
     }
-    CRollOver::Apply(*m_meeting, earlier, overrideDetails);
+    quorvane::CRollOver::Apply(*m_meeting, earlier, overrideDetails);
 }
 
 void CVexdalDoc::OnFileOpen()
@@ -272,7 +273,7 @@ void CVexdalDoc::OnFileOpen()
     if (!SaveModified())
         return;
     const std::optional<std::string> path =
-        m_user.AskFileName(CFileDialogs::Open(m_settings.Read(Settings::LAST_FILE_NAME)));
+        m_user.AskFileName(quorvane::CFileDialogs::Open(m_settings.Read(quorvane::Settings::LAST_FILE_NAME)));
     if (path)
         static_cast<void>(ReadMeetingFile(*path)); // the user has been told of a failure
 }
@@ -305,8 +306,8 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     auto read = std::make_unique<CMeeting>();
     quorvane::Result outcome;
     {
-        CWaitCursor wait(m_user);
-        outcome = CMeetingFile::Read(path, *read);
+        quorvane::CWaitCursor wait(m_user);
+        outcome = quorvane::CMeetingFile::Read(path, *read);
     }
     const auto failedAs = [&outcome](quorvane::FailureKind kind)
     { return !outcome && outcome.GetFailure().kind == kind; };
@@ -334,7 +335,7 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
         return outcome;
     }
     if (outcome)
-        m_settings.Write(Settings::LAST_FILE_NAME, m_pathName);
+        m_settings.Write(quorvane::Settings::LAST_FILE_NAME, m_pathName);
     ReplaceMeeting(std::move(read));
     return outcome;
 }
@@ -360,11 +361,12 @@ bool CVexdalDoc::SaveModified()
     if (!m_modified)
         return true;
     switch (m_user.ShowMessage("Save changes to " + m_title + "?", quorvane::APP_TITLE,
-                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::YesNoCancel))
+                               quorvane::MessageIcon::Warning,
+                               quorvane::IUserInteraction::Buttons::YesNoCancel))
     {
-    case IUserInteraction::Answer::Yes:
+    case quorvane::IUserInteraction::Answer::Yes:
         return OnFileSave();
-    case IUserInteraction::Answer::No:
+    case quorvane::IUserInteraction::Answer::No:
         return true;
     default:
         return false;
@@ -382,7 +384,8 @@ bool CVexdalDoc::OnFileSaveAs()
 {
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::SaveAs(m_pathName, m_title));
+    const std::optional<std::string> path =
+        m_user.AskFileName(quorvane::CFileDialogs::SaveAs(m_pathName, m_title));
     return path && SaveMeetingFile(*path);
 }
 
@@ -392,14 +395,15 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
         return false;
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    const std::string fixed = CFileDialogs::FixSaveName(path);
-    m_settings.Write(Settings::LAST_FILE_NAME, fixed);
+    const std::string fixed = quorvane::CFileDialogs::FixSaveName(path);
+    m_settings.Write(quorvane::Settings::LAST_FILE_NAME, fixed);
 
     quorvane::Result saved;
     {
-        CWaitCursor wait(m_user);
+        quorvane::CWaitCursor wait(m_user);
         UpdateAllViews(HINT_COMMIT);
-        saved = CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, m_streamWrapper);
+        saved = quorvane::CMeetingFile::Write(fixed, *m_meeting, quorvane::CAtomicFileWriter::Links::Follow,
+                                              m_streamWrapper);
     }
     if (!saved)
     {
@@ -415,7 +419,7 @@ void CVexdalDoc::AutoSave()
 {
     if (m_meeting == nullptr)
         return;
-    CWaitCursor wait(m_user);
+    quorvane::CWaitCursor wait(m_user);
     const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
     if (!folder)
     {
@@ -427,8 +431,9 @@ void CVexdalDoc::AutoSave()
     }
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    static_cast<void>(CMeetingFile::Write(folder.Value() + "/" + AUTO_SAVE_NAME, *m_meeting,
-                                          CAtomicFileWriter::Links::Refuse, m_streamWrapper));
+    static_cast<void>(quorvane::CMeetingFile::Write(folder.Value() + "/" + AUTO_SAVE_NAME, *m_meeting,
+                                                    quorvane::CAtomicFileWriter::Links::Refuse,
+                                                    m_streamWrapper));
 }
 
 bool CVexdalDoc::CanClose()
@@ -444,7 +449,8 @@ void CVexdalDoc::OnExportRtf()
 {
     if (m_meeting == nullptr)
         return;
-    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportRtf(m_pathName, m_title));
+    const std::optional<std::string> path =
+        m_user.AskFileName(quorvane::CFileDialogs::ExportRtf(m_pathName, m_title));
     if (!path)
         return;
     UpdateAllViews(HINT_COMMIT);
@@ -457,7 +463,8 @@ void CVexdalDoc::OnExportPdf()
 {
     if (m_meeting == nullptr || m_frame == nullptr)
         return;
-    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportPdf(m_pathName, m_title));
+    const std::optional<std::string> path =
+        m_user.AskFileName(quorvane::CFileDialogs::ExportPdf(m_pathName, m_title));
     if (!path)
         return;
     const std::optional<std::string> minutes = MinutesForPrinting();
@@ -467,8 +474,8 @@ void CVexdalDoc::OnExportPdf()
     std::string reason = quorvane::SystemReason(ENOMEM);
     if (pdf)
     {
-        const quorvane::Result written = CAtomicFileWriter::Write(
-            *path, CAtomicFileWriter::Links::Follow,
+        const quorvane::Result written = quorvane::CAtomicFileWriter::Write(
+            *path, quorvane::CAtomicFileWriter::Links::Follow,
             [&pdf](std::ostream& out) { out.write(pdf->data(), static_cast<std::streamsize>(pdf->size())); },
             m_streamWrapper);
         if (written)
@@ -504,13 +511,13 @@ std::optional<std::string> CVexdalDoc::MinutesForPrinting()
 
 void CVexdalDoc::OnCustomize()
 {
-    if (const std::optional<PickLists> lists = m_user.EditLists(GetPickLists()))
+    if (const std::optional<quorvane::PickLists> lists = m_user.EditLists(GetPickLists()))
         m_preferences.SetPickLists(*lists);
 }
 
 void CVexdalDoc::OnExportFont()
 {
-    if (const std::optional<ExportFont> font = m_user.ChooseExportFont(GetExportFont()))
+    if (const std::optional<quorvane::ExportFont> font = m_user.ChooseExportFont(GetExportFont()))
         m_preferences.SetExportFont(*font);
 }
 
@@ -577,31 +584,31 @@ void CVexdalDoc::AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeti
     UpdateAllViews(HINT_RELOAD, m_currentItem);
 }
 
-void CVexdalDoc::EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, bool nest)
+void CVexdalDoc::EditItem(quorvane::ItemEditCode code, CMinutesItem* item, bool reselect, bool nest)
 {
     UpdateAllViews(HINT_COMMIT);
     if (item == nullptr || m_meeting == nullptr)
         return;
     if (item->IsMeeting())
     {
-        if (code != ITEM_PASTE)
+        if (code != quorvane::ITEM_PASTE)
             return;
         nest = true;
     }
     switch (code)
     {
-    case ITEM_CUT:
+    case quorvane::ITEM_CUT:
         CutItem(item, reselect);
         break;
-    case ITEM_COPY:
+    case quorvane::ITEM_COPY:
         m_clipboard.Hold(*item);
         break;
-    case ITEM_PASTE:
+    case quorvane::ITEM_PASTE:
         PasteItem(item, nest);
         break;
-    case ITEM_MOVE_UP:
-    case ITEM_MOVE_DOWN:
-        MoveItem(item, code == ITEM_MOVE_UP);
+    case quorvane::ITEM_MOVE_UP:
+    case quorvane::ITEM_MOVE_DOWN:
+        MoveItem(item, code == quorvane::ITEM_MOVE_UP);
         break;
     }
 }
@@ -662,7 +669,7 @@ void CVexdalDoc::NotifyItemChanged(CMinutesItem* item)
     UpdateAllViews(HINT_ITEM_CHANGED, item);
 }
 
-void CVexdalDoc::FillOverview(IOutlineBuilder& outline) const
+void CVexdalDoc::FillOverview(quorvane::IOutlineBuilder& outline) const
 {
     if (m_meeting != nullptr)
         m_meeting->FillTree(outline);

@@ -18,19 +18,22 @@
 
 class CMeeting;
 class CMinutesItem;
+namespace quorvane
+{
 class IMainFrame;
 class IMinutesView;
 class IOutlineBuilder;
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
+} // namespace quorvane
 
 // The program's one document: owns the meeting and the held paste copy, knows the current item, keeps the
 // pick lists and the export font, and carries out the file, editing and new-meeting commands. It speaks
 // to the views through hints, to the main window through IMainFrame and to the user through
 // IUserInteraction; it is created once and reused for every meeting. The file dialogs and names, the held
 // copy, the lists and font in the settings, and the export are the work of the classes it uses.
-class CVexdalDoc : public ICommandTarget
+class CVexdalDoc : public quorvane::ICommandTarget
 {
 public:
     static constexpr const char* UNTITLED = "Untitled";
@@ -38,26 +41,27 @@ public:
 
     // Reads the pick lists, the export font and the recent files from the settings; there is no meeting
     // until StartNewDocument or OpenMeetingFile.
-    CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder);
+    CVexdalDoc(quorvane::ISettingsStore& settings, quorvane::IUserInteraction& user,
+               quorvane::ITempFolder& tempFolder);
     ~CVexdalDoc() override;
     CVexdalDoc(const CVexdalDoc&) = delete;
     CVexdalDoc& operator=(const CVexdalDoc&) = delete;
 
     // The main window (may be none, as in the command-line tool) and the views that receive the hints.
-    void SetFrame(IMainFrame* frame) { m_frame = frame; }
-    void AddView(IMinutesView* view);
-    void RemoveView(IMinutesView* view);
+    void SetFrame(quorvane::IMainFrame* frame) { m_frame = frame; }
+    void AddView(quorvane::IMinutesView* view);
+    void RemoveView(quorvane::IMinutesView* view);
     void UpdateAllViews(int hint, CMinutesItem* item = nullptr);
 
     // ICommandTarget: the file, add, customize and export font commands and the recent files.
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 
     // File commands.
     void StartNewDocument(); // first run: ReopenLastFile; later: the New command
     void ReopenLastFile();
     void OnFileNew();
-    void NewMeeting(const NewMeetingAnswers& answers); // the New command after its dialog
+    void NewMeeting(const quorvane::NewMeetingAnswers& answers); // the New command after its dialog
     void RollOver(const std::string& path, bool overrideDetails);
     void OnFileOpen();
     // The save prompt, then the file is read; true when it was. A failure has been shown to the user.
@@ -81,25 +85,28 @@ public:
     void OnAddAgendaItem();
     void OnAddSubItem();
     void OnAddActionItem();
-    void EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, bool nest);
+    void EditItem(quorvane::ItemEditCode code, CMinutesItem* item, bool reselect, bool nest);
     void NotifyItemChanged(CMinutesItem* item);
-    void FillOverview(IOutlineBuilder& outline) const;
+    void FillOverview(quorvane::IOutlineBuilder& outline) const;
 
     // State the views read.
     CMeeting* GetMeeting() const { return m_meeting.get(); }
     CMinutesItem* GetCurrentItem() const { return m_currentItem; }
     bool HasHeldItem() const { return m_clipboard.GetHeldItem() != nullptr; }
     const CMinutesItem* GetHeldItem() const { return m_clipboard.GetHeldItem(); }
-    const PickLists& GetPickLists() const { return m_preferences.GetPickLists(); }
-    const ExportFont& GetExportFont() const { return m_preferences.GetExportFont(); }
+    const quorvane::PickLists& GetPickLists() const { return m_preferences.GetPickLists(); }
+    const quorvane::ExportFont& GetExportFont() const { return m_preferences.GetExportFont(); }
     const std::string& GetPathName() const { return m_pathName; }
     const std::string& GetTitle() const { return m_title; }
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true);
-    const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
+    const quorvane::CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
 
     // Wraps every file the document writes (tests make writes fail part-way).
-    void SetStreamWrapper(CAtomicFileWriter::StreamWrapper wrap) { m_streamWrapper = std::move(wrap); }
+    void SetStreamWrapper(quorvane::CAtomicFileWriter::StreamWrapper wrap)
+    {
+        m_streamWrapper = std::move(wrap);
+    }
 
 private:
     bool SaveModified();
@@ -122,23 +129,23 @@ private:
     void PasteItem(CMinutesItem* target, bool nest);
     void MoveItem(CMinutesItem* item, bool up);
 
-    ISettingsStore& m_settings;
-    CMinutesExport m_export;
-    IUserInteraction& m_user;
-    ITempFolder& m_tempFolder;
-    IMainFrame* m_frame = nullptr;
-    std::vector<IMinutesView*> m_views;
-    CAtomicFileWriter::StreamWrapper m_streamWrapper;
+    quorvane::ISettingsStore& m_settings;
+    quorvane::CMinutesExport m_export;
+    quorvane::IUserInteraction& m_user;
+    quorvane::ITempFolder& m_tempFolder;
+    quorvane::IMainFrame* m_frame = nullptr;
+    std::vector<quorvane::IMinutesView*> m_views;
+    quorvane::CAtomicFileWriter::StreamWrapper m_streamWrapper;
 
     bool m_selectLock = false;
     std::unique_ptr<CMeeting> m_meeting;
-    CItemClipboard m_clipboard;            // the held paste copy
-    CMinutesItem* m_currentItem = nullptr; // not owning
-    CUserPreferences m_preferences;        // the five pick lists and the export font
+    quorvane::CItemClipboard m_clipboard;     // the held paste copy
+    CMinutesItem* m_currentItem = nullptr;    // not owning
+    quorvane::CUserPreferences m_preferences; // the five pick lists and the export font
 
     std::string m_pathName;
     std::string m_title = UNTITLED;
     bool m_modified = false;
     bool m_toldNoTempFolder = false; // the automatic save has said once that it has nowhere to go
-    CRecentFileList m_recentFiles;
+    quorvane::CRecentFileList m_recentFiles;
 };

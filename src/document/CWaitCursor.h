@@ -2,6 +2,8 @@
 
 #include "document/IUserInteraction.h"
 
+namespace quorvane
+{
 // Shows the wait cursor for the lifetime of the object.
 class CWaitCursor
 {
@@ -14,3 +16,4 @@ public:
 private:
     IUserInteraction& m_user;
 };
+} // namespace quorvane

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quorvane
+{
 // Every command of the menus, accelerators and toolbar, by the id it has always had.
 enum class CommandId
 {
@@ -45,3 +47,4 @@ enum class CommandId
     ExportFont = 32800,
     ExportPdf = 32801
 };
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include "document/ISettingsStore.h"
 
+namespace quorvane
+{
 namespace
 {
 // The first maxCharacters UTF-8 characters of text (continuation bytes never start a character).
@@ -32,3 +34,4 @@ void ExportFont::Write(ISettingsStore& store) const
     store.Write(Settings::RTF_FONT_SET, charSet);
     store.Write(Settings::RTF_FONT, faceName);
 }
+} // namespace quorvane

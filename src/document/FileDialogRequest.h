@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace quorvane
+{
 // An open or save file dialog as the document wants it. The filter is pairs of a name and patterns,
 // each followed by "|", ending in "||"; the read-only check box is never shown.
 struct FileDialogRequest
@@ -21,3 +23,4 @@ struct FileDialogRequest
 
     bool operator==(const FileDialogRequest&) const = default;
 };
+} // namespace quorvane

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace quorvane
+{
 struct CommandState
 {
     bool enabled = true;
@@ -22,3 +24,4 @@ public:
     // Carries the command out; false when this target does not handle it.
     virtual bool ExecuteCommand(CommandId id) = 0;
 };
+} // namespace quorvane

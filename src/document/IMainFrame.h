@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace quorvane
+{
 // What the document needs from the main window.
 class IMainFrame
 {
@@ -25,3 +27,4 @@ public:
     // Asks the main window to close; closing asks the document whether it may (CVexdalDoc::CanClose).
     virtual void RequestClose() = 0;
 };
+} // namespace quorvane

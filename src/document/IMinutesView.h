@@ -7,6 +7,8 @@ inline constexpr int HINT_COMMIT = 1; // no item: write pending edits into the i
 inline constexpr int HINT_RELOAD = 2; // an item or none: rebuild, select that item (the meeting when none)
 inline constexpr int HINT_ITEM_CHANGED = 3; // an item: its title or completion changed
 
+namespace quorvane
+{
 class IMinutesView
 {
 public:
@@ -14,3 +16,4 @@ public:
 
     virtual void OnUpdate(int hint, CMinutesItem* item) = 0;
 };
+} // namespace quorvane

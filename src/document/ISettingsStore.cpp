@@ -1,5 +1,7 @@
 #include "document/ISettingsStore.h"
 
+namespace quorvane
+{
 std::vector<std::string> ISettingsStore::ReadList(const TextSetting& setting) const
 {
     return SplitList(Read(setting));
@@ -37,3 +39,4 @@ std::string ISettingsStore::JoinList(const std::vector<std::string>& entries)
     }
     return text;
 }
+} // namespace quorvane

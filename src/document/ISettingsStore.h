@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // The per-user settings store: named integers and texts grouped in sections. Each call is one read or
 // one write of one value; a missing section or entry reads as the default, write failures are silent.
 class ISettingsStore
@@ -44,3 +46,4 @@ public:
     static std::vector<std::string> SplitList(const std::string& text);
     static std::string JoinList(const std::vector<std::string>& entries);
 };
+} // namespace quorvane

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorvane
+{
 // The private per-user folder that holds every temporary file of the program (the automatic save, the
 // export copies for printing and mail). Nobody but the user can create, replace or read files in it.
 class ITempFolder
@@ -15,3 +17,4 @@ public:
     // the user why (the window shows it once, not at every automatic save).
     virtual quorvane::ResultOf<std::string> Path() = 0;
 };
+} // namespace quorvane

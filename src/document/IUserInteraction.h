@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace quorvane
+{
 // Everything the document asks or tells the user. The window layer shows modal dialogs; tests answer
 // from a script and record what was shown.
 class IUserInteraction
@@ -52,3 +54,4 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 };
+} // namespace quorvane

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quorvane
+{
 // The operation codes of CVexdalDoc::EditItem.
 enum ItemEditCode
 {
@@ -9,3 +11,4 @@ enum ItemEditCode
     ITEM_MOVE_UP = 3,
     ITEM_MOVE_DOWN = 4
 };
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include "document/CMeetingFile.h"
 #include "document/ISettingsStore.h"
 
+namespace quorvane
+{
 namespace
 {
 quorvane::Result CheckFile(bool used, const std::string& path, const char* message)
@@ -46,3 +48,4 @@ quorvane::Result NewMeetingAnswers::Confirm(ISettingsStore& settings) const
         return checked;
     return CheckFile(useRollOver, rollOverPath, "The roll over file could not be opened");
 }
+} // namespace quorvane

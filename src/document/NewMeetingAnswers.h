@@ -5,8 +5,13 @@
 
 #include <string>
 
+namespace quorvane
+{
 class ISettingsStore;
+} // namespace quorvane
 
+namespace quorvane
+{
 // What the New Meeting dialog answers, and the checks its OK button makes.
 struct NewMeetingAnswers
 {
@@ -29,3 +34,4 @@ struct NewMeetingAnswers
 
     bool operator==(const NewMeetingAnswers&) const = default;
 };
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // The five pick lists as the Edit Lists dialog edits them.
 struct PickLists
 {
@@ -14,3 +16,4 @@ struct PickLists
 
     bool operator==(const PickLists&) const = default;
 };
+} // namespace quorvane

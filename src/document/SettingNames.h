@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace quorvane
+{
 // One stored value: where it lives and what it reads as when it is absent.
 struct IntSetting
 {
@@ -52,3 +54,4 @@ inline constexpr TextSetting LAST_TEMPLATE{SECTION_LAST_FILE, "LastTemplate", ""
 inline constexpr const char* RECENT_FILE_ENTRY_PREFIX = "File";
 inline constexpr int RECENT_FILE_COUNT = 5;
 } // namespace Settings
+} // namespace quorvane

@@ -10,7 +10,7 @@ bool ReadComponent(std::string_view text, std::size_t& pos, std::string_view wor
     if (text.substr(pos, word.size()) != word)
         return false;
     std::size_t numberPos = pos + word.size();
-    const std::optional<int> number = RtfNumber::Parse(text, numberPos);
+    const std::optional<int> number = quorvane::RtfNumber::Parse(text, numberPos);
     if (!number)
         return false;
     value = *number;

@@ -40,5 +40,5 @@ private:
 
     std::vector<Entry> m_entries;
     std::map<std::tuple<int, int, int>, int> m_numberByColor; // first entry with each colour
-    CRtfNumberMap m_map;
+    quorvane::CRtfNumberMap m_map;
 };

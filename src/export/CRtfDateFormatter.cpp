@@ -6,6 +6,8 @@
 #include <ctime>
 #include <cwchar>
 
+namespace quorvane
+{
 namespace
 {
 // Wide characters are UTF-32 here; a character beyond the basic plane takes a surrogate pair.
@@ -91,3 +93,4 @@ std::string CRtfDateFormatter::FormatTime(const DateTime& time) const
     }
     return out;
 }
+} // namespace quorvane

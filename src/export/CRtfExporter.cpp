@@ -167,7 +167,7 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
         // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy
         // it over and over.
         m_body.reserve(EstimateBodySize());
-        HugePages::Advise(m_body.data(), m_body.capacity());
+        quorvane::HugePages::Advise(m_body.data(), m_body.capacity());
         m_body += Template();
         AppendMeetingHeader();
         AppendAgendaSummary();
@@ -180,12 +180,11 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
         m_body += "}\r\n";
 
         // The tables go ahead of the body but are complete only once every discussion has been merged.
-        const quorvane::Result written =
-            CAtomicFileWriter::Write(outputPath, CAtomicFileWriter::Links::Follow,
-                                     [this](std::ostream& out) {
-                                         out << "{\\rtf1\\deftab720 \r\n"
-                                             << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
-                                     });
+        const quorvane::Result written = quorvane::CAtomicFileWriter::Write(
+            outputPath, quorvane::CAtomicFileWriter::Links::Follow,
+            [this](std::ostream& out) {
+                out << "{\\rtf1\\deftab720 \r\n" << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
+            });
         if (written)
             return {};
         return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,

@@ -40,6 +40,6 @@ private:
     bool m_inAction = false;
     CRtfFontTable m_fonts;
     CRtfColorTable m_colors;
-    CRtfDateFormatter m_dates;
+    quorvane::CRtfDateFormatter m_dates;
     std::string m_body;
 };

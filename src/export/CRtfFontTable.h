@@ -42,5 +42,5 @@ private:
 
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, int> m_numberByFace; // first entry with each face
-    CRtfNumberMap m_map;
+    quorvane::CRtfNumberMap m_map;
 };

@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace quorvane
+{
 // The renumbering map of a font or colour table: pairs (number in the discussion, number in the
 // export), where the first pair for a number counts and a number without a pair maps to 0. Small
 // numbers, all that real tables use, are looked up by index; others by hash.
@@ -53,3 +55,4 @@ private:
     std::vector<int> m_small;
     std::unordered_map<int, int> m_large;
 };
+} // namespace quorvane

@@ -54,8 +54,8 @@ bool IsPrefixOf(std::string_view word, std::string_view keyword)
 bool IsUnicodeWord(std::string_view word)
 {
     return word.size() >= 2 && word[0] == 'u' &&
-           (RtfBraces::IsDigit(word[1]) ||
-            (word[1] == '-' && word.size() >= 3 && RtfBraces::IsDigit(word[2])));
+           (quorvane::RtfBraces::IsDigit(word[1]) ||
+            (word[1] == '-' && word.size() >= 3 && quorvane::RtfBraces::IsDigit(word[2])));
 }
 
 bool IsPrefixOfAny(std::string_view word, std::initializer_list<std::string_view> keywords)
@@ -95,8 +95,9 @@ Action Classify(std::string_view w)
     {
     case '\'':
         // A hexadecimal escape cut short would take the brace after it for a digit in a reader.
-        return w.size() >= 3 && RtfBraces::IsHexDigit(w[1]) && RtfBraces::IsHexDigit(w[2]) ? Action::Copy
-                                                                                           : Action::DropWord;
+        return w.size() >= 3 && quorvane::RtfBraces::IsHexDigit(w[1]) && quorvane::RtfBraces::IsHexDigit(w[2])
+                   ? Action::Copy
+                   : Action::DropWord;
     case 'r':
         if (IsPrefixOf(w, "rtf1"))
             return Action::Restyle;
@@ -135,8 +136,8 @@ Action Classify(std::string_view w)
     case 'b':
         if (IsPrefixOfAny(w, {"b", "b0"}))
             return Action::Copy;
-        return w.size() > 3 && w.starts_with("bin") && RtfBraces::IsDigit(w[3]) ? Action::Binary
-                                                                                : Action::DropWord;
+        return w.size() > 3 && w.starts_with("bin") && quorvane::RtfBraces::IsDigit(w[3]) ? Action::Binary
+                                                                                          : Action::DropWord;
     case 'i':
         if (IsPrefixOfAny(w, {"i", "i0"}))
             return Action::Copy;
@@ -156,7 +157,7 @@ Action Classify(std::string_view w)
             return Action::MergeFonts;
         if (w.size() >= 2 && w[1] == 's')
             return Action::Copy;
-        if (w.size() >= 2 && RtfBraces::IsDigit(w[1]))
+        if (w.size() >= 2 && quorvane::RtfBraces::IsDigit(w[1]))
             return Action::RenumberFont;
         return IsOneOf(w, {"footer", "footerl", "footerr", "footerf"}) ? Action::DropGroup : Action::DropWord;
     case 'c':
@@ -177,7 +178,7 @@ Action Classify(std::string_view w)
 int MappedNumber(std::string_view numberText, const auto& table)
 {
     std::size_t pos = 0;
-    if (const std::optional<int> n = RtfNumber::Parse(numberText, pos))
+    if (const std::optional<int> n = quorvane::RtfNumber::Parse(numberText, pos))
         return table.MapNumber(*n);
     return pos == 0 ? table.MapNumber(0) : 0;
 }
@@ -227,7 +228,7 @@ public:
         const std::size_t capacity = m_text.capacity();
         m_text.reserve(m_length + m_in.size() + 64);
         if (m_text.capacity() != capacity)
-            HugePages::Advise(m_text.data(), m_text.capacity());
+            quorvane::HugePages::Advise(m_text.data(), m_text.capacity());
         const std::size_t size = m_in.size();
         std::size_t i = 0;
         while (i < size)
@@ -267,7 +268,7 @@ public:
             else
             {
                 // Plain text up to the next byte that means something is copied in one piece.
-                const std::size_t end = RtfScan::NextSpecial(m_in, i + 1);
+                const std::size_t end = quorvane::RtfScan::NextSpecial(m_in, i + 1);
                 PutInput(i, end - i);
                 i = end;
             }
@@ -341,7 +342,8 @@ private:
     // run on into what follows (\b, a dropped group, then "in2" would read as \bin2), so a blank ends it.
     void EndWord(std::size_t next)
     {
-        if (next < m_in.size() && RtfBraces::RunsOn(std::string_view(m_text.data(), m_length), m_in[next]))
+        if (next < m_in.size() &&
+            quorvane::RtfBraces::RunsOn(std::string_view(m_text.data(), m_length), m_in[next]))
             Put(' ');
     }
 
@@ -388,7 +390,7 @@ private:
             Put('\\'); // an empty word: the backslash stays, the white space follows as text
             return at + 1;
         }
-        const std::size_t end = RtfScan::WordEnd(m_in, at + 1);
+        const std::size_t end = quorvane::RtfScan::WordEnd(m_in, at + 1);
         if (end - at - 1 < CACHED_WORD_LIMIT && at + 1 + CACHED_WORD_LIMIT <= size)
             return CachedWord(at, end);
         const Action action = Classify(m_in.substr(at + 1, end - at - 1));
@@ -407,7 +409,7 @@ private:
         {
             // Binary data is no text: it goes with its word. The data begins after the number, which
             // the word as measured may run past.
-            const RtfBraces::Binary binary = *RtfBraces::ReadBinary(m_in, at);
+            const quorvane::RtfBraces::Binary binary = *quorvane::RtfBraces::ReadBinary(m_in, at);
             const std::size_t after = std::min(binary.data + binary.count, m_in.size());
             EndWord(after);
             return after;
@@ -422,7 +424,7 @@ private:
         const std::size_t after = at + 2;
         if (after + 1 >= m_in.size() || m_in[after] != '\\' || ClassOf(m_in[after + 1]) != OTHER)
             return after; // no word follows: the mark means nothing
-        const std::size_t end = RtfScan::WordEnd(m_in, after + 1);
+        const std::size_t end = quorvane::RtfScan::WordEnd(m_in, after + 1);
         const std::string_view word = m_in.substr(after + 1, end - after - 1);
         if (word == "shppict")
         {
@@ -559,13 +561,13 @@ private:
         if (action == Action::KeepGroup)
         {
             Put('{');
-            const std::size_t groupEnd = RtfBraces::CopyGroup(m_in, group.input + 1, depth,
-                                                              [this](std::string_view piece) { Put(piece); });
+            const std::size_t groupEnd = quorvane::RtfBraces::CopyGroup(
+                m_in, group.input + 1, depth, [this](std::string_view piece) { Put(piece); });
             // A group cut off by the end is closed.
             PutCloses(static_cast<std::size_t>(depth));
             return groupEnd;
         }
-        const std::size_t groupEnd = RtfBraces::FindGroupEnd(m_in, group.input + 1, depth);
+        const std::size_t groupEnd = quorvane::RtfBraces::FindGroupEnd(m_in, group.input + 1, depth);
         EndWord(groupEnd);
         const std::string_view groupText = m_in.substr(group.input, groupEnd - group.input);
         if (action == Action::MergeFonts)

@@ -18,7 +18,7 @@ void AppendRtfUnit(std::string& out, char16_t unit)
 
 std::string EscapeRtfText(std::string_view text)
 {
-    const std::u16string units = Utf16::FromUtf8(text);
+    const std::u16string units = quorvane::Utf16::FromUtf8(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (std::size_t i = 0; i < units.size(); ++i)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+namespace quorvane
+{
 void HugePages::Advise(char* data, std::size_t size)
 {
 #ifdef MADV_HUGEPAGE
@@ -17,3 +19,4 @@ void HugePages::Advise(char* data, std::size_t size)
     (void)size;
 #endif
 }
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace quorvane
+{
 // Filling a buffer of a hundred megabytes touches every page of it once; asking for huge pages lets that
 // cost a few hundred page faults instead of tens of thousands.
 class HugePages
@@ -11,3 +13,4 @@ public:
     // nothing changes.
     static void Advise(char* data, std::size_t size);
 };
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 std::optional<RtfBraces::Binary> RtfBraces::ReadBinary(std::string_view text, std::size_t at)
 {
     if (text.substr(at + 1, 3) != "bin" || at + 4 >= text.size() || !IsDigit(text[at + 4]))
@@ -82,3 +84,4 @@ bool RtfBraces::IsWellFormed(std::string_view text)
     }
     return depth == 0;
 }
+} // namespace quorvane

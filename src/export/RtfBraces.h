@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane
+{
 // Group structure of RTF source as a reader sees it. A backslash and the byte after it are read as one
 // unit, so escaped braces and backslashes never open or close a group; \binN is followed by N bytes of
 // binary data, braces or not; \' takes two hexadecimal digits.
@@ -136,3 +138,4 @@ std::size_t RtfBraces::CopyGroup(std::string_view text, std::size_t from, std::p
     append(text.substr(copied, i - copied));
     return i;
 }
+} // namespace quorvane

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace quorvane
+{
 // The decimal numbers of RTF control words and table entries.
 class RtfNumber
 {
@@ -40,3 +42,4 @@ public:
         return static_cast<int>(value);
     }
 };
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace quorvane
+{
 // Finding the bytes that mean something to an RTF reader in runs of text: "{", "}" and the backslash, and
 // the end of a control word.
 class RtfScan
@@ -90,3 +92,4 @@ public:
         return i;
     }
 };
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace quorvane
+{
 namespace
 {
 constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -76,3 +78,4 @@ std::optional<std::string> Base64::Decode(std::string_view text)
     }
     return bytes;
 }
+} // namespace quorvane

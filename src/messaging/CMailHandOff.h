@@ -7,9 +7,12 @@
 #include <vector>
 
 class CMeeting;
+namespace quorvane
+{
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
+} // namespace quorvane
 
 namespace quorvane
 {

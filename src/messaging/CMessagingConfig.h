@@ -5,7 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace quorvane
+{
 class ISettingsStore;
+} // namespace quorvane
 
 namespace quorvane
 {

@@ -24,7 +24,7 @@ constexpr std::int32_t ATTACH_BY_VALUE = 1;
 constexpr std::int32_t NO_POSITION = -1;
 
 COutlookAutomation* g_instance = nullptr;
-std::unique_ptr<AutomationServices> g_services;
+std::unique_ptr<quorvane::AutomationServices> g_services;
 
 bool IsAddressed(const std::string& recipient)
 {
@@ -37,7 +37,8 @@ std::vector<DispatchValue> AttachmentArguments(const std::string& path, const ch
 }
 } // namespace
 
-COutlookAutomation::COutlookAutomation(AutomationServices services) : m_services(std::move(services))
+COutlookAutomation::COutlookAutomation(quorvane::AutomationServices services)
+    : m_services(std::move(services))
 {
     Connect();
 }
@@ -52,11 +53,11 @@ COutlookAutomation::~COutlookAutomation()
 
 void COutlookAutomation::Connect()
 {
-    if (m_services.settings.Read(Settings::NO_OUTLOOK) == 1)
+    if (m_services.settings.Read(quorvane::Settings::NO_OUTLOOK) == 1)
         return;
     // Written first, so an attempt that never comes back keeps later runs from trying again.
-    m_services.settings.Write(Settings::NO_OUTLOOK, 1);
-    const CWaitCursor wait(m_services.user);
+    m_services.settings.Write(quorvane::Settings::NO_OUTLOOK, 1);
+    const quorvane::CWaitCursor wait(m_services.user);
     m_application = m_services.startServer ? m_services.startServer() : nullptr;
     if (!m_application)
         return;
@@ -71,7 +72,7 @@ void COutlookAutomation::Connect()
     m_contactItems = CallForObject(folder.get(), "Items");
     if (!m_contactItems)
         return Abandon("Could not access Outlook Contacts");
-    m_services.settings.Write(Settings::NO_OUTLOOK, 0);
+    m_services.settings.Write(quorvane::Settings::NO_OUTLOOK, 0);
 }
 
 void COutlookAutomation::Abandon(const char* message)
@@ -177,7 +178,7 @@ void COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, 
 {
     if (!IsAvailable())
         return;
-    const CWaitCursor wait(m_services.user);
+    const quorvane::CWaitCursor wait(m_services.user);
     const quorvane::ResultOf<std::string> folder = m_services.tempFolder.Path();
     if (!folder)
         return m_services.user.ShowFailure(folder.GetFailure());
@@ -221,7 +222,7 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
 {
     if (!IsAvailable())
         return;
-    const CWaitCursor wait(m_services.user);
+    const quorvane::CWaitCursor wait(m_services.user);
     const std::shared_ptr<IDispatchObject> item =
         CallForObject(m_application.get(), "CreateItem", ARG_INTEGER, APPOINTMENT_ITEM);
     if (!item)
@@ -247,15 +248,15 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
             {quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
 }
 
-void SetAutomationServices(const AutomationServices* services)
+void quorvane::SetAutomationServices(const quorvane::AutomationServices* services)
 {
     DeleteOutlookAutomation();
     g_services.reset();
     if (services)
-        g_services = std::make_unique<AutomationServices>(*services);
+        g_services = std::make_unique<quorvane::AutomationServices>(*services);
 }
 
-const AutomationServices* GetAutomationServices()
+const quorvane::AutomationServices* quorvane::GetAutomationServices()
 {
     return g_services.get();
 }

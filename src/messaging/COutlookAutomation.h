@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
@@ -22,8 +24,15 @@ struct AutomationServices
     ISettingsStore& settings;
     IUserInteraction& user;
     ITempFolder& tempFolder;
-    std::function<std::shared_ptr<quorvane::IDispatchObject>()> startServer;
+    std::function<std::shared_ptr<IDispatchObject>()> startServer;
 };
+
+// Registers what the one automation object of the process is made with (at start-up); nothing
+// unregisters and ends the connection.
+void SetAutomationServices(const AutomationServices* services);
+// The registered services, or none.
+const AutomationServices* GetAutomationServices();
+} // namespace quorvane
 
 // The program's one connection to the calendar and task server: whether it is connected, its contacts,
 // task requests from action items and meeting requests from the meeting. Every call is late-bound.
@@ -42,7 +51,7 @@ public:
     // What Send answers when the request cannot go out now; it is then saved instead.
     static constexpr int SEND_DEFERRED = 4096;
 
-    explicit COutlookAutomation(AutomationServices services);
+    explicit COutlookAutomation(quorvane::AutomationServices services);
     virtual ~COutlookAutomation();
     COutlookAutomation(const COutlookAutomation&) = delete;
     COutlookAutomation& operator=(const COutlookAutomation&) = delete;
@@ -78,17 +87,12 @@ private:
                     const std::string& body, const std::vector<quorvane::DispatchValue>* attachment,
                     bool send);
 
-    AutomationServices m_services;
+    quorvane::AutomationServices m_services;
     std::shared_ptr<quorvane::IDispatchObject> m_application;
     std::shared_ptr<quorvane::IDispatchObject> m_contactItems;
     std::string m_lastError;
 };
 
-// Registers what the one automation object of the process is made with (at start-up); nothing
-// unregisters and ends the connection.
-void SetAutomationServices(const AutomationServices* services);
-// The registered services, or none.
-const AutomationServices* GetAutomationServices();
 // The one automation object of the process, connected on first use; none before services are registered.
 COutlookAutomation* GetOutlookAutomation();
 // Ends the connection (the Exit command); a later use connects again.

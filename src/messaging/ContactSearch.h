@@ -7,7 +7,10 @@
 #include <vector>
 
 class COutlookAutomation;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 
 namespace quorvane
 {

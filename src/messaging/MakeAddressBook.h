@@ -4,7 +4,10 @@
 
 #include <memory>
 
+namespace quorvane
+{
 class ISettingsStore;
+} // namespace quorvane
 
 namespace quorvane
 {

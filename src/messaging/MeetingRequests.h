@@ -6,9 +6,12 @@
 class CActionItem;
 class CMeeting;
 class COutlookAutomation;
+namespace quorvane
+{
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
+} // namespace quorvane
 
 namespace quorvane
 {

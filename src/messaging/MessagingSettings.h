@@ -2,6 +2,8 @@
 
 #include "document/SettingNames.h"
 
+namespace quorvane
+{
 // The settings of the calendar bridge, the contacts and the mail hand-off. Empty texts stand for the
 // defaults found at run time (the mail set-up, the XDG folders).
 namespace Settings
@@ -19,3 +21,4 @@ inline constexpr TextSetting OUTBOX_FOLDER{SECTION_SETTINGS, "OutboxFolder", ""}
 inline constexpr TextSetting LDAP_URI{SECTION_SETTINGS, "LdapUri", ""};
 inline constexpr TextSetting LDAP_BASE{SECTION_SETTINGS, "LdapBase", ""};
 } // namespace Settings
+} // namespace quorvane

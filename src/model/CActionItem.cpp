@@ -3,9 +3,10 @@
 #include "model/CMinutesArchive.h"
 #include "model/Clock.h"
 
-CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, Clock::Now()) {}
+CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, quorvane::Clock::Now()) {}
 
-CActionItem::CActionItem(CMinutesItem* parent, const DateTime& due) : CMinutesItem(parent), m_due(due)
+CActionItem::CActionItem(CMinutesItem* parent, const quorvane::DateTime& due)
+    : CMinutesItem(parent), m_due(due)
 {
     SetExpanded(true);
 }

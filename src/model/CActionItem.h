@@ -12,7 +12,7 @@ class CActionItem : public CMinutesItem
 public:
     explicit CActionItem(CMinutesItem* parent);
     // With a given due date instead of now (loading sets it anyway, without asking the clock).
-    CActionItem(CMinutesItem* parent, const DateTime& due);
+    CActionItem(CMinutesItem* parent, const quorvane::DateTime& due);
 
     std::string GetTypeTag() const override { return TAG_ACTION_ITEM; }
     void Save(CMinutesArchive& archive) const override;
@@ -30,8 +30,8 @@ public:
 
     const std::string& GetAssignee() const { return m_assignee; }
     void SetAssignee(std::string assignee) { m_assignee = std::move(assignee); }
-    const DateTime& GetDue() const { return m_due; }
-    void SetDue(const DateTime& due) { m_due = due; }
+    const quorvane::DateTime& GetDue() const { return m_due; }
+    void SetDue(const quorvane::DateTime& due) { m_due = due; }
     const std::string& GetDiscussion() const { return m_discussion; }
     void SetDiscussion(std::string discussion) { m_discussion = std::move(discussion); }
     bool IsCompleted() const { return m_completed; }
@@ -39,7 +39,7 @@ public:
 
 private:
     std::string m_assignee;
-    DateTime m_due;           // now at construction; time part zero after a load
+    quorvane::DateTime m_due; // now at construction; time part zero after a load
     std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none
     bool m_completed = false;
 };

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 using quorvane::Result;
@@ -397,3 +399,4 @@ Result CAtomicFileWriter::Write(const std::string& target, Links links, const Pr
         SyncFolder(folder);
     return written;
 }
+} // namespace quorvane

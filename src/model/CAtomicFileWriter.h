@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <string>
 
+namespace quorvane
+{
 // Replaces a file so that it is either the complete new content or left as it was. The content goes to
 // an unnamed file in the target's folder, reaches the disk, and only then gets a name and replaces the
 // target, so a crash leaves neither a half-written file nor a stray one. Where the file system has no
@@ -34,3 +36,4 @@ public:
     static quorvane::Result Write(const std::string& target, Links links, const Producer& produce,
                                   const StreamWrapper& wrap = {});
 };
+} // namespace quorvane

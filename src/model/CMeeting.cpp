@@ -60,7 +60,7 @@ bool MayStartWithHeader(CMinutesArchive& archive)
 CMeeting::CMeeting() : CMinutesItem(nullptr)
 {
     // The next half hour from now, lasting thirty minutes, on today's date.
-    const DateTime now = Clock::Now();
+    const quorvane::DateTime now = quorvane::Clock::Now();
     m_start = now;
     m_end = now;
     m_start.second = 0;
@@ -175,7 +175,7 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
         }
         return {};
     }
-    catch (const ArchiveError&)
+    catch (const quorvane::ArchiveError&)
     {
     }
     catch (const std::bad_alloc&)
@@ -183,7 +183,7 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
     }
     archive.Abort();
     Clear();
-    m_start = Clock::Now();
+    m_start = quorvane::Clock::Now();
     m_end = m_start;
     m_title.clear();
     m_location.clear();
@@ -194,7 +194,7 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
 void CMeeting::RemoveChild(CMinutesItem* child)
 {
     if (child != nullptr && child->IsAgendaItem())
-        ItemList::Remove(m_agendaItems, child);
+        quorvane::ItemList::Remove(m_agendaItems, child);
 }
 
 std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after)
@@ -205,7 +205,7 @@ std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem
     if (!child->IsAgendaItem())
         return child;
     std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
-    return ItemList::Insert(m_agendaItems, std::move(item), after);
+    return quorvane::ItemList::Insert(m_agendaItems, std::move(item), after);
 }
 
 quorvane::Result CMeeting::CanHold(const CMinutesItem& child)
@@ -219,12 +219,12 @@ quorvane::Result CMeeting::CanHold(const CMinutesItem& child)
 
 void CMeeting::MoveChildUp(CMinutesItem* child)
 {
-    ItemList::MoveUp(m_agendaItems, child);
+    quorvane::ItemList::MoveUp(m_agendaItems, child);
 }
 
 void CMeeting::MoveChildDown(CMinutesItem* child)
 {
-    ItemList::MoveDown(m_agendaItems, child);
+    quorvane::ItemList::MoveDown(m_agendaItems, child);
 }
 
 void CMeeting::SetCurrentAgenda(CAgendaItem* item)
@@ -280,7 +280,7 @@ CAgendaItem& CMeeting::AppendAgendaItem(std::unique_ptr<CAgendaItem> item)
     return *m_agendaItems.emplace_back(std::move(item));
 }
 
-void CMeeting::SetStart(const DateTime& start)
+void CMeeting::SetStart(const quorvane::DateTime& start)
 {
     m_start = start;
     using namespace std::chrono;
@@ -311,16 +311,17 @@ void CMeeting::SetAttendees(const std::vector<quorvane::Attendee>& attendees)
     }
 }
 
-void CMeeting::FillTree(IOutlineBuilder& outline) const
+void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
 {
     outline.Clear();
-    const IOutlineBuilder::Node root = outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
+    const quorvane::IOutlineBuilder::Node root =
+        outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
 
     // Depth first with an explicit stack: a node's sub-items, then its actions, then its expansion.
     struct Frame
     {
         const CAgendaItem* item;
-        IOutlineBuilder::Node node;
+        quorvane::IOutlineBuilder::Node node;
         std::size_t nextSub;
     };
     std::vector<Frame> stack;
@@ -333,13 +334,14 @@ void CMeeting::FillTree(IOutlineBuilder& outline) const
             if (frame.nextSub < frame.item->GetSubItems().size())
             {
                 CAgendaItem* sub = frame.item->GetSubItems()[frame.nextSub++].get();
-                const IOutlineBuilder::Node node = outline.AddNode(frame.node, sub->GetTitle(), 2, sub);
+                const quorvane::IOutlineBuilder::Node node =
+                    outline.AddNode(frame.node, sub->GetTitle(), 2, sub);
                 stack.push_back({sub, node, 0});
                 continue;
             }
             for (const auto& action : frame.item->GetActionItems())
             {
-                const IOutlineBuilder::Node node = outline.AddNode(
+                const quorvane::IOutlineBuilder::Node node = outline.AddNode(
                     frame.node, action->GetTitle(), action->IsCompleted() ? 4 : 3, action.get());
                 outline.SetExpanded(node, false);
             }

@@ -45,16 +45,16 @@ public:
     // Puts the item at the end of the agenda; it now belongs to the meeting.
     CAgendaItem& AppendAgendaItem(std::unique_ptr<CAgendaItem> item);
 
-    void FillTree(IOutlineBuilder& outline) const;
+    void FillTree(quorvane::IOutlineBuilder& outline) const;
 
     const std::vector<std::unique_ptr<CAgendaItem>>& GetAgendaItems() const { return m_agendaItems; }
 
-    const DateTime& GetStart() const { return m_start; }
+    const quorvane::DateTime& GetStart() const { return m_start; }
     // The start as given, with the day of the week that its year, month and day fall on (a date that
     // does not exist keeps the given one).
-    void SetStart(const DateTime& start);
-    const DateTime& GetEnd() const { return m_end; }
-    void SetEnd(const DateTime& end) { m_end = end; }
+    void SetStart(const quorvane::DateTime& start);
+    const quorvane::DateTime& GetEnd() const { return m_end; }
+    void SetEnd(const quorvane::DateTime& end) { m_end = end; }
     const std::string& GetLocation() const { return m_location; }
     void SetLocation(std::string location) { m_location = std::move(location); }
     std::vector<quorvane::Attendee> GetAttendees() const;
@@ -63,8 +63,8 @@ public:
 private:
     void Clear();
 
-    DateTime m_start;
-    DateTime m_end; // only hour and minute are used
+    quorvane::DateTime m_start;
+    quorvane::DateTime m_end; // only hour and minute are used
     std::string m_location;
     std::vector<std::string> m_attendeeNames;
     std::vector<std::string> m_attendeeContacts;

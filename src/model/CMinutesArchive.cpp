@@ -53,7 +53,7 @@ CMinutesArchive::~CMinutesArchive()
         {
             WriteBuffer();
         }
-        catch (const ArchiveError&)
+        catch (const quorvane::ArchiveError&)
         {
             // Reported only through Flush.
         }
@@ -63,7 +63,7 @@ CMinutesArchive::~CMinutesArchive()
 void CMinutesArchive::CheckOpen() const
 {
     if (m_aborted)
-        throw ArchiveError("the meeting file was abandoned after an earlier failure");
+        throw quorvane::ArchiveError("the meeting file was abandoned after an earlier failure");
 }
 
 void CMinutesArchive::WriteBuffer()
@@ -73,7 +73,7 @@ void CMinutesArchive::WriteBuffer()
     m_out->write(m_buffer.get(), static_cast<std::streamsize>(m_end));
     m_end = 0;
     if (!*m_out)
-        throw ArchiveError("the meeting file could not be written");
+        throw quorvane::ArchiveError("the meeting file could not be written");
 }
 
 void CMinutesArchive::EnsureWritable(std::size_t count)
@@ -108,7 +108,7 @@ void CMinutesArchive::WriteByte(std::uint8_t value)
     m_buffer[m_end++] = static_cast<char>(value);
 }
 
-void CMinutesArchive::WriteDate(const DateTime& date)
+void CMinutesArchive::WriteDate(const quorvane::DateTime& date)
 {
     WriteWord(date.year);
     WriteWord(date.month);
@@ -125,7 +125,7 @@ void CMinutesArchive::WriteString(std::string_view text)
     std::u16string units;
     if (!ascii)
     {
-        units = Utf16::FromUtf8(text);
+        units = quorvane::Utf16::FromUtf8(text);
         if (units.size() > MAX_STRING_UNITS)
         {
             // Cut before a high surrogate whose partner would fall beyond the limit.
@@ -184,7 +184,7 @@ void CMinutesArchive::WriteBytes(std::string_view bytes)
     {
         m_out->write(bytes.data(), static_cast<std::streamsize>(direct));
         if (!*m_out)
-            throw ArchiveError("the meeting file could not be written");
+            throw quorvane::ArchiveError("the meeting file could not be written");
         bytes.remove_prefix(direct);
     }
     std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
@@ -194,7 +194,7 @@ void CMinutesArchive::WriteBytes(std::string_view bytes)
 void CMinutesArchive::WriteLengthAndBytes(std::string_view bytes)
 {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
-        throw ArchiveError("a discussion is too long for the meeting file");
+        throw quorvane::ArchiveError("a discussion is too long for the meeting file");
     WriteLong(static_cast<std::int32_t>(bytes.size()));
     WriteBytes(bytes);
 }
@@ -205,7 +205,7 @@ void CMinutesArchive::Flush()
     WriteBuffer();
     m_out->flush();
     if (!*m_out)
-        throw ArchiveError("the meeting file could not be written");
+        throw quorvane::ArchiveError("the meeting file could not be written");
 }
 
 std::size_t CMinutesArchive::ReadBlockSize() const
@@ -221,7 +221,7 @@ void CMinutesArchive::CheckAvailable(std::uint64_t count) const
 {
     CheckOpen();
     if (m_sized && count > m_remaining)
-        throw ArchiveError("the meeting file ends too early");
+        throw quorvane::ArchiveError("the meeting file ends too early");
 }
 
 void CMinutesArchive::Refill(std::size_t count)
@@ -250,7 +250,7 @@ void CMinutesArchive::Refill(std::size_t count)
     if (got == want)
         return;
     if (m_sized || m_in->bad())
-        throw ArchiveError("the meeting file could not be read");
+        throw quorvane::ArchiveError("the meeting file could not be read");
     m_ended = true;
 }
 
@@ -261,7 +261,7 @@ const char* CMinutesArchive::Take(std::size_t count)
     {
         Refill(count);
         if (m_end - m_begin < count)
-            throw ArchiveError("the meeting file ends too early");
+            throw quorvane::ArchiveError("the meeting file ends too early");
     }
     const char* data = m_buffer.get() + m_begin;
     m_begin += count;
@@ -289,7 +289,7 @@ std::uint8_t CMinutesArchive::ReadByte()
     return static_cast<std::uint8_t>(*Take(1));
 }
 
-void CMinutesArchive::ReadDate(DateTime& date)
+void CMinutesArchive::ReadDate(quorvane::DateTime& date)
 {
     date.year = ReadWord();
     date.month = ReadWord();
@@ -323,7 +323,7 @@ std::string CMinutesArchive::ReadString()
                     break;
                 units.push_back(unit);
             }
-            return Utf16::ToUtf8(units);
+            return quorvane::Utf16::ToUtf8(units);
         }
         text[i] = static_cast<char>(low);
     }
@@ -347,7 +347,7 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
             if (m_begin == m_end)
                 Refill(1);
             if (m_begin == m_end)
-                throw ArchiveError("the meeting file ends too early");
+                throw quorvane::ArchiveError("the meeting file ends too early");
             const std::size_t piece = std::min(count - bytes.size(), m_end - m_begin);
             bytes.append(m_buffer.get() + m_begin, piece);
             m_begin += piece;
@@ -366,7 +366,7 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
     {
         m_in->read(bytes.data() + buffered, static_cast<std::streamsize>(rest));
         if (static_cast<std::size_t>(m_in->gcount()) != rest)
-            throw ArchiveError("the meeting file could not be read");
+            throw quorvane::ArchiveError("the meeting file could not be read");
         m_remaining -= rest;
     }
     return bytes;
@@ -386,7 +386,7 @@ std::string CMinutesArchive::ReadLengthAndBytes()
 {
     const std::int32_t length = ReadLong();
     if (length < 0 || (m_sized && static_cast<std::uint64_t>(length) > m_remaining))
-        throw ArchiveError("a length in the meeting file is larger than the file");
+        throw quorvane::ArchiveError("a length in the meeting file is larger than the file");
     return ReadBytes(static_cast<std::size_t>(length));
 }
 
@@ -396,7 +396,7 @@ std::size_t CMinutesArchive::ReadCount(std::size_t minRecordBytes)
     if (count <= 0)
         return 0;
     if (m_sized && static_cast<std::uint64_t>(count) * std::max<std::size_t>(minRecordBytes, 1) > m_remaining)
-        throw ArchiveError("a count in the meeting file is larger than the file");
+        throw quorvane::ArchiveError("a count in the meeting file is larger than the file");
     return static_cast<std::size_t>(count);
 }
 

@@ -38,7 +38,7 @@ public:
     void WriteLong(std::int32_t value);
     void WriteByte(std::uint8_t value);
     // Year, month, day of week and day, as four Words.
-    void WriteDate(const DateTime& date);
+    void WriteDate(const quorvane::DateTime& date);
     // Invalid UTF-8 becomes U+FFFD; a text longer than MAX_STRING_UNITS is cut at a character boundary.
     void WriteString(std::string_view text);
     void WriteBytes(std::string_view bytes);
@@ -51,7 +51,7 @@ public:
     std::int32_t ReadLong();
     std::uint8_t ReadByte();
     // Reads year, month, day of week and day into date; the time fields are left alone.
-    void ReadDate(DateTime& date);
+    void ReadDate(quorvane::DateTime& date);
     // The units up to the first NUL (all of them when there is none), as UTF-8.
     std::string ReadString();
     std::string ReadBytes(std::size_t count);

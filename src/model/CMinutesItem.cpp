@@ -12,13 +12,14 @@ CMinutesItem* Sibling(const CMinutesItem& item, int offset)
     if (parent == nullptr)
         return nullptr;
     if (parent->IsMeeting())
-        return ItemList::Neighbour(static_cast<const CMeeting*>(parent)->GetAgendaItems(), &item, offset);
+        return quorvane::ItemList::Neighbour(static_cast<const CMeeting*>(parent)->GetAgendaItems(), &item,
+                                             offset);
     if (!parent->IsAgendaItem())
         return nullptr;
     const auto* agenda = static_cast<const CAgendaItem*>(parent);
-    if (CMinutesItem* sibling = ItemList::Neighbour(agenda->GetSubItems(), &item, offset))
+    if (CMinutesItem* sibling = quorvane::ItemList::Neighbour(agenda->GetSubItems(), &item, offset))
         return sibling;
-    return ItemList::Neighbour(agenda->GetActionItems(), &item, offset);
+    return quorvane::ItemList::Neighbour(agenda->GetActionItems(), &item, offset);
 }
 } // namespace
 

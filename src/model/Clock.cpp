@@ -3,6 +3,8 @@
 #include <ctime>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 Clock::Source& InstalledSource()
@@ -40,3 +42,4 @@ DateTime Clock::SystemNow()
     now.millisecond = static_cast<std::uint16_t>(ts.tv_nsec / 1000000);
     return now;
 }
+} // namespace quorvane

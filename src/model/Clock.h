@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace quorvane
+{
 // "Now" for the whole program. Tests replace the source so they can stand at any moment (23:40, say).
 class Clock
 {
@@ -19,3 +21,4 @@ public:
     // The system's local time, whatever source is installed.
     static DateTime SystemNow();
 };
+} // namespace quorvane

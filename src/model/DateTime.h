@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace quorvane
+{
 // A local date and time in eight unsigned 16-bit fields; the meeting file stores some of them as Words.
 struct DateTime
 {
@@ -16,3 +18,4 @@ struct DateTime
 
     bool operator==(const DateTime&) const = default;
 };
+} // namespace quorvane

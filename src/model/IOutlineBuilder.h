@@ -4,6 +4,8 @@
 
 class CMinutesItem;
 
+namespace quorvane
+{
 // What the meeting needs from an outline (the overview tree) to rebuild it from the item tree.
 class IOutlineBuilder
 {
@@ -17,3 +19,4 @@ public:
     virtual Node AddNode(Node parent, const std::string& label, int image, CMinutesItem* item) = 0;
     virtual void SetExpanded(Node node, bool expanded) = 0;
 };
+} // namespace quorvane

@@ -6,6 +6,8 @@
 
 class CMinutesItem;
 
+namespace quorvane
+{
 // The operations shared by every owning item list (the meeting's agenda, an agenda item's sub-items and
 // action items). Items are looked up by identity.
 class ItemList
@@ -79,3 +81,4 @@ public:
         return list[static_cast<std::size_t>(index)].get();
     }
 };
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace quorvane
+{
 namespace
 {
 constexpr char32_t REPLACEMENT = 0xFFFD;
@@ -140,3 +142,4 @@ std::string Utf16::ToUtf8(std::u16string_view units)
     }
     return out;
 }
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane
+{
 // Conversion between the program's UTF-8 texts and UTF-16 code units, surrogate pairs included.
 // Neither direction fails: what cannot be converted becomes U+FFFD, so a text is never dropped whole.
 class Utf16
@@ -13,3 +15,4 @@ public:
     // An unpaired surrogate gives U+FFFD.
     static std::string ToUtf8(std::u16string_view units);
 };
+} // namespace quorvane

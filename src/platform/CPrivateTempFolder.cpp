@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 // A folder of the user's own that nobody else can write into.
@@ -97,3 +99,4 @@ quorvane::ResultOf<std::string> CPrivateTempFolder::Path()
                              "Cannot create a private temporary folder in " + base + ": " + reason + ".",
                              "Quorvane"};
 }
+} // namespace quorvane

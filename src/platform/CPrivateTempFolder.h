@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorvane
+{
 // The user's private temporary folder: "quorvane" under $XDG_RUNTIME_DIR when that is a folder of the
 // user's own, else "quorvane-UID" under the system temporary folder ($TMPDIR, else /tmp). It must be a
 // real folder (not a symbolic link) owned by the user with mode 0700. When that name is taken by anything
@@ -26,3 +28,4 @@ private:
     std::string m_baseFolder;
     std::string m_path;
 };
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* ORGANISATION = "Fettlewood";
@@ -92,3 +94,4 @@ void CQSettingsStore::WriteText(const std::string& section, const std::string& e
 {
     Store(m_path, section, entry, QVariant(QString::fromStdString(text)));
 }
+} // namespace quorvane

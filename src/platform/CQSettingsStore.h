@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quorvane
+{
 // The settings store as an INI file in the user's configuration folder ($XDG_CONFIG_HOME, else
 // ~/.config): Fettlewood/Quorvane.ini, one INI group per section. Every write reaches the file at once
 // and every read looks at the file as it is now, so a value written by one process is read by the next.
@@ -31,3 +33,4 @@ public:
 private:
     QString m_path;
 };
+} // namespace quorvane

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 // Margins of the printed page in twips.
@@ -256,3 +258,4 @@ bool CPrintLayout::Print(QPagedPaintDevice& device, const std::function<bool(int
     }
     return painter.end();
 }
+} // namespace quorvane

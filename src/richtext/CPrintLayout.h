@@ -11,6 +11,8 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
 
+namespace quorvane
+{
 // Prints a QTextDocument on the pages of a printer or PDF writer as the minutes are printed: text between
 // fixed margins, a page ending at each page-marker paragraph (which is never drawn) and "Page N" at the
 // foot of every page.
@@ -46,3 +48,4 @@ private:
     double m_footerTop = 0;                         // device pixels
     std::vector<std::pair<double, double>> m_pages; // the layout's top and bottom of each page's text
 };
+} // namespace quorvane

@@ -9,6 +9,8 @@
 
 #include <new>
 
+namespace quorvane
+{
 namespace
 {
 QString PlainText(QByteArrayView bytes)
@@ -58,3 +60,4 @@ bool CRtfReader::Read(QByteArrayView bytes, QTextDocument& document)
     document.setUndoRedoEnabled(undo);
     return read;
 }
+} // namespace quorvane

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quorvane
+{
 namespace
 {
 const char SYMBOL_FONT[] = "Symbol";
@@ -587,3 +589,4 @@ void CRtfWriter::Char(char c)
     m_needDelimiter = false;
     m_dropped = false;
 }
+} // namespace quorvane

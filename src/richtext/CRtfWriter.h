@@ -15,6 +15,8 @@ class QTextImageFormat;
 class QTextList;
 class QTextTable;
 
+namespace quorvane
+{
 // Writes a QTextDocument as RTF in the form a rich-edit control writes: everything the editor shows (fonts,
 // colours, emphasis, raised and lowered text, highlight, alignment, indents and spacing, lists with their
 // levels, tables, pictures). The output depends on nothing but the document, and reading it back and writing
@@ -85,3 +87,4 @@ private:
     std::vector<ListDef> m_lists;
     QHash<const QTextList*, int> m_listIndex;
 };
+} // namespace quorvane

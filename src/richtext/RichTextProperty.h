@@ -2,6 +2,8 @@
 
 #include <QTextFormat>
 
+namespace quorvane
+{
 // Properties the reader puts on the formats it makes: on image characters, so that the writer can give back
 // what it read, and on text, so that formats are told apart quickly.
 namespace RichTextProperty
@@ -15,3 +17,4 @@ constexpr int PNG_DATA = QTextFormat::UserProperty + 2;
 // number of fonts to find a format among them.
 constexpr int FAMILY_HASH = QTextFormat::UserProperty + 3;
 } // namespace RichTextProperty
+} // namespace quorvane

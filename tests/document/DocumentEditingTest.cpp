@@ -136,23 +136,24 @@ TEST_F(DocumentEditing, AddCommandsPlaceTheNewItem)
 
 TEST_F(DocumentEditing, MovesStayWithinTheirListAndMarkModified)
 {
-    doc->EditItem(ITEM_MOVE_DOWN, Find("A1"), false, false);
+    doc->EditItem(quorvane::ITEM_MOVE_DOWN, Find("A1"), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "    2 A2", "    2 A1", "    3 a1", "  1 B", "    3 b1"}));
     EXPECT_EQ(log, (Lines{"commit", "commit", "slip 1", "reload A1"}));
     EXPECT_TRUE(doc->IsModified());
 
-    doc->EditItem(ITEM_MOVE_DOWN, Find("A1"), false, false); // last sub-item: the action stays below
-    doc->EditItem(ITEM_MOVE_UP, Find("a1"), false, false);   // first action item
-    doc->EditItem(ITEM_MOVE_UP, Find("B"), false, false);
+    doc->EditItem(quorvane::ITEM_MOVE_DOWN, Find("A1"), false,
+                  false);                                            // last sub-item: the action stays below
+    doc->EditItem(quorvane::ITEM_MOVE_UP, Find("a1"), false, false); // first action item
+    doc->EditItem(quorvane::ITEM_MOVE_UP, Find("B"), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 B", "    3 b1", "  1 A", "    2 A2", "    2 A1", "    3 a1"}));
     EXPECT_FALSE(Find("A1")->GetNextSibling());
     EXPECT_FALSE(Find("a1")->GetPrevSibling());
 
     OpenSample();
-    doc->EditItem(ITEM_MOVE_UP, doc->GetMeeting(), false, false);
-    doc->EditItem(ITEM_CUT, doc->GetMeeting(), true, false);
+    doc->EditItem(quorvane::ITEM_MOVE_UP, doc->GetMeeting(), false, false);
+    doc->EditItem(quorvane::ITEM_CUT, doc->GetMeeting(), true, false);
     EXPECT_EQ(window->Describe(), SAMPLE_TREE);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(log, (Lines{"commit", "commit"}));
@@ -216,11 +217,11 @@ TEST_F(DocumentEditing, PastePlacesTheCopyByTheTable)
     {
         SCOPED_TRACE(std::string(c.held) + " on " + c.target + (c.nest ? " nested" : ""));
         OpenSample();
-        doc->EditItem(ITEM_COPY, Find(c.held), false, false);
+        doc->EditItem(quorvane::ITEM_COPY, Find(c.held), false, false);
         EXPECT_FALSE(doc->IsModified()); // copying changes nothing
         CMinutesItem* target = std::string(c.target) == "Weekly" ? doc->GetMeeting() : Find(c.target);
         log.clear();
-        doc->EditItem(ITEM_PASTE, target, false, c.nest);
+        doc->EditItem(quorvane::ITEM_PASTE, target, false, c.nest);
         EXPECT_EQ(window->Describe(), c.tree);
         EXPECT_TRUE(doc->IsModified());
         CMinutesItem* pasted = doc->GetCurrentItem();
@@ -234,9 +235,9 @@ TEST_F(DocumentEditing, PastePlacesTheCopyByTheTable)
 TEST_F(DocumentEditing, PasteCopiesTheWholeBranchEveryTime)
 {
     static_cast<CAgendaItem*>(Find("A1"))->SetDiscussion("{\\rtf1 notes}");
-    doc->EditItem(ITEM_COPY, Find("A"), false, false);
-    doc->EditItem(ITEM_PASTE, Find("B"), false, true);
-    doc->EditItem(ITEM_PASTE, Find("B"), false, true);
+    doc->EditItem(quorvane::ITEM_COPY, Find("A"), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, true);
+    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, true);
     auto* b = static_cast<CAgendaItem*>(Find("B"));
     ASSERT_EQ(b->GetSubItems().size(), 2u);
     EXPECT_NE(b->GetSubItems()[0].get(), b->GetSubItems()[1].get());
@@ -249,8 +250,8 @@ TEST_F(DocumentEditing, PasteCopiesTheWholeBranchEveryTime)
 TEST_F(DocumentEditing, ActionPastedOnTheMeetingIsRefused)
 {
     Click("B");
-    doc->EditItem(ITEM_COPY, Find("b1"), false, false);
-    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, false);
+    doc->EditItem(quorvane::ITEM_COPY, Find("b1"), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, false);
     EXPECT_EQ(log,
               (Lines{"commit", "commit",
                      "message [Pellimore] Cannot Paste an Action in a Meeting.\nChoose an Agenda Item"}));
@@ -263,17 +264,17 @@ TEST_F(DocumentEditing, ActionPastedOnTheMeetingIsRefused)
 TEST_F(DocumentEditing, CutRemovesTheBranchAndSelectsItsParent)
 {
     Click("A");
-    doc->EditItem(ITEM_CUT, Find("A"), true, false);
+    doc->EditItem(quorvane::ITEM_CUT, Find("A"), true, false);
     EXPECT_EQ(window->Describe(), (Lines{"0 Weekly", "  1 B", "    3 b1"}));
     EXPECT_EQ(doc->GetCurrentItem(), doc->GetMeeting());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->QueryCommand(CommandId::EditPaste), std::nullopt); // the overview enables Paste
+    EXPECT_EQ(doc->QueryCommand(quorvane::CommandId::EditPaste), std::nullopt); // the overview enables Paste
     EXPECT_TRUE(doc->HasHeldItem());
     EXPECT_EQ(doc->GetHeldItem()->GetParent(), nullptr);
     // The slip showing A is replaced before A goes; it never writes into the destroyed item.
     EXPECT_EQ(log, (Lines{"commit", "slip 0", "reload Weekly", "commit", "slip 0", "reload Weekly"}));
 
-    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "    2 A1", "    2 A2", "    3 a1", "  1 B", "    3 b1"}));
     EXPECT_EQ(doc->GetCurrentItem(), Find("A"));
@@ -282,7 +283,7 @@ TEST_F(DocumentEditing, CutRemovesTheBranchAndSelectsItsParent)
 TEST_F(DocumentEditing, CutOfAnItemThatIsNotShownLeavesTheSlip)
 {
     Click("b1");
-    doc->EditItem(ITEM_CUT, Find("A2"), true, false);
+    doc->EditItem(quorvane::ITEM_CUT, Find("A2"), true, false);
     EXPECT_EQ(log, (Lines{"commit", "commit", "slip 1", "reload A"}));
     EXPECT_EQ(doc->GetCurrentItem(), Find("A"));
 }
@@ -291,42 +292,42 @@ TEST_F(DocumentEditing, DropIsACutThenAPaste)
 {
     // An action dropped onto an action of another agenda item lands right behind it.
     Click("a1");
-    doc->EditItem(ITEM_CUT, Find("a1"), false, false);
+    doc->EditItem(quorvane::ITEM_CUT, Find("a1"), false, false);
     EXPECT_EQ(window->Describe(), (Lines{"0 Weekly", "  1 A", "    2 A1", "    2 A2", "  1 B", "    3 b1"}));
-    doc->EditItem(ITEM_PASTE, Find("b1"), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, Find("b1"), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "    2 A1", "    2 A2", "  1 B", "    3 b1", "    3 a1"}));
     EXPECT_EQ(doc->GetCurrentItem(), Find("a1"));
 
     // An agenda item dropped onto a top-level item: behind it, or its first sub-item with a key held.
-    doc->EditItem(ITEM_CUT, Find("A2"), false, false);
-    doc->EditItem(ITEM_PASTE, Find("B"), false, false);
-    doc->EditItem(ITEM_CUT, Find("A1"), false, false);
-    doc->EditItem(ITEM_PASTE, Find("B"), false, true);
+    doc->EditItem(quorvane::ITEM_CUT, Find("A2"), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, false);
+    doc->EditItem(quorvane::ITEM_CUT, Find("A1"), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, true);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "  1 B", "    2 A1", "    3 b1", "    3 a1", "  1 A2"}));
 
     // A dropped action refused by the meeting is gone from its old place; nothing points at it.
     log.clear();
-    doc->EditItem(ITEM_CUT, Find("b1"), false, false);
-    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, false);
+    doc->EditItem(quorvane::ITEM_CUT, Find("b1"), false, false);
+    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, false);
     EXPECT_EQ(window->Describe(), (Lines{"0 Weekly", "  1 A", "  1 B", "    2 A1", "    3 a1", "  1 A2"}));
     doc->UpdateAllViews(HINT_COMMIT);
 }
 
 TEST_F(DocumentEditing, HeldCopySurvivesNewAndOpen)
 {
-    doc->EditItem(ITEM_COPY, Find("B"), false, false);
-    user.newMeetings.push_back(NewMeetingAnswers{});
+    doc->EditItem(quorvane::ITEM_COPY, Find("B"), false, false);
+    user.newMeetings.push_back(quorvane::NewMeetingAnswers{});
     doc->OnFileNew();
-    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, true);
+    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, true);
     EXPECT_EQ(window->Describe(), (Lines{"0 (zulMeeting)", "  1 B", "    3 b1"}));
 
-    user.answers.push_back(IUserInteraction::Answer::No);
+    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
     const std::string other = WriteMeeting("empty.met", CMeeting());
     user.fileNames.push_back(other);
     doc->OnFileOpen();
-    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, true);
+    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, true);
     EXPECT_EQ(window->Describe(), (Lines{"0 (zulMeeting)", "  1 B", "    3 b1"}));
 }
 

@@ -26,7 +26,7 @@
 
 // A document as the program creates it, with a scripted user, the window, settings in memory, a private
 // temporary folder inside a scratch folder and the clock standing at Tuesday 15 December 2026, 09:10.
-class DocumentFixture : public ::testing::Test, public ITempFolder
+class DocumentFixture : public ::testing::Test, public quorvane::ITempFolder
 {
 protected:
     DocumentFixture() { std::filesystem::create_directory(m_scratch / "private"); }
@@ -46,9 +46,9 @@ protected:
         window = std::make_unique<FakeWindow>(log, *doc);
     }
 
-    static CommandId RecentFile(int index)
+    static quorvane::CommandId RecentFile(int index)
     {
-        return static_cast<CommandId>(static_cast<int>(CommandId::RecentFile1) + index);
+        return static_cast<quorvane::CommandId>(static_cast<int>(quorvane::CommandId::RecentFile1) + index);
     }
 
     std::string PathOf(const std::string& name) const { return (m_scratch / name).string(); }
@@ -58,7 +58,8 @@ protected:
     std::string WriteMeeting(const std::string& name, const CMeeting& meeting)
     {
         const std::string path = PathOf(name);
-        const quorvane::Result written = CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow);
+        const quorvane::Result written =
+            quorvane::CMeetingFile::Write(path, meeting, quorvane::CAtomicFileWriter::Links::Follow);
         EXPECT_TRUE(written.Ok()) << written.GetFailure().Message();
         return path;
     }
@@ -66,7 +67,7 @@ protected:
     static std::unique_ptr<CMeeting> ReadMeeting(const std::string& path)
     {
         auto meeting = std::make_unique<CMeeting>();
-        const quorvane::Result read = CMeetingFile::Read(path, *meeting);
+        const quorvane::Result read = quorvane::CMeetingFile::Read(path, *meeting);
         EXPECT_TRUE(read.Ok()) << read.GetFailure().Message();
         return meeting;
     }
@@ -150,7 +151,7 @@ protected:
 
     ScratchFolder m_scratch;
     ClockOverride clock{ClockOverride::At(9, 10)};
-    CMemorySettingsStore settings;
+    quorvane::CMemorySettingsStore settings;
     std::vector<std::string> log;
     FakeUser user{log, &settings};
     std::unique_ptr<CVexdalDoc> doc;

@@ -16,7 +16,9 @@
 // The main window with its two panes. The slip behaves as the real one does towards the items: it loads
 // the current item at HINT_RELOAD and reads it back at HINT_COMMIT, so a slip left on a destroyed item is
 // caught by the address sanitizer. The overview rebuilds from the document at every HINT_RELOAD.
-class FakeWindow : public IMainFrame, public IMinutesView, private IOutlineBuilder
+class FakeWindow : public quorvane::IMainFrame,
+                   public quorvane::IMinutesView,
+                   private quorvane::IOutlineBuilder
 {
 public:
     FakeWindow(std::vector<std::string>& log, CVexdalDoc& doc) : m_log(log), m_doc(doc)
@@ -110,7 +112,7 @@ private:
     // Whether item is the document's meeting or one of its items, as the overview would show them.
     bool IsInMeeting(const CMinutesItem* item) const
     {
-        struct Items : IOutlineBuilder
+        struct Items : quorvane::IOutlineBuilder
         {
             std::vector<const CMinutesItem*> all;
             void Clear() override { all.clear(); }

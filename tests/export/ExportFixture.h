@@ -42,9 +42,9 @@ public:
         return ReadFile(std::string(QUORVANE_TEST_DATA) + "/richtext/" + name);
     }
 
-    static DateTime At(int year, int month, int day, int hour = 0, int minute = 0)
+    static quorvane::DateTime At(int year, int month, int day, int hour = 0, int minute = 0)
     {
-        DateTime t;
+        quorvane::DateTime t;
         t.year = static_cast<std::uint16_t>(year);
         t.month = static_cast<std::uint16_t>(month);
         t.day = static_cast<std::uint16_t>(day);

@@ -173,7 +173,7 @@ TEST_F(RtfExporter, WeeklyMeetingComesOutByteForByte)
     const auto meeting = ExportFixture::WeeklyMeeting();
     const std::string rtf = Export(*meeting);
     EXPECT_EQ(rtf, WeeklyMeetingExport());
-    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
+    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(rtf));
 }
 
 TEST_F(RtfExporter, PageMarkersPrecedeEveryPageBreak)
@@ -228,7 +228,7 @@ TEST_F(RtfExporter, DeepSubItemsUseTheLevelTableAndNumberEveryLevel)
             "{\\pntext 2.\\tab}{\\fi-600\\li600\\tx600\\s6\\ls2\\ilvl0\\outlinelevel0\\b\\f7\\fs24 Second"),
         std::string::npos);
     EXPECT_NE(rtf.find("{\\par\\s11\\ilvl2\\outlinelevel10\\b\\f7\\fs20 ACTION:}\r\n"), std::string::npos);
-    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
+    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(rtf));
 }
 
 TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
@@ -238,7 +238,7 @@ TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
     for (int level = 1; level < 3000; ++level)
         item = &ExportFixture::AddSubItem(*item, "x");
     const std::string rtf = Export(meeting);
-    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
+    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(rtf));
     EXPECT_NE(rtf.find("\\s20\\ls2\\ilvl8\\outlinelevel8\\b\\f7\\fs20 x \\par}"), std::string::npos);
 }
 
@@ -257,8 +257,8 @@ TEST_F(RtfExporter, NonAsciiTextsBecomeUnicodeEscapes)
 TEST(RtfDateFormatter, FollowsBothPicturesInTheCLocale)
 {
     EnvironmentOverride locale("LC_ALL", "C");
-    const CRtfDateFormatter formatter;
-    DateTime tuesday = ExportFixture::At(2026, 12, 15, 9, 30);
+    const quorvane::CRtfDateFormatter formatter;
+    quorvane::DateTime tuesday = ExportFixture::At(2026, 12, 15, 9, 30);
     tuesday.dayOfWeek = 5; // a stale day of the week is not believed
     EXPECT_EQ(formatter.FormatDate(tuesday), "Tue, Dec 15 2026");
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2027, 1, 3)), "Sun, Jan 03 2027");
@@ -289,7 +289,7 @@ TEST(RtfDateFormatter, LocaleNamesAboveAsciiBecomeUnicodeEscapes)
         << "localedef and the fr_FR locale source (package locales) are needed";
     EnvironmentOverride path("LOCPATH", folder.Path().string());
     EnvironmentOverride all("LC_ALL", "fr_FR.UTF-8");
-    const CRtfDateFormatter formatter;
+    const quorvane::CRtfDateFormatter formatter;
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2026, 12, 15)), "mar., d\\u233?c. 15 2026");
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2026, 2, 3)), "mar., f\\u233?vr. 03 2026");
     // No AM/PM designator in this locale: the hour stays on the 12-hour clock, without a trailing blank.
@@ -454,7 +454,7 @@ TEST_F(RtfExporter, BinaryPictureLeavesTheRestOfTheMinutesReadable)
     meeting->GetAgendaItems()[0]->SetDiscussion("{\\rtf1 Before {\\pict\\pngblip\\bin3 {{{} After\\par}");
     const std::string path = (m_folder / "minutes.rtf").string();
     ASSERT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path).Ok());
-    EXPECT_TRUE(RtfBraces::IsWellFormed(ExportFixture::ReadFile(path)));
+    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(ExportFixture::ReadFile(path)));
     const std::string text = PandocText(path);
     for (const char* expected :
          {"Before", "After", "1.1. Detail", "2. Hiring", "Cara (Completed)", "Post ad"})

@@ -99,7 +99,7 @@ protected:
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     int starts = 0;
 
-    AutomationServices RecordingServices()
+    quorvane::AutomationServices RecordingServices()
     {
         return {settings, user, *this,
                 [this]
@@ -123,7 +123,7 @@ TEST_F(Automation, ConnectsToTheContactsAndRemembersThatItDid)
     EXPECT_TRUE(automation.GetContactItems());
     EXPECT_THAT(recorder->calls, ElementsAre("Application.GetNameSpace(\"MAPI\")",
                                              "NameSpace.GetDefaultFolder(10)", "Folder.Items()"));
-    EXPECT_EQ(settings.Read(Settings::NO_OUTLOOK), 0);
+    EXPECT_EQ(settings.Read(quorvane::Settings::NO_OUTLOOK), 0);
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -139,7 +139,7 @@ TEST_F(Automation, AFailedStepIsReportedAndNotTriedAgainAtTheNextStart)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.missing);
-        settings.Write(Settings::NO_OUTLOOK, 0);
+        settings.Write(quorvane::Settings::NO_OUTLOOK, 0);
         user.messages.clear();
         recorder->missing = {c.missing};
         {
@@ -150,7 +150,7 @@ TEST_F(Automation, AFailedStepIsReportedAndNotTriedAgainAtTheNextStart)
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_EQ(user.messages[0].text, c.message);
         EXPECT_EQ(user.messages[0].caption, "Quorvane");
-        EXPECT_EQ(settings.Read(Settings::NO_OUTLOOK), 1);
+        EXPECT_EQ(settings.Read(quorvane::Settings::NO_OUTLOOK), 1);
 
         const int before = starts;
         COutlookAutomation next(RecordingServices());
@@ -164,14 +164,14 @@ TEST_F(Automation, AServerThatCannotBeStartedFailsSilently)
     COutlookAutomation automation({settings, user, *this, [] { return nullptr; }});
     EXPECT_FALSE(automation.IsAvailable());
     EXPECT_TRUE(user.messages.empty());
-    EXPECT_EQ(settings.Read(Settings::NO_OUTLOOK), 1);
+    EXPECT_EQ(settings.Read(quorvane::Settings::NO_OUTLOOK), 1);
 }
 
 TEST_F(Automation, TheOneInstanceIsMadeOnFirstUseAndGoneAfterDeleting)
 {
     EXPECT_EQ(GetOutlookAutomation(), nullptr) << "nothing registered";
-    const AutomationServices services = RecordingServices();
-    SetAutomationServices(&services);
+    const quorvane::AutomationServices services = RecordingServices();
+    quorvane::SetAutomationServices(&services);
     COutlookAutomation* first = GetOutlookAutomation();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetOutlookAutomation(), first);
@@ -179,7 +179,7 @@ TEST_F(Automation, TheOneInstanceIsMadeOnFirstUseAndGoneAfterDeleting)
     DeleteOutlookAutomation();
     GetOutlookAutomation();
     EXPECT_EQ(starts, 2);
-    SetAutomationServices(nullptr);
+    quorvane::SetAutomationServices(nullptr);
     EXPECT_EQ(GetOutlookAutomation(), nullptr);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Automation, TheActionsAssigneesAndTheMeetingsLengthAreHandedOver)
     CMeeting meeting;
     meeting.SetAttendees(
         {{"Bob", "bob@example.com ", 1}, {"Jo Bob", "jo@example.com", 1}, {"Ann", "ann@example.com", 1}});
-    DateTime start{2026, 3, 0, 2, 10, 0, 0, 0};
+    quorvane::DateTime start{2026, 3, 0, 2, 10, 0, 0, 0};
     meeting.SetStart(start);
     meeting.SetEnd({2026, 3, 0, 2, 11, 30, 0, 0});
     meeting.SetTitle("Weekly");

@@ -151,7 +151,7 @@ TEST_F(ContactsFolder, FindsCardsOfTheFolderAndItsAddressBooks)
 
 TEST_F(ContactsFolder, AMissingFolderHasNoContacts)
 {
-    settings.Write(Settings::CONTACTS_FOLDER, (scratch / "none").string());
+    settings.Write(quorvane::Settings::CONTACTS_FOLDER, (scratch / "none").string());
     COutlookAutomation automation(Services());
     ASSERT_TRUE(automation.IsAvailable());
     EXPECT_TRUE(Find(automation, "[FullName] = \"a\"").empty());

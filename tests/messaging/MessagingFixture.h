@@ -22,11 +22,11 @@
 
 // The automation object over the real calendar bridge, with its folders in a scratch folder, settings in
 // memory and a user who records what is shown.
-class MessagingFixture : public ::testing::Test, public ITempFolder
+class MessagingFixture : public ::testing::Test, public quorvane::ITempFolder
 {
 protected:
     ScratchFolder scratch;
-    CMemorySettingsStore settings;
+    quorvane::CMemorySettingsStore settings;
     std::vector<std::string> log;
     FakeUser user{log, nullptr};
 
@@ -34,14 +34,14 @@ protected:
     {
         std::filesystem::create_directories(scratch / "tmp");
         std::filesystem::create_directories(scratch / "contacts");
-        settings.Write(Settings::ORGANIZER, "organizer@example.org");
-        settings.Write(Settings::CONTACTS_FOLDER, (scratch / "contacts").string());
-        settings.Write(Settings::OUTBOX_FOLDER, (scratch / "outbox").string());
+        settings.Write(quorvane::Settings::ORGANIZER, "organizer@example.org");
+        settings.Write(quorvane::Settings::CONTACTS_FOLDER, (scratch / "contacts").string());
+        settings.Write(quorvane::Settings::OUTBOX_FOLDER, (scratch / "outbox").string());
     }
 
     quorvane::ResultOf<std::string> Path() override { return (scratch / "tmp").string(); }
 
-    AutomationServices Services()
+    quorvane::AutomationServices Services()
     {
         return {settings, user, *this, [this] {
                     return quorvane::CBridgeApplication::Start(quorvane::CMessagingConfig::Read(settings));
@@ -96,8 +96,8 @@ inline std::vector<MailPart> MailParts(const std::string& mail)
         std::string encoded = mail.substr(blank + 4, next - blank - 4);
         std::erase(encoded, '\r');
         std::erase(encoded, '\n');
-        parts.push_back(
-            {mail.substr(headersStart, blank - headersStart), Base64::Decode(encoded).value_or("?")});
+        parts.push_back({mail.substr(headersStart, blank - headersStart),
+                         quorvane::Base64::Decode(encoded).value_or("?")});
         at = mail.compare(next, boundary.size() + 2, boundary + "--") == 0 ? std::string::npos : next;
     }
     return parts;

@@ -100,8 +100,8 @@ TEST_F(Requests, ABadRecipientOrMissingSenderStopsTheTasksWithAReason)
     {
         SCOPED_TRACE(c.recipient);
         user.messages.clear();
-        settings.Write(Settings::ORGANIZER, c.organizer);
-        settings.Write(Settings::NO_OUTLOOK, 0);
+        settings.Write(quorvane::Settings::ORGANIZER, c.organizer);
+        settings.Write(quorvane::Settings::NO_OUTLOOK, 0);
         COutlookAutomation automation(Services());
         automation.AssignTask({c.recipient, "bob@example.com"}, "Report", 1798761600, "notes");
         ASSERT_EQ(user.messages.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(Requests, ABadRecipientOrMissingSenderStopsTheTasksWithAReason)
 TEST_F(Requests, WithoutAnySenderTheUserIsToldWhatToSetUp)
 {
     ScratchFolder home;
-    settings.Write(Settings::ORGANIZER, "");
+    settings.Write(quorvane::Settings::ORGANIZER, "");
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home.Path().c_str(), 1);
     unsetenv("EMAIL");
@@ -236,7 +236,8 @@ TEST(MailHeader, NonAsciiAndLongValuesBecomeEncodedWordsOfWholeCharacters)
          at = field.find("=?UTF-8?B?", at + 1))
     {
         const std::size_t end = field.find("?=", at + 10);
-        const std::optional<std::string> word = Base64::Decode(field.substr(at + 10, end - at - 10));
+        const std::optional<std::string> word =
+            quorvane::Base64::Decode(field.substr(at + 10, end - at - 10));
         ASSERT_TRUE(word);
         // Each word decodes to whole characters on its own.
         EXPECT_TRUE(IsWholeUtf8(*word)) << *word;
@@ -300,9 +301,9 @@ protected:
         setenv("HOME", home.Path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
         unsetenv("EMAIL");
-        settings.Write(Settings::DIRECT_SENDING, 1);
+        settings.Write(quorvane::Settings::DIRECT_SENDING, 1);
         // The sender comes from the mail set-up.
-        settings.Write(Settings::ORGANIZER, "");
+        settings.Write(quorvane::Settings::ORGANIZER, "");
     }
     void TearDown() override { setenv("HOME", oldHome.c_str(), 1); }
 
@@ -361,7 +362,7 @@ TEST_F(DirectSending, AMailProgramThatFailsIsReported)
     for (const auto& c : cases)
     {
         user.messages.clear();
-        settings.Write(Settings::SENDMAIL_PROGRAM, c.program);
+        settings.Write(quorvane::Settings::SENDMAIL_PROGRAM, c.program);
         COutlookAutomation fresh(Services());
         fresh.AssignTask({"ann@example.com", "bob@example.com"}, "Report", 1798761600, "notes");
         ASSERT_EQ(user.messages.size(), 1u);

@@ -70,7 +70,7 @@ protected:
         EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
     }
 
-    const DateTime now = ClockOverride::At(11, 47, 5, 321);
+    const quorvane::DateTime now = ClockOverride::At(11, 47, 5, 321);
     ClockOverride clock{now};
 };
 

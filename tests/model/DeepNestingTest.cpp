@@ -24,7 +24,7 @@ std::size_t ChainDepth(const CAgendaItem& top, bool& parentsRight)
     return depth;
 }
 
-class CountingOutline : public IOutlineBuilder
+class CountingOutline : public quorvane::IOutlineBuilder
 {
 public:
     void Clear() override {}

@@ -73,7 +73,7 @@ TEST(MeetingTimes, StartAtNextHalfHourAndEndThirtyMinutesLater)
 
 TEST(ItemDefaults, NewItemsAreExpandedAndActionsDueNow)
 {
-    const DateTime now = ClockOverride::At(14, 7, 33, 512);
+    const quorvane::DateTime now = ClockOverride::At(14, 7, 33, 512);
     ClockOverride clock(now);
     CMeeting meeting;
     CAgendaItem agenda(&meeting);
@@ -106,7 +106,8 @@ TEST(MeetingStart, DayOfTheWeekFollowsTheDate)
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
         CMeeting meeting;
         meeting.SetStart({c.year, c.month, c.givenDayOfWeek, c.day, 14, 5, 6, 7});
-        EXPECT_EQ(meeting.GetStart(), (DateTime{c.year, c.month, c.expectedDayOfWeek, c.day, 14, 5, 6, 7}));
+        EXPECT_EQ(meeting.GetStart(),
+                  (quorvane::DateTime{c.year, c.month, c.expectedDayOfWeek, c.day, 14, 5, 6, 7}));
     }
 }
 
@@ -342,7 +343,7 @@ TEST(MeetingAdd, WithoutCurrentAgendaAnAgendaItemComesFirst)
 namespace
 {
 // Records the outline as text lines: depth, image, label and expansion.
-class RecordingOutline : public IOutlineBuilder
+class RecordingOutline : public quorvane::IOutlineBuilder
 {
 public:
     void Clear() override { lines.assign(1, "cleared"); }

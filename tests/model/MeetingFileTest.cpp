@@ -207,7 +207,7 @@ TEST(MeetingFileStrings, LongTextsAreCutAtACharacterBoundary)
 TEST_F(MeetingFile, RoundTripKeepsEverythingThatIsStored)
 {
     const std::unique_ptr<CMeeting> original = SmallMeeting();
-    DateTime start = original->GetStart();
+    quorvane::DateTime start = original->GetStart();
     start.second = 42;
     start.millisecond = 7;
     original->SetStart(start);
@@ -385,7 +385,7 @@ TEST_F(MeetingFile, AWriteFailureReachesTheCaller)
     FailingStreamBuffer buffer(target, 100);
     std::ostream out(&buffer);
     CMinutesArchive archive(out);
-    EXPECT_THROW(SmallMeeting()->Save(archive), ArchiveError);
+    EXPECT_THROW(SmallMeeting()->Save(archive), quorvane::ArchiveError);
 }
 
 TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)

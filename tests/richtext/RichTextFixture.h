@@ -40,7 +40,7 @@ public:
     static std::unique_ptr<QTextDocument> Read(QByteArrayView rtf)
     {
         auto document = std::make_unique<QTextDocument>();
-        EXPECT_TRUE(CRtfReader::Read(rtf, *document));
+        EXPECT_TRUE(quorvane::CRtfReader::Read(rtf, *document));
         return document;
     }
 

@@ -50,7 +50,7 @@ rlim_t MappedBytes()
     QTextDocument document;
     const rlimit limit{MappedBytes() + room, RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
-    const bool done = CRtfReader::Read(rtf, document);
+    const bool done = quorvane::CRtfReader::Read(rtf, document);
     std::exit(done == read && (done || document.isEmpty()) ? 0 : 1);
 }
 
@@ -161,8 +161,8 @@ TEST_F(RtfReaderLimitsTest, PictureAnnouncingMorePixelsThanItsDataCanHoldIsNotDe
         document->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
     EXPECT_LT(shown.width(), 100);
     EXPECT_EQ(picture.width(), 96);
-    EXPECT_EQ(picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray(), group);
-    EXPECT_TRUE(CRtfWriter::Write(*document).contains(group));
+    EXPECT_EQ(picture.property(quorvane::RichTextProperty::ORIGINAL_GROUP).toByteArray(), group);
+    EXPECT_TRUE(quorvane::CRtfWriter::Write(*document).contains(group));
 }
 
 TEST_F(RtfReaderLimitsTest, RunningOutOfMemoryIsAFailureAndLeavesTheDocumentEmpty)

@@ -84,7 +84,7 @@ TEST_F(RtfReaderTest, WordProcessorExportShowsFormattingListsTableAndPicture)
     const QTextCharFormat picture = FormatOf(*document, QString(QChar::ObjectReplacementCharacter));
     ASSERT_TRUE(picture.isImageFormat());
     EXPECT_EQ(picture.toImageFormat().width(), 16);
-    EXPECT_FALSE(picture.property(RichTextProperty::PNG_DATA).toByteArray().isEmpty());
+    EXPECT_FALSE(picture.property(quorvane::RichTextProperty::PNG_DATA).toByteArray().isEmpty());
     EXPECT_EQ(text.find(QString(QChar::ObjectReplacementCharacter).repeated(2).toStdString()),
               std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST_F(RtfReaderTest, EmptyDiscussionTemplateStartsInTheExportFontAtTenPoints)
     EXPECT_EQ(Family(format), "Verdana");
     EXPECT_EQ(format.fontPointSize(), 10);
     // Stored without an edit, it is still empty.
-    EXPECT_EQ(Text(*Read(CRtfWriter::Write(*document))), "");
+    EXPECT_EQ(Text(*Read(quorvane::CRtfWriter::Write(*document))), "");
 }
 
 struct TextCase
@@ -217,11 +217,11 @@ TEST_F(RtfReaderTest, MetafileShowsTheBitmapItCarriesAndKeepsItsGroup)
     EXPECT_EQ(image.size(), QSize(8, 8));
     EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 0, 0));
     EXPECT_EQ(picture.width(), 8);
-    const QByteArray group = picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray();
+    const QByteArray group = picture.property(quorvane::RichTextProperty::ORIGINAL_GROUP).toByteArray();
     EXPECT_TRUE(group.startsWith("{\\pict\\wmetafile8"));
     EXPECT_TRUE(rtf.contains(group));
     // Written back byte for byte.
-    EXPECT_TRUE(CRtfWriter::Write(*document).contains(group));
+    EXPECT_TRUE(quorvane::CRtfWriter::Write(*document).contains(group));
 }
 
 TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
@@ -235,7 +235,7 @@ TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
     const QByteArray rtf = "{\\rtf1 a" + metafile + "b" + emf + "c" + object + "d\\par}";
     const auto document = Read(rtf);
     EXPECT_EQ(Text(*document), "a\ufffcb\ufffcc\ufffcd");
-    const QByteArray written = CRtfWriter::Write(*document);
+    const QByteArray written = quorvane::CRtfWriter::Write(*document);
     for (const QByteArray& group : {metafile, emf, object})
         EXPECT_EQ(written.count(group), 1) << group.toStdString();
     // Placeholders have the picture's size: 1 inch by half an inch is 96 by 48 pixels.
@@ -246,7 +246,7 @@ TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
     QTextCursor cursor(document.get());
     cursor.setPosition(1);
     cursor.deleteChar();
-    EXPECT_FALSE(CRtfWriter::Write(*document).contains(metafile));
+    EXPECT_FALSE(quorvane::CRtfWriter::Write(*document).contains(metafile));
 }
 
 TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
@@ -263,16 +263,16 @@ TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
     EXPECT_EQ(image.size(), QSize(2, 1));
     const qsizetype start = rtf.indexOf("{\\shp{");
     const QByteArray shape = rtf.mid(start, rtf.indexOf("}}after") + 2 - start);
-    EXPECT_EQ(picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray(), shape);
-    const QByteArray written = CRtfWriter::Write(*document);
+    EXPECT_EQ(picture.property(quorvane::RichTextProperty::ORIGINAL_GROUP).toByteArray(), shape);
+    const QByteArray written = quorvane::CRtfWriter::Write(*document);
     EXPECT_EQ(written.count(shape), 1);
-    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
+    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(written)), written);
     // Of a damaged shape only the picture shows, so its kept group is the only copy of the rest.
     const QByteArray damaged = R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}})"
                                R"({\shp@x b{\pict\wmetafile8 01}}}c\par})";
-    const QByteArray once = CRtfWriter::Write(*Read(damaged));
+    const QByteArray once = quorvane::CRtfWriter::Write(*Read(damaged));
     EXPECT_EQ(Text(*Read(once)), "a\ufffcc");
-    EXPECT_EQ(CRtfWriter::Write(*Read(once)), once);
+    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(once)), once);
     // Shape properties outside a shape, and a shape without a picture, show nothing of their own; a stray
     // property name or value is no group to leave out.
     EXPECT_EQ(

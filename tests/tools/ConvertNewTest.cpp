@@ -17,7 +17,7 @@
 
 namespace
 {
-class ConvertNew : public ::testing::Test, public ITempFolder
+class ConvertNew : public ::testing::Test, public quorvane::ITempFolder
 {
 protected:
     ConvertNew()
@@ -27,11 +27,11 @@ protected:
 
         CMeeting board;
         board.SetTitle("Board");
-        DateTime start = board.GetStart();
+        quorvane::DateTime start = board.GetStart();
         start.hour = 14;
         start.minute = 0;
         board.SetStart(start);
-        DateTime end = board.GetEnd();
+        quorvane::DateTime end = board.GetEnd();
         end.hour = 15;
         end.minute = 30;
         board.SetEnd(end);
@@ -55,7 +55,9 @@ protected:
 
     void Write(const std::string& name, const CMeeting& meeting)
     {
-        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow).Ok());
+        ASSERT_TRUE(
+            quorvane::CMeetingFile::Write(File(name), meeting, quorvane::CAtomicFileWriter::Links::Follow)
+                .Ok());
     }
 
     static ProgramOutput Convert(std::vector<std::string> args)
@@ -71,10 +73,10 @@ protected:
     }
 
     // The File > New command of the program with the same answers, saved with Save As.
-    std::string MenuCommand(const NewMeetingAnswers& answers, const std::string& out)
+    std::string MenuCommand(const quorvane::NewMeetingAnswers& answers, const std::string& out)
     {
         std::vector<std::string> log;
-        CMemorySettingsStore settings;
+        quorvane::CMemorySettingsStore settings;
         FakeUser user(log, &settings);
         CVexdalDoc doc(settings, user, *this);
         doc.StartNewDocument(); // the first start
@@ -93,7 +95,7 @@ protected:
 
 TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
 {
-    NewMeetingAnswers answers;
+    quorvane::NewMeetingAnswers answers;
     answers.templatePath = File("board.mtt");
     answers.rollOverPath = File("steering.met");
     answers.useTemplate = true;
@@ -112,7 +114,7 @@ TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
         EXPECT_EQ(Bytes(File("tool.met")), MenuCommand(answers, File("menu.met")));
 
         CMeeting made;
-        ASSERT_TRUE(CMeetingFile::Read(File("tool.met"), made).Ok());
+        ASSERT_TRUE(quorvane::CMeetingFile::Read(File("tool.met"), made).Ok());
         EXPECT_EQ(made.GetTitle(), keepDetails ? "Board" : "Steering");
         EXPECT_EQ(made.GetAgendaItems().at(0)->GetTitle(), "Last Meetings Minutes");
         EXPECT_EQ(made.GetAgendaItems()

@@ -44,16 +44,18 @@ protected:
             {{"Ann", "ann@example.org ", 1}, {"Bob", "SMTP:bob@example.org", 1}, {"Cy", "555 1234  (w)", 1}});
         auto agenda = std::make_unique<CAgendaItem>(&meeting);
         agenda->SetTitle("Budget");
-        auto open = std::make_unique<CActionItem>(agenda.get(), DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+        auto open =
+            std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
         open->SetTitle("Book flights");
         open->SetAssignee("Ann; Bob; Cy; ");
         open->SetDiscussion("{\\rtf1 {\\pict 0102}}");
-        auto done = std::make_unique<CActionItem>(agenda.get(), DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+        auto done =
+            std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
         done->SetTitle("Done already");
         done->SetAssignee("Ann; ");
         done->SetCompleted(true);
         auto sub = std::make_unique<CAgendaItem>(agenda.get());
-        auto nested = std::make_unique<CActionItem>(sub.get(), DateTime{2027, 2, 0, 1, 0, 0, 0, 0});
+        auto nested = std::make_unique<CActionItem>(sub.get(), quorvane::DateTime{2027, 2, 0, 1, 0, 0, 0, 0});
         nested->SetTitle("Nested");
         nested->SetAssignee("Bob; ");
         sub->AppendActionItem(std::move(nested));
@@ -61,7 +63,8 @@ protected:
         agenda->AppendActionItem(std::move(done));
         agenda->AppendSubItem(std::move(sub));
         meeting.AppendAgendaItem(std::move(agenda));
-        EXPECT_TRUE(CMeetingFile::Write(meetingPath, meeting, CAtomicFileWriter::Links::Follow));
+        EXPECT_TRUE(
+            quorvane::CMeetingFile::Write(meetingPath, meeting, quorvane::CAtomicFileWriter::Links::Follow));
     }
 
     static ProgramOutput Convert(const std::vector<std::string>& args)

@@ -59,7 +59,7 @@ TEST_F(ConvertRtf, WritesTheSameMinutesAsTheExporter)
 
 TEST_F(ConvertRtf, UsesTheExportFontOfTheSettings)
 {
-    CQSettingsStore settings;
+    quorvane::CQSettingsStore settings;
     settings.WriteText("Settings", "RtfFont", "DejaVu Sans");
     settings.WriteInt("Settings", "RtfFontSet", 0);
     ASSERT_EQ(Convert({MeetingPath(), OutputPath()}).exitCode, 0);

@@ -123,7 +123,7 @@ TEST_F(ActionSlip, CompletedShowsTheCheckMarkAtOnce)
 
 TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
 {
-    DateTime due;
+    quorvane::DateTime due;
     due.year = 2026;
     due.month = 12;
     due.day = 20;
@@ -136,7 +136,7 @@ TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
     EXPECT_EQ(Find<QDateEdit>("due")->date(), QDate(2026, 12, 20));
     Find<QDateEdit>("due")->setDate(QDate(2027, 1, 5));
     ClickNode(QStringLiteral("A"));
-    DateTime expected = due;
+    quorvane::DateTime expected = due;
     expected.year = 2027;
     expected.month = 1;
     expected.day = 5;
@@ -148,8 +148,8 @@ TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
 TEST_F(ActionSlip, TitleListsOfferTheirOwnPickListAndKeepWhatWasTyped)
 {
     program.reset();
-    settings.Write(Settings::AGENDA_TITLES, "Welcome;Budget");
-    settings.Write(Settings::ACTION_TITLES, "Call;Write");
+    settings.Write(quorvane::Settings::AGENDA_TITLES, "Welcome;Budget");
+    settings.Write(quorvane::Settings::ACTION_TITLES, "Call;Write");
     StartProgram({QString::fromStdString(PathOf("weekly.met"))});
     const std::vector<std::pair<QString, QStringList>> cases = {
         {QStringLiteral("A1"), {"Welcome", "Budget"}}, // a sub-item has the agenda items' list

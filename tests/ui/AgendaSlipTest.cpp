@@ -86,15 +86,15 @@ protected:
         QTextImageFormat format;
         format.setName(QStringLiteral("p"));
         QTextCursor(&document).insertImage(format);
-        return CRtfWriter::Write(document).toStdString();
+        return quorvane::CRtfWriter::Write(document).toStdString();
     }
 
     // The colour of every picture's first pixel, in the order of the text.
     static QList<QRgb> PictureColors(const std::string& rtf)
     {
         QTextDocument document;
-        EXPECT_TRUE(
-            CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document));
+        EXPECT_TRUE(quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                                               document));
         return PictureColors(document);
     }
 
@@ -168,7 +168,7 @@ TEST_F(AgendaSlip, SelectingWithoutAChangeKeepsTheBytes)
     Doc().SetModifiedFlag(false);
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("y"));
-    frame->RunCommand(CommandId::EditUndo);
+    frame->RunCommand(quorvane::CommandId::EditUndo);
     ClickNode(QStringLiteral("B"));
     EXPECT_EQ(Item("A").GetDiscussion(), written);
     EXPECT_FALSE(Doc().IsModified());
@@ -201,8 +201,8 @@ TEST_F(AgendaSlip, FormattingCommandsReachTheStoredTextAndTheExport)
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("plain strong"));
     SelectWord(6, 6);
-    frame->RunCommand(CommandId::FormatBold);
-    frame->RunCommand(CommandId::FormatItalic);
+    frame->RunCommand(quorvane::CommandId::FormatBold);
+    frame->RunCommand(quorvane::CommandId::FormatItalic);
     OnNextModal(
         [this](QWidget* dialog)
         {
@@ -213,13 +213,13 @@ TEST_F(AgendaSlip, FormattingCommandsReachTheStoredTextAndTheExport)
             colors->setCurrentColor(QColor(0xC0, 0x10, 0x20));
             colors->accept();
         });
-    frame->RunCommand(CommandId::FormatColor);
+    frame->RunCommand(quorvane::CommandId::FormatColor);
     EXPECT_TRUE(Editor()->IsActiveView());
     frame->UpdateCommandStates();
-    EXPECT_TRUE(frame->Action(CommandId::FormatBold)->isChecked());
-    EXPECT_TRUE(frame->Action(CommandId::FormatItalic)->isChecked());
-    EXPECT_FALSE(frame->Action(CommandId::FormatUnderline)->isChecked());
-    EXPECT_TRUE(frame->Action(CommandId::AlignLeft)->isChecked());
+    EXPECT_TRUE(frame->Action(quorvane::CommandId::FormatBold)->isChecked());
+    EXPECT_TRUE(frame->Action(quorvane::CommandId::FormatItalic)->isChecked());
+    EXPECT_FALSE(frame->Action(quorvane::CommandId::FormatUnderline)->isChecked());
+    EXPECT_TRUE(frame->Action(quorvane::CommandId::AlignLeft)->isChecked());
 
     ClickNode(QStringLiteral("B"));
     const std::string stored = Item("A").GetDiscussion();
@@ -238,14 +238,15 @@ TEST_F(AgendaSlip, TheEditorIsTheActiveViewWhileItHasTheFocus)
 {
     ClickNode(QStringLiteral("A"));
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled()); // the title field has the focus
-    EXPECT_TRUE(frame->Action(CommandId::NextPane)->isEnabled());
+    EXPECT_FALSE(
+        frame->Action(quorvane::CommandId::FormatBold)->isEnabled()); // the title field has the focus
+    EXPECT_TRUE(frame->Action(quorvane::CommandId::NextPane)->isEnabled());
 
     FocusEditor();
-    EXPECT_TRUE(frame->Action(CommandId::FormatBold)->isEnabled());
-    EXPECT_TRUE(frame->Action(CommandId::EditPasteSpecial)->isEnabled() == Editor()->canPaste());
-    EXPECT_FALSE(frame->Action(CommandId::NextPane)->isEnabled());
-    EXPECT_FALSE(frame->Action(CommandId::EditCopy)->isEnabled()); // nothing selected
+    EXPECT_TRUE(frame->Action(quorvane::CommandId::FormatBold)->isEnabled());
+    EXPECT_TRUE(frame->Action(quorvane::CommandId::EditPasteSpecial)->isEnabled() == Editor()->canPaste());
+    EXPECT_FALSE(frame->Action(quorvane::CommandId::NextPane)->isEnabled());
+    EXPECT_FALSE(frame->Action(quorvane::CommandId::EditCopy)->isEnabled()); // nothing selected
     QTest::keyClick(Editor(), Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), Editor());
 
@@ -258,7 +259,7 @@ TEST_F(AgendaSlip, TheEditorIsTheActiveViewWhileItHasTheFocus)
     QApplication::processEvents();
     frame->UpdateCommandStates();
     EXPECT_FALSE(Editor()->IsActiveView());
-    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled());
+    EXPECT_FALSE(frame->Action(quorvane::CommandId::FormatBold)->isEnabled());
 }
 
 TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
@@ -266,7 +267,7 @@ TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
     const std::string path = Doc().GetPathName();
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("Saved from the editor"));
-    EXPECT_TRUE(frame->RunCommand(CommandId::FileSave));
+    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
     EXPECT_FALSE(Doc().IsModified());
     const auto saved = ReadMeeting(path);
     EXPECT_TRUE(Contains(saved->GetAgendaItems()[0]->GetDiscussion(), "Saved from the editor"));
@@ -301,7 +302,7 @@ TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
         c.fill(*data);
         QApplication::clipboard()->setMimeData(data);
         FocusEditor();
-        frame->RunCommand(CommandId::EditPaste);
+        frame->RunCommand(quorvane::CommandId::EditPaste);
         ClickNode(QStringLiteral("B"));
         EXPECT_TRUE(Contains(Item("A").GetDiscussion(), c.expected))
             << c.name << ": " << Item("A").GetDiscussion();
@@ -326,7 +327,7 @@ TEST_F(AgendaSlip, PasteSpecialPastesTheChosenFormOnly)
             choice->setTextValue(QStringLiteral("Unformatted Text"));
             choice->accept();
         });
-    frame->RunCommand(CommandId::EditPasteSpecial);
+    frame->RunCommand(quorvane::CommandId::EditPasteSpecial);
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Bold words"));
     ClickNode(QStringLiteral("B"));
     EXPECT_FALSE(Contains(Item("A").GetDiscussion(), "\\b")) << Item("A").GetDiscussion();
@@ -341,11 +342,11 @@ TEST_F(AgendaSlip, CopiedPicturesTravelWithTheirImage)
     ClickNode(QStringLiteral("A"));
     FocusEditor();
     Editor()->selectAll();
-    frame->RunCommand(CommandId::EditCopy);
+    frame->RunCommand(quorvane::CommandId::EditCopy);
     ClickNode(QStringLiteral("B"));
     FocusEditor();
     Editor()->moveCursor(QTextCursor::End);
-    frame->RunCommand(CommandId::EditPaste);
+    frame->RunCommand(quorvane::CommandId::EditPaste);
     const QList<QRgb> expected = {qRgb(0, 0, 255), qRgb(255, 0, 0)};
     EXPECT_EQ(PictureColors(*Editor()->document()), expected); // as shown
     ClickNode(QStringLiteral("A"));

@@ -164,14 +164,14 @@ TEST_F(AutoSaveRecovery, ASaveOrANormalCloseRemovesTheAutomaticSave)
     std::getline(record, recorded);
     EXPECT_EQ(recorded, PathOf("weekly.met"));
 
-    EXPECT_TRUE(frame->RunCommand(CommandId::FileSave));
+    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
     EXPECT_TRUE(PrivateNames().empty());
 
     Find<QComboBox>("title")->setEditText(QStringLiteral("Edited again"));
     timer->start();
     QTRY_VERIFY(std::filesystem::exists(AutoSavePath()));
     timer->stop();
-    user.answers.push_back(IUserInteraction::Answer::No);
+    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(PrivateNames().empty());
 }

@@ -23,21 +23,21 @@ protected:
     {
         std::filesystem::create_directory(PathOf("contacts"));
         std::filesystem::copy_file(QUORVANE_TEST_DATA "/messaging/dialect-3.0.vcf", PathOf("contacts/a.vcf"));
-        settings.Write(Settings::CONTACTS_FOLDER, PathOf("contacts"));
+        settings.Write(quorvane::Settings::CONTACTS_FOLDER, PathOf("contacts"));
     }
     void TearDown() override
     {
         dialog.reset();
-        SetAutomationServices(nullptr);
+        quorvane::SetAutomationServices(nullptr);
     }
 
     void Open()
     {
-        const AutomationServices services{settings, user, *this, [this] {
-                                              return quorvane::CBridgeApplication::Start(
-                                                  quorvane::CMessagingConfig::Read(settings));
-                                          }};
-        SetAutomationServices(&services);
+        const quorvane::AutomationServices services{settings, user, *this, [this] {
+                                                        return quorvane::CBridgeApplication::Start(
+                                                            quorvane::CMessagingConfig::Read(settings));
+                                                    }};
+        quorvane::SetAutomationServices(&services);
         dialog = std::make_unique<CChooseContactsDlg>(user, attendees, nullptr);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -94,7 +94,7 @@ TEST_F(ContactsFind, ClickingARowOffersItsAddressesAndShowsTheRow)
 
 TEST_F(ContactsFind, AnAddressBookThatCannotBeReachedIsToldAtOpening)
 {
-    settings.Write(Settings::LDAP_URI, "ldap://127.0.0.1:1");
+    settings.Write(quorvane::Settings::LDAP_URI, "ldap://127.0.0.1:1");
     Open();
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Logon Failed");

@@ -11,9 +11,9 @@
 
 namespace
 {
-DateTime At(int year, int month, int day, int hour, int minute, int second = 0)
+quorvane::DateTime At(int year, int month, int day, int hour, int minute, int second = 0)
 {
-    DateTime t;
+    quorvane::DateTime t;
     t.year = static_cast<std::uint16_t>(year);
     t.month = static_cast<std::uint16_t>(month);
     t.day = static_cast<std::uint16_t>(day);
@@ -117,7 +117,7 @@ TEST_F(MeetingSlip, EachHeaderFieldMarksTheDocumentChanged)
 TEST_F(MeetingSlip, ADateThePickerCannotShowIsKeptUntilTheUserChangesIt)
 {
     auto damaged = SampleMeeting();
-    DateTime start = At(2026, 12, 15, 10, 0);
+    quorvane::DateTime start = At(2026, 12, 15, 10, 0);
     start.month = 13;
     start.hour = 25;
     damaged->SetStart(start);
@@ -131,7 +131,7 @@ TEST_F(MeetingSlip, ADateThePickerCannotShowIsKeptUntilTheUserChangesIt)
 TEST_F(MeetingSlip, OpeningAPickListKeepsWhatWasTyped)
 {
     program.reset();
-    settings.Write(Settings::MEETING_TITLES, "Board;Annual General Meeting");
+    settings.Write(quorvane::Settings::MEETING_TITLES, "Board;Annual General Meeting");
     StartProgram({QString::fromStdString(PathOf("weekly.met"))});
     auto* title = Find<QComboBox>("title");
     title->setEditText(QStringLiteral("Typed"));

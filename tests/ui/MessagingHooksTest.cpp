@@ -16,8 +16,8 @@ class MessagingHooks : public UiFixture
 protected:
     void SetUp() override
     {
-        settings.Write(Settings::ORGANIZER, "chair@example.org");
-        settings.Write(Settings::OUTBOX_FOLDER, PathOf("outbox"));
+        settings.Write(quorvane::Settings::ORGANIZER, "chair@example.org");
+        settings.Write(quorvane::Settings::OUTBOX_FOLDER, PathOf("outbox"));
     }
 
     std::vector<std::string> Outbox() const
@@ -39,11 +39,11 @@ TEST_F(MessagingHooks, InviteAttendeesSendsTheMeetingRequestWithTheAgenda)
     auto* invite = Find<QPushButton>("inviteAttendees");
     ASSERT_TRUE(invite->isVisible());
 
-    user.answers = {IUserInteraction::Answer::No};
+    user.answers = {quorvane::IUserInteraction::Answer::No};
     QTest::mouseClick(invite, Qt::LeftButton);
     EXPECT_TRUE(Outbox().empty());
 
-    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
+    user.answers = {quorvane::IUserInteraction::Answer::Yes, quorvane::IUserInteraction::Answer::No};
     QTest::mouseClick(invite, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(user.messages.size(), 3u) << user.messages.back().text;
@@ -70,11 +70,11 @@ TEST_F(MessagingHooks, AssignTaskSendsTheSlipsFieldsToTheTickedRows)
     ASSERT_TRUE(assign->isVisible());
     Find<QComboBox>("title")->setEditText(QStringLiteral("Send the figures"));
 
-    user.answers = {IUserInteraction::Answer::No};
+    user.answers = {quorvane::IUserInteraction::Answer::No};
     QTest::mouseClick(assign, Qt::LeftButton);
     EXPECT_TRUE(Outbox().empty());
 
-    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
+    user.answers = {quorvane::IUserInteraction::Answer::Yes, quorvane::IUserInteraction::Answer::No};
     QTest::mouseClick(assign, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(user.messages[1].text, "Email Task Assignment?");
@@ -90,7 +90,7 @@ TEST_F(MessagingHooks, AssignTaskSendsTheSlipsFieldsToTheTickedRows)
 
 TEST_F(MessagingHooks, WithoutTheCalendarConnectionTheButtonIsHidden)
 {
-    settings.Write(Settings::NO_OUTLOOK, 1);
+    settings.Write(quorvane::Settings::NO_OUTLOOK, 1);
     StartOnSample();
     EXPECT_FALSE(Find<QPushButton>("inviteAttendees")->isVisible());
     EXPECT_TRUE(Find<QPushButton>("modifyAttendees")->isVisible());
@@ -108,11 +108,11 @@ TEST_F(MessagingHooks, SendWithoutAMailClientSaysSo)
     setenv("XDG_DATA_DIRS", PathOf("data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", PathOf("config").c_str(), 1);
     StartOnSample();
-    const std::optional<CommandState> state = frame->QueryRoute(CommandId::FileSend);
+    const std::optional<quorvane::CommandState> state = frame->QueryRoute(quorvane::CommandId::FileSend);
     if (!state)
         GTEST_SKIP() << "xdg-utils is not installed";
     EXPECT_TRUE(state->enabled);
-    EXPECT_TRUE(frame->RunCommand(CommandId::FileSend));
+    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSend));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Send Mail failed to send message.");
     EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())) << "the attachment is removed";

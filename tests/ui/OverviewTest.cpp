@@ -173,14 +173,14 @@ TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
         {
             Tree()->setCurrentItem(Node(QString::fromLatin1(row.node)));
             FocusOverview();
-            const auto enabled = [this](CommandId id) { return frame->Action(id)->isEnabled(); };
-            EXPECT_EQ(enabled(CommandId::EditCut), row.cut) << row.node;
-            EXPECT_EQ(enabled(CommandId::EditCopy), row.copy) << row.node;
-            EXPECT_EQ(enabled(CommandId::EditPaste), row.paste) << row.node;
-            EXPECT_EQ(enabled(CommandId::Promote), row.promote) << row.node;
-            EXPECT_EQ(enabled(CommandId::Demote), row.demote) << row.node;
-            EXPECT_FALSE(enabled(CommandId::EditUndo)) << row.node;
-            EXPECT_FALSE(enabled(CommandId::EditPasteSpecial)) << row.node;
+            const auto enabled = [this](quorvane::CommandId id) { return frame->Action(id)->isEnabled(); };
+            EXPECT_EQ(enabled(quorvane::CommandId::EditCut), row.cut) << row.node;
+            EXPECT_EQ(enabled(quorvane::CommandId::EditCopy), row.copy) << row.node;
+            EXPECT_EQ(enabled(quorvane::CommandId::EditPaste), row.paste) << row.node;
+            EXPECT_EQ(enabled(quorvane::CommandId::Promote), row.promote) << row.node;
+            EXPECT_EQ(enabled(quorvane::CommandId::Demote), row.demote) << row.node;
+            EXPECT_FALSE(enabled(quorvane::CommandId::EditUndo)) << row.node;
+            EXPECT_FALSE(enabled(quorvane::CommandId::EditPasteSpecial)) << row.node;
         }
     };
     check({{"Weekly", false, false, false, false, false},
@@ -189,7 +189,7 @@ TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
            {"A1", true, true, false, false, true},
            {"A2", true, true, false, true, false},
            {"a1", true, true, false, false, false}});
-    frame->RunCommand(CommandId::EditCopy); // a1 is in hand now
+    frame->RunCommand(quorvane::CommandId::EditCopy); // a1 is in hand now
     check({{"Weekly", false, false, true, false, false}, {"b1", true, true, true, false, false}});
 }
 
@@ -250,13 +250,13 @@ TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)
 {
     const int before = frame->Splitter()->sizes().value(0);
     const int step = frame->Splitter()->fontMetrics().averageCharWidth();
-    frame->RunCommand(CommandId::WindowSplit);
+    frame->RunCommand(quorvane::CommandId::WindowSplit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
 
-    frame->RunCommand(CommandId::WindowSplit);
+    frame->RunCommand(quorvane::CommandId::WindowSplit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);

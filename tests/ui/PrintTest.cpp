@@ -83,7 +83,7 @@ TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
 {
     StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
     PrintToFile(m_pdf);
-    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
     ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
     EXPECT_FALSE(MgrFileLeft());
     EXPECT_TRUE(user.messages.empty());
@@ -91,13 +91,13 @@ TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
     // Cancel in the printer dialog prints nothing.
     std::filesystem::remove(m_pdf.toStdString());
     OnNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
     EXPECT_FALSE(std::filesystem::exists(m_pdf.toStdString()));
     EXPECT_TRUE(user.messages.empty());
 
     // A printer that cannot take the job says so.
     PrintToFile(QString::fromStdString(PathOf("missing/printed.pdf")));
-    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "The minutes could not be printed.");
 }
@@ -106,14 +106,11 @@ TEST_F(Printing, ExportToPdfWritesThePrintedPages)
 {
     StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
     user.fileNames.push_back(m_pdf.toStdString());
-    ASSERT_TRUE(frame->RunCommand(CommandId::ExportPdf));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::ExportPdf));
     ASSERT_EQ(user.fileDialogs.size(), 1u);
-    const FileDialogRequest expected{FileDialogRequest::Kind::Save,
-                                     "pdf",
-                                     PathOf("weekly"),
-                                     "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||",
-                                     false,
-                                     true};
+    const quorvane::FileDialogRequest expected{
+        quorvane::FileDialogRequest::Kind::Save,         "pdf", PathOf("weekly"),
+        "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||", false, true};
     EXPECT_EQ(user.fileDialogs[0], expected);
     ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
     EXPECT_FALSE(Doc().IsModified());
@@ -131,7 +128,7 @@ TEST_F(Printing, PreviewShowsEveryPage)
             pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
             qobject_cast<QDialog*>(dialog)->reject();
         });
-    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrintPreview));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrintPreview));
     EXPECT_EQ(pages, 4);
     EXPECT_FALSE(MgrFileLeft());
 }
@@ -165,7 +162,7 @@ TEST_F(Printing, LongPreviewShowsItsProgressAndCanBeCancelled)
                          }
                      });
     poll.start();
-    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrintPreview));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrintPreview));
     ASSERT_GE(shownProgressAt, 0) << "no progress was shown; pages " << pages;
     EXPECT_GT(pages, 0);
     EXPECT_GT(total, 400);

@@ -15,9 +15,9 @@ protected:
 
 TEST_F(UserInteraction, FiltersBecomeQtNameFilters)
 {
-    EXPECT_EQ(quorvane::QtNameFilters(CFileDialogs::Open("").filter),
+    EXPECT_EQ(quorvane::QtNameFilters(quorvane::CFileDialogs::Open("").filter),
               QStringList({"Meeting Files (*.met)", "Template Files (*.mtt)", "All Files (*)"}));
-    EXPECT_EQ(quorvane::QtNameFilters(CFileDialogs::ExportRtf("", "").filter),
+    EXPECT_EQ(quorvane::QtNameFilters(quorvane::CFileDialogs::ExportRtf("", "").filter),
               QStringList({"Rich Text Format (*.rtf)", "All Files (*)"}));
     EXPECT_EQ(quorvane::QtNameFilters("Meetings|*.met;*.pmt||"), QStringList({"Meetings (*.met *.pmt)"}));
     EXPECT_EQ(quorvane::QtNameFilters(""), QStringList());
@@ -29,14 +29,14 @@ TEST_F(UserInteraction, MessageBoxesShowTextCaptionIconAndButtons)
     struct Case
     {
         quorvane::MessageIcon icon;
-        IUserInteraction::Buttons buttons;
+        quorvane::IUserInteraction::Buttons buttons;
         QMessageBox::Icon qtIcon;
         QMessageBox::StandardButtons qtButtons;
         QMessageBox::StandardButton press;
-        IUserInteraction::Answer answer;
+        quorvane::IUserInteraction::Answer answer;
     };
-    using B = IUserInteraction::Buttons;
-    using A = IUserInteraction::Answer;
+    using B = quorvane::IUserInteraction::Buttons;
+    using A = quorvane::IUserInteraction::Answer;
     const Case cases[] = {
         {quorvane::MessageIcon::Warning, B::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
          A::Ok},
@@ -67,8 +67,8 @@ TEST_F(UserInteraction, MessageBoxesShowTextCaptionIconAndButtons)
 
 TEST_F(UserInteraction, FileDialogsCarryTheRequest)
 {
-    FileDialogRequest request{FileDialogRequest::Kind::Save, "met", PathOf("Minutes"),
-                              CFileDialogs::Open("").filter};
+    quorvane::FileDialogRequest request{quorvane::FileDialogRequest::Kind::Save, "met", PathOf("Minutes"),
+                                        quorvane::CFileDialogs::Open("").filter};
     request.overwritePrompt = true;
     OnNextModal(
         [this](QWidget* widget)
@@ -85,7 +85,7 @@ TEST_F(UserInteraction, FileDialogsCarryTheRequest)
     const std::optional<std::string> chosen = screen.AskFileName(request);
     EXPECT_EQ(chosen, PathOf("Minutes.met"));
 
-    request.kind = FileDialogRequest::Kind::Open;
+    request.kind = quorvane::FileDialogRequest::Kind::Open;
     OnNextModal(
         [](QWidget* widget)
         {

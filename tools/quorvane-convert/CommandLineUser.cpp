@@ -2,13 +2,13 @@
 
 #include <utility>
 
-CommandLineUser::CommandLineUser(ISettingsStore& settings, NewMeetingAnswers newMeeting)
+CommandLineUser::CommandLineUser(quorvane::ISettingsStore& settings, quorvane::NewMeetingAnswers newMeeting)
     : m_settings(settings), m_newMeeting(std::move(newMeeting))
 {
 }
 
-IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string&, const std::string&,
-                                                      quorvane::MessageIcon, Buttons buttons)
+quorvane::IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string&, const std::string&,
+                                                                quorvane::MessageIcon, Buttons buttons)
 {
     // Nobody is there to answer: a question is declined.
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -20,12 +20,12 @@ void CommandLineUser::ShowFailure(const quorvane::Failure& failure)
         m_failure = failure;
 }
 
-std::optional<std::string> CommandLineUser::AskFileName(const FileDialogRequest&)
+std::optional<std::string> CommandLineUser::AskFileName(const quorvane::FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-std::optional<NewMeetingAnswers> CommandLineUser::AskNewMeeting(const NewMeetingAnswers&)
+std::optional<quorvane::NewMeetingAnswers> CommandLineUser::AskNewMeeting(const quorvane::NewMeetingAnswers&)
 {
     const quorvane::Result checked = m_newMeeting.Confirm(m_settings);
     if (!checked)
@@ -37,12 +37,12 @@ std::optional<NewMeetingAnswers> CommandLineUser::AskNewMeeting(const NewMeeting
     return m_newMeeting;
 }
 
-std::optional<PickLists> CommandLineUser::EditLists(const PickLists&)
+std::optional<quorvane::PickLists> CommandLineUser::EditLists(const quorvane::PickLists&)
 {
     return std::nullopt;
 }
 
-std::optional<ExportFont> CommandLineUser::ChooseExportFont(const ExportFont&)
+std::optional<quorvane::ExportFont> CommandLineUser::ChooseExportFont(const quorvane::ExportFont&)
 {
     return std::nullopt;
 }

@@ -5,23 +5,27 @@
 #include <optional>
 #include <string>
 
+namespace quorvane
+{
 class ISettingsStore;
+} // namespace quorvane
 
 // The user as the command line stands in for it: the New Meeting dialog is answered with the options
 // given (its OK checks run as in the dialog); every other dialog is cancelled and every question declined;
 // the first failure shown is kept for the subcommand to report.
-class CommandLineUser : public IUserInteraction
+class CommandLineUser : public quorvane::IUserInteraction
 {
 public:
-    CommandLineUser(ISettingsStore& settings, NewMeetingAnswers newMeeting);
+    CommandLineUser(quorvane::ISettingsStore& settings, quorvane::NewMeetingAnswers newMeeting);
 
     Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
                        Buttons buttons) override;
     void ShowFailure(const quorvane::Failure& failure) override;
-    std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
-    std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) override;
-    std::optional<PickLists> EditLists(const PickLists& lists) override;
-    std::optional<ExportFont> ChooseExportFont(const ExportFont& font) override;
+    std::optional<std::string> AskFileName(const quorvane::FileDialogRequest& request) override;
+    std::optional<quorvane::NewMeetingAnswers>
+    AskNewMeeting(const quorvane::NewMeetingAnswers& initial) override;
+    std::optional<quorvane::PickLists> EditLists(const quorvane::PickLists& lists) override;
+    std::optional<quorvane::ExportFont> ChooseExportFont(const quorvane::ExportFont& font) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 
@@ -29,7 +33,7 @@ public:
     quorvane::Result Outcome() const;
 
 private:
-    ISettingsStore& m_settings;
-    NewMeetingAnswers m_newMeeting;
+    quorvane::ISettingsStore& m_settings;
+    quorvane::NewMeetingAnswers m_newMeeting;
     std::optional<quorvane::Failure> m_failure;
 };

@@ -6,7 +6,7 @@
 quorvane::ResultOf<MeetingFile> MeetingFile::Read(const std::string& path)
 {
     MeetingFile file{std::make_unique<CMeeting>(), 3};
-    const quorvane::Result read = CMeetingFile::Read(path, *file.meeting, &file.version);
+    const quorvane::Result read = quorvane::CMeetingFile::Read(path, *file.meeting, &file.version);
     if (!read)
         return read.GetFailure();
     return file;

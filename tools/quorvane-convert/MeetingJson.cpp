@@ -27,7 +27,7 @@ std::string OpenObject(const Json& json)
     return text;
 }
 
-Json StartJson(const DateTime& t)
+Json StartJson(const quorvane::DateTime& t)
 {
     return Json{
         {"year", t.year}, {"month", t.month},   {"dayOfWeek", t.dayOfWeek}, {"day", t.day},
@@ -36,13 +36,13 @@ Json StartJson(const DateTime& t)
 
 Json ActionJson(const CActionItem& action)
 {
-    const DateTime& due = action.GetDue();
+    const quorvane::DateTime& due = action.GetDue();
     return Json{
         {"title", action.GetTitle()},
         {"assignee", action.GetAssignee()},
         {"due",
          Json{{"year", due.year}, {"month", due.month}, {"dayOfWeek", due.dayOfWeek}, {"day", due.day}}},
-        {"discussion", Base64::Encode(action.GetDiscussion())},
+        {"discussion", quorvane::Base64::Encode(action.GetDiscussion())},
         {"completed", action.IsCompleted()}};
 }
 
@@ -54,7 +54,7 @@ Json AgendaFieldsJson(const CAgendaItem& item)
                 {"reserved", item.GetReserved()},
                 {"description", item.GetDescription()},
                 {"pageBreakBefore", item.HasPageBreakBefore()},
-                {"discussion", Base64::Encode(item.GetDiscussion())}};
+                {"discussion", quorvane::Base64::Encode(item.GetDiscussion())}};
 }
 
 std::string ActionsText(const CAgendaItem& item)
@@ -124,7 +124,7 @@ void ReadDiscussion(const Json& object, std::string& field)
 {
     std::string text;
     ReadText(object, "discussion", text);
-    std::optional<std::string> bytes = Base64::Decode(text);
+    std::optional<std::string> bytes = quorvane::Base64::Decode(text);
     if (!bytes)
         Bad("discussion", "base64");
     field = std::move(*bytes);
@@ -185,7 +185,7 @@ void ReadAgendaFields(const Json& json, CAgendaItem& item)
         CActionItem& action = item.AppendActionItem(std::make_unique<CActionItem>(&item));
         std::string actionTitle;
         std::string assignee;
-        DateTime due = action.GetDue();
+        quorvane::DateTime due = action.GetDue();
         std::string actionDiscussion;
         bool completed = false;
         ReadText(actionJson, "title", actionTitle);
@@ -273,7 +273,7 @@ std::unique_ptr<CMeeting> MeetingJson::ReadMeeting(const Json& json)
     ReadText(json, "title", title);
     meeting->SetTitle(std::move(title));
     const Json& startJson = ObjectAt(json, "start");
-    DateTime start = meeting->GetStart();
+    quorvane::DateTime start = meeting->GetStart();
     ReadInteger(startJson, "year", start.year);
     ReadInteger(startJson, "month", start.month);
     ReadInteger(startJson, "dayOfWeek", start.dayOfWeek);
@@ -284,7 +284,7 @@ std::unique_ptr<CMeeting> MeetingJson::ReadMeeting(const Json& json)
     ReadInteger(startJson, "millisecond", start.millisecond);
     meeting->SetStart(start);
     const Json& endJson = ObjectAt(json, "end");
-    DateTime end = meeting->GetEnd();
+    quorvane::DateTime end = meeting->GetEnd();
     ReadInteger(endJson, "hour", end.hour);
     ReadInteger(endJson, "minute", end.minute);
     meeting->SetEnd(end);

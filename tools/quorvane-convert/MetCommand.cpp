@@ -27,7 +27,7 @@ quorvane::ResultOf<nlohmann::ordered_json> ReadJson(const std::string& input)
 {
     if (input == "-")
         return Parse(std::cin, "standard input");
-    quorvane::ResultOf<std::ifstream> opened = CMeetingFile::OpenForReading(input);
+    quorvane::ResultOf<std::ifstream> opened = quorvane::CMeetingFile::OpenForReading(input);
     if (!opened)
         return opened.GetFailure();
     std::ifstream in = std::move(opened).Value();
@@ -46,5 +46,6 @@ quorvane::Result MetCommand::Run(const std::vector<std::string>& args)
     const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = MeetingJson::Read(json.Value());
     if (!meeting)
         return meeting.Outcome();
-    return CMeetingFile::Write(args[1], *meeting.Value(), CAtomicFileWriter::Links::Follow);
+    return quorvane::CMeetingFile::Write(args[1], *meeting.Value(),
+                                         quorvane::CAtomicFileWriter::Links::Follow);
 }

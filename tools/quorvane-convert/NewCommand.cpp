@@ -21,7 +21,7 @@ quorvane::Failure UsageFailure(const std::string& problem)
 
 quorvane::Result NewCommand::Run(const std::vector<std::string>& args)
 {
-    NewMeetingAnswers answers;
+    quorvane::NewMeetingAnswers answers;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
@@ -58,9 +58,9 @@ quorvane::Result NewCommand::Run(const std::vector<std::string>& args)
 
     // The user's own settings are left alone: the New command only reads the last paths from them, which
     // the options replace, and saving would record the output as the last file.
-    CMemorySettingsStore settings;
+    quorvane::CMemorySettingsStore settings;
     CommandLineUser user(settings, answers);
-    CPrivateTempFolder tempFolder;
+    quorvane::CPrivateTempFolder tempFolder;
     CVexdalDoc doc(settings, user, tempFolder);
     doc.OnFileNew();
     // The New command goes on without a template or roll-over file it cannot read; here that is an error,

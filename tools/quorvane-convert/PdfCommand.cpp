@@ -22,9 +22,10 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
     if (!file)
         return file.Outcome();
     const CMeeting& meeting = *file.Value().meeting;
-    const CQSettingsStore settings;
-    CPrivateTempFolder tempFolder;
-    const quorvane::ResultOf<std::string> rtf = CMinutesExport(settings).ForPrinting(meeting, tempFolder);
+    const quorvane::CQSettingsStore settings;
+    quorvane::CPrivateTempFolder tempFolder;
+    const quorvane::ResultOf<std::string> rtf =
+        quorvane::CMinutesExport(settings).ForPrinting(meeting, tempFolder);
     if (!rtf)
         return rtf.Outcome();
 
@@ -36,10 +37,10 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
                                         "Cannot print the minutes to '" + args[1] + "'",
                                         quorvane::SystemReason(ENOMEM));
-    const quorvane::Result written =
-        CAtomicFileWriter::Write(args[1], CAtomicFileWriter::Links::Follow,
-                                 [&pdf](std::ostream& out)
-                                 { out.write(pdf->constData(), static_cast<std::streamsize>(pdf->size())); });
+    const quorvane::Result written = quorvane::CAtomicFileWriter::Write(
+        args[1], quorvane::CAtomicFileWriter::Links::Follow,
+        [&pdf](std::ostream& out)
+        { out.write(pdf->constData(), static_cast<std::streamsize>(pdf->size())); });
     if (written)
         return {};
     return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",

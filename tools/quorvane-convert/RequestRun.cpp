@@ -12,8 +12,8 @@ RequestRun::RequestRun(const std::string& outputFolder) : m_user(m_runSettings, 
     config.directSending = false;
     config.outboxFolder = outputFolder;
     m_automation = std::make_unique<COutlookAutomation>(
-        AutomationServices{m_runSettings, m_user, m_tempFolder,
-                           [config] { return quorvane::CBridgeApplication::Start(config); }});
+        quorvane::AutomationServices{m_runSettings, m_user, m_tempFolder,
+                                     [config] { return quorvane::CBridgeApplication::Start(config); }});
 }
 
 quorvane::ResultOf<std::unique_ptr<CMeeting>> RequestRun::ReadMeeting(const std::vector<std::string>& args,

@@ -21,9 +21,9 @@ public:
     explicit RequestRun(const std::string& outputFolder);
 
     COutlookAutomation& Automation() { return *m_automation; }
-    const CQSettingsStore& UserSettings() const { return m_userSettings; }
-    ITempFolder& TempFolder() { return m_tempFolder; }
-    IUserInteraction& User() { return m_user; }
+    const quorvane::CQSettingsStore& UserSettings() const { return m_userSettings; }
+    quorvane::ITempFolder& TempFolder() { return m_tempFolder; }
+    quorvane::IUserInteraction& User() { return m_user; }
     // Everything went well, or the first failure shown.
     quorvane::Result Outcome() const { return m_user.Outcome(); }
 
@@ -32,9 +32,9 @@ public:
                                                                      const char* usage);
 
 private:
-    CQSettingsStore m_userSettings;
-    CMemorySettingsStore m_runSettings;
+    quorvane::CQSettingsStore m_userSettings;
+    quorvane::CMemorySettingsStore m_runSettings;
     CommandLineUser m_user;
-    CPrivateTempFolder m_tempFolder;
+    quorvane::CPrivateTempFolder m_tempFolder;
     std::unique_ptr<COutlookAutomation> m_automation;
 };

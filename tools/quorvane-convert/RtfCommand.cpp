@@ -26,6 +26,6 @@ quorvane::Result RtfCommand::Run(const std::vector<std::string>& args)
     const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(paths[0]);
     if (!file)
         return file.Outcome();
-    const CQSettingsStore settings;
-    return CMinutesExport(settings).ToFile(*file.Value().meeting, paths[1], pageMarkers);
+    const quorvane::CQSettingsStore settings;
+    return quorvane::CMinutesExport(settings).ToFile(*file.Value().meeting, paths[1], pageMarkers);
 }

@@ -15,13 +15,13 @@ quorvane::Result TextCommand::Run(const std::vector<std::string>& args)
     if (args.size() != 1)
         return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
                                         "usage: quorvane-convert text FILE.rtf");
-    const quorvane::ResultOf<std::string> bytes = CMeetingFile::ReadAll(args[0]);
+    const quorvane::ResultOf<std::string> bytes = quorvane::CMeetingFile::ReadAll(args[0]);
     if (!bytes)
         return bytes.Outcome();
     const GuiSession session;
     QTextDocument document;
-    if (!CRtfReader::Read(QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())),
-                          document))
+    if (!quorvane::CRtfReader::Read(
+            QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())), document))
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotOpen, "Cannot read " + args[0],
                                         quorvane::SystemReason(ENOMEM));
     const QByteArray text = document.toPlainText().toUtf8();

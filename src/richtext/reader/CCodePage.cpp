@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace quorvane
+{
 namespace
 {
 const iconv_t NO_ICONV = reinterpret_cast<iconv_t>(-1);
@@ -188,3 +190,4 @@ int CCodePage::FromCharset(int charset)
         return 0;
     }
 }
+} // namespace quorvane

@@ -5,6 +5,8 @@
 #include <array>
 #include <bitset>
 
+namespace quorvane
+{
 // Decodes the bytes of one Windows code page into Unicode. Single-byte pages are decoded through a table
 // built once; double-byte pages (Japanese, Chinese, Korean) go through iconv byte sequence by byte sequence.
 class CCodePage
@@ -31,3 +33,4 @@ private:
     std::array<char16_t, 256> m_table{};
     std::bitset<256> m_leadBytes;
 };
+} // namespace quorvane

@@ -31,8 +31,8 @@ QComboBox* MakeBox(const QString& name, QWidget* parent)
 }
 } // namespace
 
-CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<quorvane::Attendee>& attendees,
-                                       QWidget* parent)
+CChooseContactsDlg::CChooseContactsDlg(quorvane::IUserInteraction& user,
+                                       std::vector<quorvane::Attendee>& attendees, QWidget* parent)
     : QDialog(parent), m_user(user), m_attendees(attendees),
       m_prompt(new QLabel(QStringLiteral("Enter Contacts Name:"), this)),
       m_name(MakeBox(QStringLiteral("name"), this)), m_find(new QPushButton(QStringLiteral("&Find"), this)),
@@ -108,10 +108,10 @@ CChooseContactsDlg::~CChooseContactsDlg()
 
 void CChooseContactsDlg::ConnectAddressBook()
 {
-    const AutomationServices* services = GetAutomationServices();
+    const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
     if (!services)
         return;
-    const CWaitCursor wait(m_user);
+    const quorvane::CWaitCursor wait(m_user);
     m_addressBook = quorvane::MakeAddressBook(services->settings);
     if (!m_addressBook)
         return;
@@ -121,7 +121,8 @@ void CChooseContactsDlg::ConnectAddressBook()
     const char* text = *failed == quorvane::IAddressBook::Step::Initialise ? "MAPI didn't initialise"
                        : *failed == quorvane::IAddressBook::Step::Logon    ? "Logon Failed"
                                                                            : "Cannot Open Address Book";
-    m_user.ShowMessage(text, "Quorvane", quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+    m_user.ShowMessage(text, "Quorvane", quorvane::MessageIcon::Warning,
+                       quorvane::IUserInteraction::Buttons::Ok);
     m_addressBook.reset();
 }
 
@@ -170,7 +171,7 @@ void CChooseContactsDlg::Find()
 {
     quorvane::ContactLookup lookup = [this]
     {
-        const CWaitCursor wait(m_user);
+        const quorvane::CWaitCursor wait(m_user);
         return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), false);
     }();
     ShowLookup(lookup);
@@ -180,7 +181,7 @@ void CChooseContactsDlg::Find()
     ShowLookup(lookup);
     if (!lookup.found)
         m_user.ShowMessage("No match was found", "Notice", quorvane::MessageIcon::Warning,
-                           IUserInteraction::Buttons::Ok);
+                           quorvane::IUserInteraction::Buttons::Ok);
 }
 
 void CChooseContactsDlg::Fill()
@@ -215,7 +216,8 @@ QTreeWidgetItem* CChooseContactsDlg::SelectedRow() const
 
 void CChooseContactsDlg::Tell(const char* text, const char* caption)
 {
-    m_user.ShowMessage(text, caption, quorvane::MessageIcon::Information, IUserInteraction::Buttons::Ok);
+    m_user.ShowMessage(text, caption, quorvane::MessageIcon::Information,
+                       quorvane::IUserInteraction::Buttons::Ok);
 }
 
 void CChooseContactsDlg::Add()
@@ -274,7 +276,7 @@ void CChooseContactsDlg::ShowRow(QTreeWidgetItem* row)
     // The lists offer what the look-ups find for the row's name; the boxes show the row.
     quorvane::ContactLookup lookup = [this]
     {
-        const CWaitCursor wait(m_user);
+        const quorvane::CWaitCursor wait(m_user);
         return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), true);
     }();
     if (!lookup.found)

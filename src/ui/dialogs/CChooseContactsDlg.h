@@ -11,7 +11,10 @@
 
 class CAttendeeList;
 class COutlookAutomation;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -32,7 +35,8 @@ class CChooseContactsDlg : public QDialog
     Q_OBJECT
 
 public:
-    CChooseContactsDlg(IUserInteraction& user, std::vector<quorvane::Attendee>& attendees, QWidget* parent);
+    CChooseContactsDlg(quorvane::IUserInteraction& user, std::vector<quorvane::Attendee>& attendees,
+                       QWidget* parent);
     ~CChooseContactsDlg() override;
 
     // Whether Add, Modify or Delete changed the rows.
@@ -54,7 +58,7 @@ private:
     void ShowLookup(const quorvane::ContactLookup& lookup);
     quorvane::ContactLookup SearchAddressBook(bool silent);
 
-    IUserInteraction& m_user;
+    quorvane::IUserInteraction& m_user;
     std::vector<quorvane::Attendee>& m_attendees;
     bool m_modified = false;
     COutlookAutomation* m_automation = nullptr;

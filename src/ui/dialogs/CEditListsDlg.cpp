@@ -22,7 +22,8 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
 }
 } // namespace
 
-CEditListsDlg::CEditListsDlg(const PickLists& lists, IUserInteraction& user, QWidget* parent)
+CEditListsDlg::CEditListsDlg(const quorvane::PickLists& lists, quorvane::IUserInteraction& user,
+                             QWidget* parent)
     : QDialog(parent), m_user(user), m_lists(lists), m_choice(new QComboBox(this)),
       m_items(new QListWidget(this))
 {
@@ -123,7 +124,7 @@ std::optional<int> CEditListsDlg::SelectedRow(const char* caption)
     if (!selected.isEmpty())
         return m_items->row(selected.constFirst());
     m_user.ShowMessage("Select an item in the list first", caption, quorvane::MessageIcon::Information,
-                       IUserInteraction::Buttons::Ok);
+                       quorvane::IUserInteraction::Buttons::Ok);
     return std::nullopt;
 }
 

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 class QComboBox;
 class QListWidget;
 
@@ -21,10 +24,10 @@ class CEditListsDlg : public QDialog
     Q_OBJECT
 
 public:
-    CEditListsDlg(const PickLists& lists, IUserInteraction& user, QWidget* parent);
+    CEditListsDlg(const quorvane::PickLists& lists, quorvane::IUserInteraction& user, QWidget* parent);
 
     // The working lists, all five; the stock texts pass through unchanged.
-    const PickLists& Lists() const { return m_lists; }
+    const quorvane::PickLists& Lists() const { return m_lists; }
 
 private:
     std::vector<std::string>& ListAt(int index);
@@ -38,8 +41,8 @@ private:
     void OnDelete();
     void OnMove(int step);
 
-    IUserInteraction& m_user;
-    PickLists m_lists;
+    quorvane::IUserInteraction& m_user;
+    quorvane::PickLists m_lists;
     std::vector<std::string>* m_shown = nullptr;
     QComboBox* m_choice;
     QListWidget* m_items;

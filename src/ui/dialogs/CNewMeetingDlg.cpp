@@ -19,8 +19,8 @@ template <class Widget> Widget* Named(Widget* widget, const char* name)
 }
 } // namespace
 
-CNewMeetingDlg::CNewMeetingDlg(const NewMeetingAnswers& initial, ISettingsStore& settings,
-                               IUserInteraction& user, QWidget* parent)
+CNewMeetingDlg::CNewMeetingDlg(const quorvane::NewMeetingAnswers& initial, quorvane::ISettingsStore& settings,
+                               quorvane::IUserInteraction& user, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_user(user), m_initial(initial), m_answers(initial),
       m_useTemplate(Named(new QCheckBox(QStringLiteral("Base the meeting on the following template:"), this),
                           "useTemplate")),
@@ -68,11 +68,15 @@ CNewMeetingDlg::CNewMeetingDlg(const NewMeetingAnswers& initial, ISettingsStore&
     connect(m_useTemplate, &QCheckBox::toggled, this, &CNewMeetingDlg::UpdateEnabling);
     connect(m_useRollOver, &QCheckBox::toggled, this, &CNewMeetingDlg::UpdateEnabling);
     connect(m_browseTemplate, &QPushButton::clicked, this,
-            [this]
-            { Browse(m_templatePath, NewMeetingAnswers::TemplateBrowseRequest(m_initial.templatePath)); });
+            [this] {
+                Browse(m_templatePath,
+                       quorvane::NewMeetingAnswers::TemplateBrowseRequest(m_initial.templatePath));
+            });
     connect(m_browseRollOver, &QPushButton::clicked, this,
-            [this]
-            { Browse(m_rollOverPath, NewMeetingAnswers::RollOverBrowseRequest(m_initial.rollOverPath)); });
+            [this] {
+                Browse(m_rollOverPath,
+                       quorvane::NewMeetingAnswers::RollOverBrowseRequest(m_initial.rollOverPath));
+            });
     connect(buttons, &QDialogButtonBox::accepted, this, &CNewMeetingDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CNewMeetingDlg::reject);
     UpdateEnabling();
@@ -89,7 +93,7 @@ void CNewMeetingDlg::UpdateEnabling()
     m_override->setEnabled(useRollOver);
 }
 
-void CNewMeetingDlg::Browse(QLineEdit* field, const FileDialogRequest& request)
+void CNewMeetingDlg::Browse(QLineEdit* field, const quorvane::FileDialogRequest& request)
 {
     if (const std::optional<std::string> path = m_user.AskFileName(request))
         field->setText(QString::fromStdString(*path));
@@ -97,7 +101,7 @@ void CNewMeetingDlg::Browse(QLineEdit* field, const FileDialogRequest& request)
 
 void CNewMeetingDlg::accept()
 {
-    NewMeetingAnswers answers;
+    quorvane::NewMeetingAnswers answers;
     answers.templatePath = m_templatePath->text().toStdString();
     answers.rollOverPath = m_rollOverPath->text().toStdString();
     answers.useTemplate = m_useTemplate->isChecked();

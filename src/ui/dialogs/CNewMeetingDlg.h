@@ -4,9 +4,12 @@
 
 #include <QDialog>
 
+namespace quorvane
+{
 struct FileDialogRequest;
 class ISettingsStore;
 class IUserInteraction;
+} // namespace quorvane
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -19,22 +22,23 @@ class CNewMeetingDlg : public QDialog
     Q_OBJECT
 
 public:
-    CNewMeetingDlg(const NewMeetingAnswers& initial, ISettingsStore& settings, IUserInteraction& user,
-                   QWidget* parent);
+    CNewMeetingDlg(const quorvane::NewMeetingAnswers& initial, quorvane::ISettingsStore& settings,
+                   quorvane::IUserInteraction& user, QWidget* parent);
 
     // What the controls said when OK closed the dialog.
-    const NewMeetingAnswers& Answers() const { return m_answers; }
+    const quorvane::NewMeetingAnswers& Answers() const { return m_answers; }
 
     void accept() override;
 
 private:
     void UpdateEnabling();
-    void Browse(QLineEdit* field, const FileDialogRequest& request);
+    void Browse(QLineEdit* field, const quorvane::FileDialogRequest& request);
 
-    ISettingsStore& m_settings;
-    IUserInteraction& m_user;
-    const NewMeetingAnswers m_initial; // the Browse dialogs start at the paths the dialog opened with
-    NewMeetingAnswers m_answers;
+    quorvane::ISettingsStore& m_settings;
+    quorvane::IUserInteraction& m_user;
+    const quorvane::NewMeetingAnswers
+        m_initial; // the Browse dialogs start at the paths the dialog opened with
+    quorvane::NewMeetingAnswers m_answers;
     QCheckBox* m_useTemplate;
     QLineEdit* m_templatePath;
     QPushButton* m_browseTemplate;

@@ -29,30 +29,32 @@ QMessageBox::Icon ToQt(quorvane::MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons ToQt(IUserInteraction::Buttons buttons)
+QMessageBox::StandardButtons ToQt(quorvane::IUserInteraction::Buttons buttons)
 {
     switch (buttons)
     {
-    case IUserInteraction::Buttons::YesNo:
+    case quorvane::IUserInteraction::Buttons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
-    case IUserInteraction::Buttons::YesNoCancel:
+    case quorvane::IUserInteraction::Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case IUserInteraction::Buttons::Ok:
+    case quorvane::IUserInteraction::Buttons::Ok:
         break;
     }
     return QMessageBox::Ok;
 }
 } // namespace
 
-CQtUserInteraction::CQtUserInteraction(ISettingsStore& settings) : m_settings(settings) {}
+CQtUserInteraction::CQtUserInteraction(quorvane::ISettingsStore& settings) : m_settings(settings) {}
 
 QWidget* CQtUserInteraction::Owner()
 {
     return QApplication::activeWindow();
 }
 
-IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text, const std::string& caption,
-                                                         quorvane::MessageIcon icon, Buttons buttons)
+quorvane::IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text,
+                                                                   const std::string& caption,
+                                                                   quorvane::MessageIcon icon,
+                                                                   Buttons buttons)
 {
     QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text), ToQt(buttons),
                     Owner());
@@ -72,9 +74,9 @@ IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text
     }
 }
 
-std::optional<std::string> CQtUserInteraction::AskFileName(const FileDialogRequest& request)
+std::optional<std::string> CQtUserInteraction::AskFileName(const quorvane::FileDialogRequest& request)
 {
-    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    const bool save = request.kind == quorvane::FileDialogRequest::Kind::Save;
     QFileDialog dialog(Owner(), save ? QStringLiteral("Save As") : QStringLiteral("Open"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -88,7 +90,8 @@ std::optional<std::string> CQtUserInteraction::AskFileName(const FileDialogReque
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-std::optional<NewMeetingAnswers> CQtUserInteraction::AskNewMeeting(const NewMeetingAnswers& initial)
+std::optional<quorvane::NewMeetingAnswers>
+CQtUserInteraction::AskNewMeeting(const quorvane::NewMeetingAnswers& initial)
 {
     CNewMeetingDlg dialog(initial, m_settings, *this, Owner());
     if (dialog.exec() != QDialog::Accepted)
@@ -96,7 +99,7 @@ std::optional<NewMeetingAnswers> CQtUserInteraction::AskNewMeeting(const NewMeet
     return dialog.Answers();
 }
 
-std::optional<PickLists> CQtUserInteraction::EditLists(const PickLists& lists)
+std::optional<quorvane::PickLists> CQtUserInteraction::EditLists(const quorvane::PickLists& lists)
 {
     CEditListsDlg dialog(lists, *this, Owner());
     if (dialog.exec() != QDialog::Accepted)
@@ -104,7 +107,7 @@ std::optional<PickLists> CQtUserInteraction::EditLists(const PickLists& lists)
     return dialog.Lists();
 }
 
-std::optional<ExportFont> CQtUserInteraction::ChooseExportFont(const ExportFont& font)
+std::optional<quorvane::ExportFont> CQtUserInteraction::ChooseExportFont(const quorvane::ExportFont& font)
 {
     CRtfFontDlg dialog(font, Owner());
     if (dialog.exec() != QDialog::Accepted)

@@ -17,7 +17,7 @@ namespace
 constexpr std::int32_t DEFAULT_CHARSET = 1;
 } // namespace
 
-CRtfFontDlg::CRtfFontDlg(const ExportFont& font, QWidget* parent)
+CRtfFontDlg::CRtfFontDlg(const quorvane::ExportFont& font, QWidget* parent)
     : QDialog(parent), m_font(font), m_faces(new QListWidget(this))
 {
     setObjectName(QStringLiteral("rtfFont"));

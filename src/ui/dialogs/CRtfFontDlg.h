@@ -13,11 +13,11 @@ class CRtfFontDlg : public QDialog
     Q_OBJECT
 
 public:
-    CRtfFontDlg(const ExportFont& font, QWidget* parent);
+    CRtfFontDlg(const quorvane::ExportFont& font, QWidget* parent);
 
     // After OK: the chosen face with the default character set; the font as it was when nothing is
     // selected.
-    const ExportFont& Font() const { return m_font; }
+    const quorvane::ExportFont& Font() const { return m_font; }
 
     void accept() override;
 
@@ -25,6 +25,6 @@ public:
     static QStringList InstalledFaces();
 
 private:
-    ExportFont m_font;
+    quorvane::ExportFont m_font;
     QListWidget* m_faces;
 };

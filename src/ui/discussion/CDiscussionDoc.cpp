@@ -14,7 +14,7 @@
 namespace
 {
 // A new discussion: one empty paragraph in the export font at 10 points.
-std::string EmptyDiscussion(const ExportFont& font)
+std::string EmptyDiscussion(const quorvane::ExportFont& font)
 {
     std::string face = EscapeRtfText(font.faceName);
     std::erase(face, ';'); // ends the face in the font table
@@ -33,8 +33,8 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
     m_loaded = bytes;
     const std::string shown = bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : bytes;
     auto content = std::make_unique<QTextDocument>();
-    m_readOnly =
-        !CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
+    m_readOnly = !quorvane::CRtfReader::Read(
+        QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
     content->setModified(false);
     const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
     emit contentReplaced();
@@ -62,16 +62,16 @@ std::string CDiscussionDoc::StoreDiscussion() const
         return m_loaded;
     if (IsEmpty())
         return {};
-    const QByteArray rtf = CRtfWriter::Write(*m_content);
+    const QByteArray rtf = quorvane::CRtfWriter::Write(*m_content);
     return rtf.toStdString();
 }
 
-std::optional<CommandState> CDiscussionDoc::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CDiscussionDoc::QueryCommand(quorvane::CommandId id) const
 {
     return m_minutesDoc.QueryCommand(id);
 }
 
-bool CDiscussionDoc::ExecuteCommand(CommandId id)
+bool CDiscussionDoc::ExecuteCommand(quorvane::CommandId id)
 {
     return m_minutesDoc.ExecuteCommand(id);
 }

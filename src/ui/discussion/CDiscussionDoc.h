@@ -14,7 +14,7 @@ class CVexdalDoc;
 // The small document behind one discussion editor: the item's discussion as rich text. It reads the stored
 // bytes in and gives back the bytes to store, and passes every command offered to it on to the minutes
 // document, so the File commands given in the editor act on the meeting.
-class CDiscussionDoc : public QObject, public ICommandTarget
+class CDiscussionDoc : public QObject, public quorvane::ICommandTarget
 {
     Q_OBJECT
 
@@ -38,8 +38,8 @@ signals:
 
 public:
     // ICommandTarget: the minutes document's commands.
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 
 private:
     bool IsEmpty() const;

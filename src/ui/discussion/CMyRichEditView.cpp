@@ -100,88 +100,88 @@ void CMyRichEditView::SetActive(bool active)
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-std::optional<CommandState> CMyRichEditView::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CMyRichEditView::QueryCommand(quorvane::CommandId id) const
 {
     const QTextCharFormat chars = currentCharFormat();
     const Qt::Alignment align = alignment() & Qt::AlignHorizontal_Mask;
     switch (id)
     {
-    case CommandId::FormatBold:
-        return CommandState{true, chars.fontWeight() >= QFont::Bold};
-    case CommandId::FormatItalic:
-        return CommandState{true, chars.fontItalic()};
-    case CommandId::FormatUnderline:
-        return CommandState{true, chars.fontUnderline()};
-    case CommandId::AlignLeft:
-        return CommandState{true, align == Qt::AlignLeft};
-    case CommandId::AlignCenter:
-        return CommandState{true, align == Qt::AlignHCenter};
-    case CommandId::AlignRight:
-        return CommandState{true, align == Qt::AlignRight};
-    case CommandId::FormatColor:
-    case CommandId::FormatFont:
-        return CommandState{!isReadOnly()};
-    case CommandId::EditCut:
-        return CommandState{!isReadOnly() && textCursor().hasSelection()};
-    case CommandId::EditCopy:
-        return CommandState{textCursor().hasSelection()};
-    case CommandId::EditPaste:
-    case CommandId::EditPasteSpecial:
-        return CommandState{canPaste()};
-    case CommandId::EditUndo:
-        return CommandState{document()->isUndoAvailable()};
+    case quorvane::CommandId::FormatBold:
+        return quorvane::CommandState{true, chars.fontWeight() >= QFont::Bold};
+    case quorvane::CommandId::FormatItalic:
+        return quorvane::CommandState{true, chars.fontItalic()};
+    case quorvane::CommandId::FormatUnderline:
+        return quorvane::CommandState{true, chars.fontUnderline()};
+    case quorvane::CommandId::AlignLeft:
+        return quorvane::CommandState{true, align == Qt::AlignLeft};
+    case quorvane::CommandId::AlignCenter:
+        return quorvane::CommandState{true, align == Qt::AlignHCenter};
+    case quorvane::CommandId::AlignRight:
+        return quorvane::CommandState{true, align == Qt::AlignRight};
+    case quorvane::CommandId::FormatColor:
+    case quorvane::CommandId::FormatFont:
+        return quorvane::CommandState{!isReadOnly()};
+    case quorvane::CommandId::EditCut:
+        return quorvane::CommandState{!isReadOnly() && textCursor().hasSelection()};
+    case quorvane::CommandId::EditCopy:
+        return quorvane::CommandState{textCursor().hasSelection()};
+    case quorvane::CommandId::EditPaste:
+    case quorvane::CommandId::EditPasteSpecial:
+        return quorvane::CommandState{canPaste()};
+    case quorvane::CommandId::EditUndo:
+        return quorvane::CommandState{document()->isUndoAvailable()};
     // The editor is no pane of the window: the pane commands do not apply while it is active.
-    case CommandId::NextPane:
-    case CommandId::PrevPane:
-    case CommandId::WindowSplit:
-        return CommandState{false};
+    case quorvane::CommandId::NextPane:
+    case quorvane::CommandId::PrevPane:
+    case quorvane::CommandId::WindowSplit:
+        return quorvane::CommandState{false};
     default:
         return std::nullopt;
     }
 }
 
-bool CMyRichEditView::ExecuteCommand(CommandId id)
+bool CMyRichEditView::ExecuteCommand(quorvane::CommandId id)
 {
     switch (id)
     {
-    case CommandId::FormatBold:
-    case CommandId::FormatItalic:
-    case CommandId::FormatUnderline:
+    case quorvane::CommandId::FormatBold:
+    case quorvane::CommandId::FormatItalic:
+    case quorvane::CommandId::FormatUnderline:
         ToggleCharFormat(id);
         break;
-    case CommandId::FormatColor:
+    case quorvane::CommandId::FormatColor:
         ChooseColor();
         break;
-    case CommandId::FormatFont:
+    case quorvane::CommandId::FormatFont:
         ChooseFont();
         break;
-    case CommandId::AlignLeft:
+    case quorvane::CommandId::AlignLeft:
         setAlignment(Qt::AlignLeft);
         break;
-    case CommandId::AlignCenter:
+    case quorvane::CommandId::AlignCenter:
         setAlignment(Qt::AlignHCenter);
         break;
-    case CommandId::AlignRight:
+    case quorvane::CommandId::AlignRight:
         setAlignment(Qt::AlignRight);
         break;
-    case CommandId::EditCut:
+    case quorvane::CommandId::EditCut:
         cut();
         break;
-    case CommandId::EditCopy:
+    case quorvane::CommandId::EditCopy:
         copy();
         break;
-    case CommandId::EditPaste:
+    case quorvane::CommandId::EditPaste:
         paste();
         break;
-    case CommandId::EditPasteSpecial:
+    case quorvane::CommandId::EditPasteSpecial:
         PasteSpecial();
         break;
-    case CommandId::EditUndo:
+    case quorvane::CommandId::EditUndo:
         undo();
         break;
-    case CommandId::NextPane:
-    case CommandId::PrevPane:
-    case CommandId::WindowSplit:
+    case quorvane::CommandId::NextPane:
+    case quorvane::CommandId::PrevPane:
+    case quorvane::CommandId::WindowSplit:
         break;
     default:
         return false;
@@ -190,13 +190,13 @@ bool CMyRichEditView::ExecuteCommand(CommandId id)
     return true;
 }
 
-void CMyRichEditView::ToggleCharFormat(CommandId id)
+void CMyRichEditView::ToggleCharFormat(quorvane::CommandId id)
 {
     const QTextCharFormat current = currentCharFormat();
     QTextCharFormat change;
-    if (id == CommandId::FormatBold)
+    if (id == quorvane::CommandId::FormatBold)
         change.setFontWeight(current.fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
-    else if (id == CommandId::FormatItalic)
+    else if (id == quorvane::CommandId::FormatItalic)
         change.setFontItalic(!current.fontItalic());
     else
         change.setFontUnderline(!current.fontUnderline());
@@ -264,14 +264,14 @@ QMimeData* CMyRichEditView::createMimeDataFromSelection() const
     QTextDocument selection;
     QTextCursor(&selection).insertFragment(textCursor().selection());
     CopyImages(*document(), selection, false);
-    mime->setData(QString::fromLatin1(RTF_FORMATS[0]), CRtfWriter::Write(selection));
+    mime->setData(QString::fromLatin1(RTF_FORMATS[0]), quorvane::CRtfWriter::Write(selection));
     return mime;
 }
 
 void CMyRichEditView::InsertRtf(const QByteArray& rtf)
 {
     QTextDocument pasted;
-    if (!CRtfReader::Read(rtf, pasted))
+    if (!quorvane::CRtfReader::Read(rtf, pasted))
         return;
     InsertDocument(pasted);
 }

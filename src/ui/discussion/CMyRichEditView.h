@@ -11,7 +11,7 @@ class QTextDocument;
 // it is the window's active view and carries out the formatting and editing commands on its selection;
 // its colour and font dialogs taking the focus keep it active. Rich text pasted from other programs (RTF,
 // HTML) keeps its formatting, and pasted images become pictures.
-class CMyRichEditView : public QTextEdit, public ICommandTarget
+class CMyRichEditView : public QTextEdit, public quorvane::ICommandTarget
 {
     Q_OBJECT
 
@@ -26,8 +26,8 @@ public:
     bool IsActiveView() const { return m_active; }
 
     // ICommandTarget: formatting, Cut, Copy, Paste, Paste Special and Undo.
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 
 signals:
     // The editor became or stopped being the active view, or what its commands show changed.
@@ -43,7 +43,7 @@ private:
     void ShowContent();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void SetActive(bool active);
-    void ToggleCharFormat(CommandId id);
+    void ToggleCharFormat(quorvane::CommandId id);
     void ChooseColor();
     void ChooseFont();
     void PasteSpecial();

@@ -20,7 +20,7 @@ QByteArray Contents(const QString& path)
 }
 } // namespace
 
-CAutoSaveFiles::CAutoSaveFiles(ITempFolder& folder) : m_folder(folder) {}
+CAutoSaveFiles::CAutoSaveFiles(quorvane::ITempFolder& folder) : m_folder(folder) {}
 
 QString CAutoSaveFiles::Folder() const
 {

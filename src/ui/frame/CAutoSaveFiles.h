@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class ITempFolder;
+} // namespace quorvane
 
 // The automatic save in the program's private folder and, beside it, the record of the meeting file it
 // was made from (empty for an untitled meeting). An automatic save left by a run that did not end
@@ -22,7 +25,7 @@ public:
         QDateTime saved;
     };
 
-    explicit CAutoSaveFiles(ITempFolder& folder);
+    explicit CAutoSaveFiles(quorvane::ITempFolder& folder);
 
     // After each automatic save: which file the saved meeting belongs to.
     void RecordSource(const std::string& meetingPath);
@@ -39,5 +42,5 @@ private:
     static QString RecordOf(const QString& meeting);
     static bool HoldsUnsavedChanges(const Copy& copy);
 
-    ITempFolder& m_folder;
+    quorvane::ITempFolder& m_folder;
 };

@@ -48,39 +48,40 @@ namespace
 {
 constexpr const char* READY = "Ready";
 // In the lists of menu items and toolbar buttons, a separator. Escape has no item or button of its own.
-constexpr CommandId SEPARATOR = CommandId::Escape;
+constexpr quorvane::CommandId SEPARATOR = quorvane::CommandId::Escape;
 
 // The toolbar, left to right.
-constexpr std::array TOOLBAR = {CommandId::FileNew,
-                                CommandId::FileOpen,
-                                CommandId::FileSave,
+constexpr std::array TOOLBAR = {quorvane::CommandId::FileNew,
+                                quorvane::CommandId::FileOpen,
+                                quorvane::CommandId::FileSave,
                                 SEPARATOR,
-                                CommandId::FilePrint,
-                                CommandId::FilePrintPreview,
+                                quorvane::CommandId::FilePrint,
+                                quorvane::CommandId::FilePrintPreview,
                                 SEPARATOR,
-                                CommandId::EditCut,
-                                CommandId::EditCopy,
-                                CommandId::EditPaste,
-                                CommandId::EditUndo,
+                                quorvane::CommandId::EditCut,
+                                quorvane::CommandId::EditCopy,
+                                quorvane::CommandId::EditPaste,
+                                quorvane::CommandId::EditUndo,
                                 SEPARATOR,
-                                CommandId::AddAgenda,
-                                CommandId::AddSubItem,
-                                CommandId::AddAction,
+                                quorvane::CommandId::AddAgenda,
+                                quorvane::CommandId::AddSubItem,
+                                quorvane::CommandId::AddAction,
                                 SEPARATOR,
-                                CommandId::FormatBold,
-                                CommandId::FormatItalic,
-                                CommandId::FormatUnderline,
+                                quorvane::CommandId::FormatBold,
+                                quorvane::CommandId::FormatItalic,
+                                quorvane::CommandId::FormatUnderline,
                                 SEPARATOR,
-                                CommandId::FormatFont,
-                                CommandId::FormatColor,
+                                quorvane::CommandId::FormatFont,
+                                quorvane::CommandId::FormatColor,
                                 SEPARATOR,
-                                CommandId::AlignLeft,
-                                CommandId::AlignCenter,
-                                CommandId::AlignRight};
+                                quorvane::CommandId::AlignLeft,
+                                quorvane::CommandId::AlignCenter,
+                                quorvane::CommandId::AlignRight};
 
-CommandId RecentFileId(std::size_t index)
+quorvane::CommandId RecentFileId(std::size_t index)
 {
-    return static_cast<CommandId>(static_cast<int>(CommandId::RecentFile1) + static_cast<int>(index));
+    return static_cast<quorvane::CommandId>(static_cast<int>(quorvane::CommandId::RecentFile1) +
+                                            static_cast<int>(index));
 }
 
 // The paths of a drag that carries only local files; empty for anything else.
@@ -99,8 +100,8 @@ QStringList LocalFiles(const QMimeData* data)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application,
-                       CAutoSaveFiles& autoSave)
+CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
+                       quorvane::ICommandTarget& application, CAutoSaveFiles& autoSave)
     : m_doc(doc), m_user(user), m_application(application), m_autoSave(autoSave),
       m_autoSaveTimer(new QTimer(this))
 {
@@ -191,7 +192,7 @@ void CMainFrame::CreateActions()
         if (command.icon[0] != '\0')
             action->setIcon(quorvane::ThemeIcon(command.icon));
         action->setCheckable(quorvane::IsCheckable(command.id));
-        const CommandId id = command.id;
+        const quorvane::CommandId id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(action); // its keys work whether or not a menu shows it
         m_actions.emplace(id, action);
@@ -200,9 +201,9 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenus()
 {
-    const auto add = [this](QMenu* menu, std::initializer_list<CommandId> ids)
+    const auto add = [this](QMenu* menu, std::initializer_list<quorvane::CommandId> ids)
     {
-        for (CommandId id : ids)
+        for (quorvane::CommandId id : ids)
         {
             if (id == SEPARATOR)
                 menu->addSeparator();
@@ -211,7 +212,7 @@ void CMainFrame::CreateMenus()
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     };
-    using Id = CommandId;
+    using Id = quorvane::CommandId;
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     add(m_fileMenu,
         {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf, Id::ExportPdf,
@@ -248,7 +249,7 @@ void CMainFrame::FillRecentFiles()
         path.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this);
         action->setStatusTip(QStringLiteral("Open this document"));
-        const CommandId id = RecentFileId(i);
+        const quorvane::CommandId id = RecentFileId(i);
         action->setData(static_cast<int>(id));
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_recentActions.push_back(action);
@@ -263,7 +264,7 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     m_toolBar->setIconSize(QSize(size, size));
-    for (CommandId id : TOOLBAR)
+    for (quorvane::CommandId id : TOOLBAR)
     {
         if (id == SEPARATOR)
             m_toolBar->addSeparator();
@@ -292,7 +293,7 @@ void CMainFrame::ShowStatusMessage(const QString& text)
     statusBar()->showMessage(text.isEmpty() ? QString::fromLatin1(READY) : text);
 }
 
-QAction* CMainFrame::Action(CommandId id) const
+QAction* CMainFrame::Action(quorvane::CommandId id) const
 {
     const auto found = m_actions.find(id);
     if (found != m_actions.end())
@@ -307,30 +308,30 @@ QAction* CMainFrame::Action(CommandId id) const
 
 // ---- Command route ------------------------------------------------------------------------------------
 
-std::optional<CommandState> CMainFrame::QueryRoute(CommandId id) const
+std::optional<quorvane::CommandState> CMainFrame::QueryRoute(quorvane::CommandId id) const
 {
     CPaneView* active = m_slipActive ? m_slip : m_overview;
-    const std::array<const ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
-    for (const ICommandTarget* target : route)
+    const std::array<const quorvane::ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
+    for (const quorvane::ICommandTarget* target : route)
     {
         if (target == nullptr)
             continue;
-        if (std::optional<CommandState> state = target->QueryCommand(id))
+        if (std::optional<quorvane::CommandState> state = target->QueryCommand(id))
             return state;
     }
     return std::nullopt;
 }
 
-bool CMainFrame::RunCommand(CommandId id)
+bool CMainFrame::RunCommand(quorvane::CommandId id)
 {
     // A key whose command is greyed does nothing; the state is asked now, not when it was last drawn.
-    const std::optional<CommandState> state = QueryRoute(id);
+    const std::optional<quorvane::CommandState> state = QueryRoute(id);
     if (!state || !state->enabled)
         return false;
     CPaneView* active = m_slipActive ? m_slip : m_overview;
-    const std::array<ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
+    const std::array<quorvane::ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
     ++m_commandDepth;
-    for (ICommandTarget* target : route)
+    for (quorvane::ICommandTarget* target : route)
     {
         if (target != nullptr && target->ExecuteCommand(id))
             break;
@@ -345,7 +346,7 @@ void CMainFrame::UpdateCommandStates()
     m_statesPending = false;
     for (const auto& [id, action] : m_actions)
     {
-        const std::optional<CommandState> state = QueryRoute(id);
+        const std::optional<quorvane::CommandState> state = QueryRoute(id);
         action->setEnabled(state && state->enabled);
         if (action->isCheckable())
             action->setChecked(state && state->checked);
@@ -354,7 +355,8 @@ void CMainFrame::UpdateCommandStates()
     {
         if (!action->data().isValid())
             continue;
-        const std::optional<CommandState> state = QueryRoute(static_cast<CommandId>(action->data().toInt()));
+        const std::optional<quorvane::CommandState> state =
+            QueryRoute(static_cast<quorvane::CommandId>(action->data().toInt()));
         action->setEnabled(state && state->enabled);
     }
 }
@@ -367,39 +369,39 @@ void CMainFrame::ScheduleCommandStates()
     QTimer::singleShot(0, this, &CMainFrame::UpdateCommandStates);
 }
 
-std::optional<CommandState> CMainFrame::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CMainFrame::QueryCommand(quorvane::CommandId id) const
 {
     switch (id)
     {
-    case CommandId::ViewToolbar:
-        return CommandState{true, !m_toolBar->isHidden()};
-    case CommandId::ViewStatusBar:
-        return CommandState{true, !statusBar()->isHidden()};
-    case CommandId::WindowSplit:
-    case CommandId::NextPane:
-    case CommandId::PrevPane:
-    case CommandId::Help:
-        return CommandState{};
+    case quorvane::CommandId::ViewToolbar:
+        return quorvane::CommandState{true, !m_toolBar->isHidden()};
+    case quorvane::CommandId::ViewStatusBar:
+        return quorvane::CommandState{true, !statusBar()->isHidden()};
+    case quorvane::CommandId::WindowSplit:
+    case quorvane::CommandId::NextPane:
+    case quorvane::CommandId::PrevPane:
+    case quorvane::CommandId::Help:
+        return quorvane::CommandState{};
     default:
         return std::nullopt;
     }
 }
 
-bool CMainFrame::ExecuteCommand(CommandId id)
+bool CMainFrame::ExecuteCommand(quorvane::CommandId id)
 {
     switch (id)
     {
-    case CommandId::ViewToolbar:
+    case quorvane::CommandId::ViewToolbar:
         m_toolBar->setHidden(!m_toolBar->isHidden());
         return true;
-    case CommandId::ViewStatusBar:
+    case quorvane::CommandId::ViewStatusBar:
         statusBar()->setHidden(!statusBar()->isHidden());
         return true;
-    case CommandId::WindowSplit:
+    case quorvane::CommandId::WindowSplit:
         m_splitMove->Start();
         return true;
-    case CommandId::NextPane:
-    case CommandId::PrevPane:
+    case quorvane::CommandId::NextPane:
+    case quorvane::CommandId::PrevPane:
         // With two panes the next and the previous pane are both the other one.
         if (m_slipActive || m_slip == nullptr)
         {
@@ -412,7 +414,7 @@ bool CMainFrame::ExecuteCommand(CommandId id)
             m_slip->TakeFocus();
         }
         return true;
-    case CommandId::Help:
+    case quorvane::CommandId::Help:
         OpenHelp();
         return true;
     default:
@@ -494,11 +496,11 @@ std::optional<std::string> CMainFrame::RenderPdf(const std::string& rtf, const s
 void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
 {
     QTextDocument document;
-    if (!CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
+    if (!quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
     {
         m_user.ShowMessage(
             "The minutes could not be prepared for printing.\n" + quorvane::SystemReason(ENOMEM),
-            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -510,10 +512,10 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     const auto print = [this, &document](QPrinter* target, QWidget* owner, bool isJob)
     {
         // Laying the whole text out comes first and cannot show how far it is.
-        const CPrintLayout layout = [&]
+        const quorvane::CPrintLayout layout = [&]
         {
-            const CWaitCursor wait(m_user);
-            return CPrintLayout(document, *target);
+            const quorvane::CWaitCursor wait(m_user);
+            return quorvane::CPrintLayout(document, *target);
         }();
         QProgressDialog progress(QStringLiteral("Preparing the pages..."), QStringLiteral("Cancel"), 0,
                                  layout.PageCount(), owner);
@@ -532,7 +534,7 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
         target->abort();
         if (!progress.wasCanceled())
             m_user.ShowMessage("The minutes could not be printed.", quorvane::APP_TITLE,
-                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+                               quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
     };
     if (preview)
     {
@@ -592,7 +594,7 @@ void CMainFrame::OpenHelp()
         QFile::copy(QStringLiteral(":/help/index.html"), page);
     if (!m_helpFolder->isValid() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
         m_user.ShowMessage("The help page could not be opened.", quorvane::APP_TITLE,
-                           quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+                           quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
 }
 
 void CMainFrame::AcceptFileDrops()

@@ -16,7 +16,10 @@ class COverviewTree;
 class CPaneView;
 class CSplitterKeyboardMove;
 class CVexdalDoc;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 class QAction;
 class QMenu;
 class QSplitter;
@@ -29,7 +32,7 @@ class QToolBar;
 // left and the slip of the current item on the right. Every command of the menu, the keys and the toolbar
 // is offered to the active pane, then to the document, then to the window itself, then to the application;
 // the first that handles it decides whether it is enabled and carries it out.
-class CMainFrame : public QMainWindow, public IMainFrame, public ICommandTarget
+class CMainFrame : public QMainWindow, public quorvane::IMainFrame, public quorvane::ICommandTarget
 {
     Q_OBJECT
 
@@ -37,7 +40,7 @@ public:
     static constexpr int AUTO_SAVE_MS = 300000;
     static constexpr int OVERVIEW_WIDTH = 150;
 
-    CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application,
+    CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user, quorvane::ICommandTarget& application,
                CAutoSaveFiles& autoSave);
     ~CMainFrame() override;
 
@@ -63,17 +66,17 @@ public:
     std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override;
 
     // ICommandTarget: the commands of the window itself.
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 
     // The route: what the first target that handles the command says, nothing when none does.
-    std::optional<CommandState> QueryRoute(CommandId id) const;
+    std::optional<quorvane::CommandState> QueryRoute(quorvane::CommandId id) const;
     // Carries the command out through the route when it is enabled; false when it was not.
-    bool RunCommand(CommandId id);
+    bool RunCommand(quorvane::CommandId id);
     // Brings every action's enabled and checked state up to date at once.
     void UpdateCommandStates();
 
-    QAction* Action(CommandId id) const;
+    QAction* Action(quorvane::CommandId id) const;
     COverviewTree* Overview() const { return m_overview; }
     CPaneView* Slip() const { return m_slip; }
     QSplitter* Splitter() const { return m_splitter; }
@@ -95,8 +98,8 @@ private:
     CPaneView* CreateSlip(SlipKind kind);
 
     CVexdalDoc& m_doc;
-    IUserInteraction& m_user;
-    ICommandTarget& m_application;
+    quorvane::IUserInteraction& m_user;
+    quorvane::ICommandTarget& m_application;
     CAutoSaveFiles& m_autoSave;
     QTimer* m_autoSaveTimer;
 
@@ -106,7 +109,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_exitSeparator = nullptr;
-    std::map<CommandId, QAction*> m_actions;
+    std::map<quorvane::CommandId, QAction*> m_actions;
     std::vector<QAction*> m_recentActions;
     CLockKeyIndicators* m_lockKeys = nullptr;
     CSplitterKeyboardMove* m_splitMove = nullptr;

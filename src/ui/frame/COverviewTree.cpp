@@ -26,13 +26,14 @@ constexpr int IMAGE_ROLE = Qt::UserRole + 1;    // the number of the picture it 
 constexpr int EXPANDED_ROLE = Qt::UserRole + 2; // whether it is expanded
 constexpr const char* DRAG_PROMPT = "To nest the dropped Agenda Item, hold down the SHIFT key";
 
-QTreeWidgetItem* NodeOf(IOutlineBuilder::Node node)
+QTreeWidgetItem* NodeOf(quorvane::IOutlineBuilder::Node node)
 {
     return static_cast<QTreeWidgetItem*>(node);
 }
 } // namespace
 
-COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, IUserInteraction& user, QWidget* parent)
+COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUserInteraction& user,
+                             QWidget* parent)
     : CPaneView(doc, parent), m_frame(frame), m_user(user),
       m_tree(new QTreeWidget(this)), m_pictures{quorvane::ThemeIcon("text-x-generic"),
                                                 quorvane::ThemeIcon("quorvane-agenda"),
@@ -86,8 +87,8 @@ void COverviewTree::Clear()
     m_expansions.clear();
 }
 
-IOutlineBuilder::Node COverviewTree::AddNode(Node parent, const std::string& label, int image,
-                                             CMinutesItem* item)
+quorvane::IOutlineBuilder::Node COverviewTree::AddNode(Node parent, const std::string& label, int image,
+                                                       CMinutesItem* item)
 {
     // The node already in this place is kept and brought up to date, so an edit changes a few nodes
     // instead of rebuilding thousands; an outline made from nothing is built outside the tree and put in
@@ -256,28 +257,28 @@ void COverviewTree::OpenSelected()
 
 // ---- Commands ----------------------------------------------------------------------------------------
 
-std::optional<CommandState> COverviewTree::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> COverviewTree::QueryCommand(quorvane::CommandId id) const
 {
     const CMinutesItem* item = SelectedItem();
     switch (id)
     {
-    case CommandId::EditCopy:
-    case CommandId::EditCut:
-        return CommandState{item != nullptr && !item->IsMeeting()};
-    case CommandId::EditPaste:
-        return CommandState{item != nullptr && Document().HasHeldItem()};
-    case CommandId::Promote:
-        return CommandState{item != nullptr && item->GetPrevSibling() != nullptr};
-    case CommandId::Demote:
-        return CommandState{item != nullptr && item->GetNextSibling() != nullptr};
+    case quorvane::CommandId::EditCopy:
+    case quorvane::CommandId::EditCut:
+        return quorvane::CommandState{item != nullptr && !item->IsMeeting()};
+    case quorvane::CommandId::EditPaste:
+        return quorvane::CommandState{item != nullptr && Document().HasHeldItem()};
+    case quorvane::CommandId::Promote:
+        return quorvane::CommandState{item != nullptr && item->GetPrevSibling() != nullptr};
+    case quorvane::CommandId::Demote:
+        return quorvane::CommandState{item != nullptr && item->GetNextSibling() != nullptr};
     default:
         return std::nullopt;
     }
 }
 
-bool COverviewTree::ExecuteCommand(CommandId id)
+bool COverviewTree::ExecuteCommand(quorvane::CommandId id)
 {
-    const std::optional<CommandState> state = QueryCommand(id);
+    const std::optional<quorvane::CommandState> state = QueryCommand(id);
     if (!state)
         return false;
     CMinutesItem* item = SelectedItem();
@@ -285,20 +286,20 @@ bool COverviewTree::ExecuteCommand(CommandId id)
         return true;
     switch (id)
     {
-    case CommandId::EditCopy:
-        Document().EditItem(ITEM_COPY, item, false, false);
+    case quorvane::CommandId::EditCopy:
+        Document().EditItem(quorvane::ITEM_COPY, item, false, false);
         break;
-    case CommandId::EditCut:
-        Document().EditItem(ITEM_CUT, item, true, false);
+    case quorvane::CommandId::EditCut:
+        Document().EditItem(quorvane::ITEM_CUT, item, true, false);
         break;
-    case CommandId::EditPaste:
-        Document().EditItem(ITEM_PASTE, item, false, true);
+    case quorvane::CommandId::EditPaste:
+        Document().EditItem(quorvane::ITEM_PASTE, item, false, true);
         break;
-    case CommandId::Promote:
-        Document().EditItem(ITEM_MOVE_UP, item, false, false);
+    case quorvane::CommandId::Promote:
+        Document().EditItem(quorvane::ITEM_MOVE_UP, item, false, false);
         break;
-    case CommandId::Demote:
-        Document().EditItem(ITEM_MOVE_DOWN, item, false, false);
+    case quorvane::CommandId::Demote:
+        Document().EditItem(quorvane::ITEM_MOVE_DOWN, item, false, false);
         break;
     default:
         break;
@@ -333,7 +334,7 @@ bool COverviewTree::eventFilter(QObject* watched, QEvent* event)
             if (enter)
                 OpenSelected();
             else if (CMinutesItem* item = SelectedItem())
-                Document().EditItem(ITEM_CUT, item, true, false);
+                Document().EditItem(quorvane::ITEM_CUT, item, true, false);
         }
         return true;
     }
@@ -493,7 +494,7 @@ void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, 
         if (up == dragged)
         {
             m_user.ShowMessage("Cannot move a parent onto its child.", "Notice",
-                               quorvane::MessageIcon::Warning, IUserInteraction::Buttons::Ok);
+                               quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
             return;
         }
     }
@@ -501,7 +502,7 @@ void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, 
     const bool nest = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) != 0 ||
                       (buttons & (Qt::RightButton | Qt::MiddleButton)) != 0;
     setUpdatesEnabled(false);
-    Document().EditItem(ITEM_CUT, dragged, false, false);
-    Document().EditItem(ITEM_PASTE, target, false, nest);
+    Document().EditItem(quorvane::ITEM_CUT, dragged, false, false);
+    Document().EditItem(quorvane::ITEM_PASTE, target, false, nest);
     setUpdatesEnabled(true);
 }

@@ -11,7 +11,10 @@
 #include <vector>
 
 class CMainFrame;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,17 +22,17 @@ class QTreeWidgetItem;
 // The left pane: the meeting as an outline. Choosing a node makes its item the current one; the edit
 // commands, Enter, Delete and dragging a node onto another rearrange items through the document. The
 // outline never changes items itself, except for remembering which agenda items the user expanded.
-class COverviewTree : public CPaneView, private IOutlineBuilder
+class COverviewTree : public CPaneView, private quorvane::IOutlineBuilder
 {
     Q_OBJECT
 
 public:
-    COverviewTree(CVexdalDoc& doc, CMainFrame& frame, IUserInteraction& user, QWidget* parent);
+    COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUserInteraction& user, QWidget* parent);
     ~COverviewTree() override;
 
     void OnUpdate(int hint, CMinutesItem* item) override;
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
     void TakeFocus() override;
 
     QTreeWidget* Tree() const { return m_tree; }
@@ -62,7 +65,7 @@ private:
     void MarkDropTarget(QTreeWidgetItem* node);
 
     CMainFrame& m_frame;
-    IUserInteraction& m_user;
+    quorvane::IUserInteraction& m_user;
     QTreeWidget* m_tree;
     std::array<QIcon, 5> m_pictures;
     bool m_busy = false;

@@ -9,7 +9,7 @@ class CVexdalDoc;
 
 // A view in one of the main window's two panes: it receives every hint of the document for its whole life
 // and, while it is the active pane, is the first stop of every command.
-class CPaneView : public QWidget, public IMinutesView, public ICommandTarget
+class CPaneView : public QWidget, public quorvane::IMinutesView, public quorvane::ICommandTarget
 {
     Q_OBJECT
 

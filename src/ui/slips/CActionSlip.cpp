@@ -32,8 +32,8 @@ bool Names(const std::string& assignee, const std::string& name)
 }
 } // namespace
 
-CActionSlip::CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
-    : CDiscussionSlip(doc, user, &PickLists::actionTitles, parent),
+CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
+    : CDiscussionSlip(doc, user, &quorvane::PickLists::actionTitles, parent),
       m_agendaLabel(quorvane::MakeSlipLabel("Agenda:", this)),
       m_agendaTitle(quorvane::MakeSlipLabel("AGEND", this)),
       m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
@@ -93,7 +93,7 @@ void CActionSlip::Load()
     m_assignee->GetEditCtrl()->setText(QString::fromStdString(item->GetAssignee()));
     Title().setEditText(QString::fromStdString(item->GetTitle()));
     m_completed->setChecked(item->IsCompleted());
-    const DateTime& due = item->GetDue();
+    const quorvane::DateTime& due = item->GetDue();
     m_due->setDate(QDate(due.year, due.month, due.day));
     LoadDiscussion(item->GetDiscussion());
     m_loaded = Loaded{item, item->GetTitle(), item->GetAssignee(), item->IsCompleted(), due, m_due->date()};
@@ -136,11 +136,11 @@ bool CActionSlip::WriteInto(CActionItem& target)
     target.SetCompleted(completed);
     target.SetDiscussion(StoreDiscussion(changed));
     // Only the date: the time of day stays as it was.
-    DateTime due = target.GetDue();
+    quorvane::DateTime due = target.GetDue();
     quorvane::SetDatePart(due,
                           m_due->date() != loaded.shownDue ? quorvane::DatePart(m_due->date()) : loaded.due);
     target.SetDue(due);
-    DateTime loadedDate = due;
+    quorvane::DateTime loadedDate = due;
     quorvane::SetDatePart(loadedDate, loaded.due);
     return changed || due != loadedDate;
 }
@@ -148,7 +148,8 @@ bool CActionSlip::WriteInto(CActionItem& target)
 void CActionSlip::AssignTask()
 {
     if (User().ShowMessage("Email Task Assignment?", "Please Confirm", quorvane::MessageIcon::Question,
-                           IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
+                           quorvane::IUserInteraction::Buttons::YesNo) !=
+        quorvane::IUserInteraction::Answer::Yes)
         return;
     COutlookAutomation* automation = GetOutlookAutomation();
     const CMeeting* meeting = Document().GetMeeting();

@@ -24,7 +24,7 @@ class CActionSlip : public CDiscussionSlip
     Q_OBJECT
 
 public:
-    CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
+    CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent);
 
 protected:
     CMinutesItem* CurrentItem() const override;
@@ -60,7 +60,7 @@ private:
         std::string title;
         std::string assignee;
         bool completed;
-        DateTime due;
+        quorvane::DateTime due;
         QDate shownDue; // what the picker showed of it: a date it cannot show stays unless changed
     };
     std::optional<Loaded> m_loaded;

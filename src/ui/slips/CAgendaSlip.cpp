@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
-    : CDiscussionSlip(doc, user, &PickLists::agendaTitles, parent),
+CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
+    : CDiscussionSlip(doc, user, &quorvane::PickLists::agendaTitles, parent),
       m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
       m_speakerLabel(quorvane::MakeSlipLabel("Speaker:", this)), m_speaker(new QComboBox(this)),
       m_descriptionLabel(quorvane::MakeSlipLabel("Agenda Description:", this)),

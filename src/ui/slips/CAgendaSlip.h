@@ -21,7 +21,7 @@ class CAgendaSlip : public CDiscussionSlip
     Q_OBJECT
 
 public:
-    CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
+    CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent);
 
 protected:
     CMinutesItem* CurrentItem() const override;

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, IUserInteraction& user,
-                                 std::vector<std::string> PickLists::*titles, QWidget* parent)
+CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user,
+                                 std::vector<std::string> quorvane::PickLists::*titles, QWidget* parent)
     : CSlip(doc, parent), m_user(user), m_titles(titles), m_discussion(new CDiscussionDoc(doc, this)),
       m_editor(new CMyRichEditView(*m_discussion, this)), m_titleField(new CPickListComboBox(this))
 {
@@ -56,16 +56,16 @@ void CDiscussionSlip::TakeFocus()
     m_titleField->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<CommandState> CDiscussionSlip::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CDiscussionSlip::QueryCommand(quorvane::CommandId id) const
 {
     if (!m_editor->IsActiveView())
         return CSlip::QueryCommand(id);
-    if (std::optional<CommandState> state = m_editor->QueryCommand(id))
+    if (std::optional<quorvane::CommandState> state = m_editor->QueryCommand(id))
         return state;
     return m_discussion->QueryCommand(id);
 }
 
-bool CDiscussionSlip::ExecuteCommand(CommandId id)
+bool CDiscussionSlip::ExecuteCommand(quorvane::CommandId id)
 {
     if (!m_editor->IsActiveView())
         return CSlip::ExecuteCommand(id);

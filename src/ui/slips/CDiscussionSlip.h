@@ -10,7 +10,10 @@ class CDiscussionDoc;
 class CMinutesItem;
 class CMyRichEditView;
 class CPickListComboBox;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 
 // A slip of an item with a discussion: the agenda item's and the action item's. It owns the discussion
 // editor and its document, and a title field whose list offers a pick list. While the editor is the active
@@ -21,14 +24,14 @@ class CDiscussionSlip : public CSlip
     Q_OBJECT
 
 public:
-    CDiscussionSlip(CVexdalDoc& doc, IUserInteraction& user, std::vector<std::string> PickLists::*titles,
-                    QWidget* parent);
+    CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user,
+                    std::vector<std::string> quorvane::PickLists::*titles, QWidget* parent);
     ~CDiscussionSlip() override;
 
     void OnUpdate(int hint, CMinutesItem* item) override;
     void TakeFocus() override;
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 
 protected:
     // The item the slip edits now (the meeting's current one of its kind); null when there is none.
@@ -47,13 +50,13 @@ protected:
 
     CPickListComboBox& Title() const { return *m_titleField; }
     CMyRichEditView& Editor() const { return *m_editor; }
-    IUserInteraction& User() const { return m_user; }
+    quorvane::IUserInteraction& User() const { return m_user; }
 
 private:
     void RefillTitles();
 
-    IUserInteraction& m_user;
-    std::vector<std::string> PickLists::*m_titles;
+    quorvane::IUserInteraction& m_user;
+    std::vector<std::string> quorvane::PickLists::*m_titles;
     CDiscussionDoc* m_discussion;
     CMyRichEditView* m_editor;
     CPickListComboBox* m_titleField;

@@ -34,7 +34,8 @@ QTimeEdit* MakeTimePicker(const QString& name, QWidget* parent)
 }
 
 // Hour and minute from the picker when the user changed it, else the loaded ones; seconds are dropped.
-void SetTime(DateTime& target, const QTime& shown, const QTime& picked, const DateTime& loaded)
+void SetTime(quorvane::DateTime& target, const QTime& shown, const QTime& picked,
+             const quorvane::DateTime& loaded)
 {
     target.hour = picked != shown ? static_cast<std::uint16_t>(picked.hour()) : loaded.hour;
     target.minute = picked != shown ? static_cast<std::uint16_t>(picked.minute()) : loaded.minute;
@@ -42,14 +43,14 @@ void SetTime(DateTime& target, const QTime& shown, const QTime& picked, const Da
     target.millisecond = 0;
 }
 
-bool SameMoment(const DateTime& a, const DateTime& b)
+bool SameMoment(const quorvane::DateTime& a, const quorvane::DateTime& b)
 {
     return a.year == b.year && a.month == b.month && a.dayOfWeek == b.dayOfWeek && a.day == b.day &&
            a.hour == b.hour && a.minute == b.minute;
 }
 } // namespace
 
-CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
     : CSlip(doc, parent), m_user(user), m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
       m_title(new CPickListComboBox(this)), m_dateLabel(quorvane::MakeSlipLabel("Date:", this)),
       m_date(quorvane::MakeDatePicker(QStringLiteral("date"), this)),
@@ -137,9 +138,10 @@ void CMeetingSlip::WriteBack()
         return;
     const Loaded& loaded = *m_loaded;
     const std::string title = m_title->currentText().toStdString();
-    DateTime start = meeting->GetStart();
-    DateTime end = meeting->GetEnd();
-    const DateTime date = m_date->date() != m_shownDate ? quorvane::DatePart(m_date->date()) : loaded.start;
+    quorvane::DateTime start = meeting->GetStart();
+    quorvane::DateTime end = meeting->GetEnd();
+    const quorvane::DateTime date =
+        m_date->date() != m_shownDate ? quorvane::DatePart(m_date->date()) : loaded.start;
     quorvane::SetDatePart(start, date);
     quorvane::SetDatePart(end, date);
     SetTime(start, m_shownStart, m_start->time(), loaded.start);
@@ -175,7 +177,7 @@ void CMeetingSlip::RefillPickList(CPickListComboBox& field)
 {
     const QString title = m_title->currentText();
     const QString place = m_place->currentText();
-    const PickLists lists = Document().GetPickLists();
+    const quorvane::PickLists lists = Document().GetPickLists();
     const std::vector<std::string>& entries =
         &field == m_title ? lists.meetingTitles : lists.meetingLocations;
     field.clear();
@@ -209,11 +211,12 @@ void CMeetingSlip::ModifyAttendees()
 void CMeetingSlip::InviteAttendees()
 {
     if (m_user.ShowMessage("Email Meeting Request?", "Please Confirm", quorvane::MessageIcon::Question,
-                           IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
+                           quorvane::IUserInteraction::Buttons::YesNo) !=
+        quorvane::IUserInteraction::Answer::Yes)
         return;
     WriteBack();
     COutlookAutomation* automation = GetOutlookAutomation();
-    const AutomationServices* services = GetAutomationServices();
+    const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
     if (automation && services && Document().GetMeeting())
         quorvane::InviteWithAgenda(*automation, *Document().GetMeeting(), services->settings,
                                    services->tempFolder, m_user);

@@ -11,7 +11,10 @@
 
 class CAttendeeList;
 class CPickListComboBox;
+namespace quorvane
+{
 class IUserInteraction;
+} // namespace quorvane
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -26,7 +29,7 @@ class CMeetingSlip : public CSlip
     Q_OBJECT
 
 public:
-    CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
+    CMeetingSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent);
 
     void OnUpdate(int hint, CMinutesItem* item) override;
     void TakeFocus() override;
@@ -44,7 +47,7 @@ private:
     void AddAttendee(const std::string& name, const std::string& contact, bool present);
     void Layout();
 
-    IUserInteraction& m_user;
+    quorvane::IUserInteraction& m_user;
     QLabel* m_titleLabel;
     CPickListComboBox* m_title;
     QLabel* m_dateLabel;
@@ -63,8 +66,8 @@ private:
     struct Loaded
     {
         std::string title;
-        DateTime start;
-        DateTime end;
+        quorvane::DateTime start;
+        quorvane::DateTime end;
         std::string location;
     };
     std::optional<Loaded> m_loaded;

@@ -4,40 +4,40 @@
 #include <QLineEdit>
 #include <QMetaObject>
 
-std::optional<CommandState> CSlip::QueryCommand(CommandId id) const
+std::optional<quorvane::CommandState> CSlip::QueryCommand(quorvane::CommandId id) const
 {
     switch (id)
     {
-    case CommandId::EditCut:
-    case CommandId::EditCopy:
-    case CommandId::EditPaste:
-    case CommandId::EditUndo:
-        return CommandState{};
-    case CommandId::EditPasteSpecial:
-        return CommandState{false};
+    case quorvane::CommandId::EditCut:
+    case quorvane::CommandId::EditCopy:
+    case quorvane::CommandId::EditPaste:
+    case quorvane::CommandId::EditUndo:
+        return quorvane::CommandState{};
+    case quorvane::CommandId::EditPasteSpecial:
+        return quorvane::CommandState{false};
     default:
         return std::nullopt;
     }
 }
 
-bool CSlip::ExecuteCommand(CommandId id)
+bool CSlip::ExecuteCommand(quorvane::CommandId id)
 {
     const char* slot = nullptr;
     switch (id)
     {
-    case CommandId::EditCut:
+    case quorvane::CommandId::EditCut:
         slot = "cut";
         break;
-    case CommandId::EditCopy:
+    case quorvane::CommandId::EditCopy:
         slot = "copy";
         break;
-    case CommandId::EditPaste:
+    case quorvane::CommandId::EditPaste:
         slot = "paste";
         break;
-    case CommandId::EditUndo:
+    case quorvane::CommandId::EditUndo:
         slot = "undo";
         break;
-    case CommandId::EditPasteSpecial:
+    case quorvane::CommandId::EditPasteSpecial:
         return true;
     default:
         return false;

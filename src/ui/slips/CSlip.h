@@ -12,6 +12,6 @@ class CSlip : public CPaneView
 public:
     using CPaneView::CPaneView;
 
-    std::optional<CommandState> QueryCommand(CommandId id) const override;
-    bool ExecuteCommand(CommandId id) override;
+    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
+    bool ExecuteCommand(quorvane::CommandId id) override;
 };
