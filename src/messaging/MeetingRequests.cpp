@@ -16,8 +16,7 @@ std::vector<std::string> AssigneeContacts(const CMeeting& meeting, const std::st
 {
     std::vector<std::string> contacts;
     for (const Attendee& attendee : meeting.GetAttendees())
-        if (assignee.starts_with(attendee.name + ";") ||
-            assignee.find(" " + attendee.name + ";") != std::string::npos)
+        if (attendee.IsNamedIn(assignee))
             contacts.push_back(attendee.contactBy);
     return contacts;
 }

@@ -13,5 +13,13 @@ struct Attendee
     std::int32_t present = 1; // 1 present, 0 apologies; a file's other marks are kept as they are
 
     bool operator==(const Attendee&) const = default;
+
+    // Whether an action's assignee text names this attendee: the name and ";" at the text's start, or
+    // after a blank anywhere in it (exact case).
+    bool IsNamedIn(const std::string& assignee) const
+    {
+        const std::string named = name + ";";
+        return assignee.starts_with(named) || assignee.find(" " + named) != std::string::npos;
+    }
 };
 } // namespace quorvane

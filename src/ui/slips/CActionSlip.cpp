@@ -23,13 +23,6 @@
 namespace
 {
 constexpr int ATTENDEE_ROLE = Qt::UserRole; // the row's attendee, by its place in the meeting's list
-
-// Whether the assignee text names the attendee: at its start, or after a blank, followed by ";".
-bool Names(const std::string& assignee, const std::string& name)
-{
-    const std::string named = name + ";";
-    return assignee.starts_with(named) || assignee.find(" " + named) != std::string::npos;
-}
 } // namespace
 
 CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
@@ -111,7 +104,7 @@ void CActionSlip::FillAssignees(const std::string& assignee)
         row->setText(0, QString::fromStdString(attendees[i].name));
         row->setData(0, ATTENDEE_ROLE, static_cast<int>(i));
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, Names(assignee, attendees[i].name) ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(0, attendees[i].IsNamedIn(assignee) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
