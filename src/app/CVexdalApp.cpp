@@ -18,7 +18,17 @@
 
 CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
                        quorvane::IUserInteraction& user)
-    : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder)
+    : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder),
+      // The calendar and task automation is the in-process calendar bridge, made on first use.
+      m_automationServices{settings, user, tempFolder,
+                           [this]
+                           {
+                               quorvane::CMessagingConfig config =
+                                   quorvane::CMessagingConfig::Read(m_settings);
+                               config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
+                               { OfferOutbox(folder); };
+                               return quorvane::CBridgeApplication::Start(config);
+                           }}
 {
 }
 
@@ -43,17 +53,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
-    // The calendar and task automation is the in-process calendar bridge, made on first use.
-    const quorvane::AutomationServices automation{
-        m_settings, m_user, m_tempFolder,
-        [this]
-        {
-            quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(m_settings);
-            config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
-            { OfferOutbox(folder); };
-            return quorvane::CBridgeApplication::Start(config);
-        }};
-    quorvane::SetAutomationServices(&automation);
+    quorvane::SetAutomationServices(&m_automationServices);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ICommandTarget.h"
+#include "messaging/COutlookAutomation.h"
 #include "ui/frame/CAutoSaveFiles.h"
 
 #include <QStringList>
@@ -55,6 +56,9 @@ private:
     quorvane::ITempFolder& m_tempFolder;
     quorvane::IUserInteraction& m_user;
     CAutoSaveFiles m_autoSaveFiles;
+    // What the calendar and task automation is made with; registered for the program's whole life, as the
+    // slips ask for it whenever they need it.
+    quorvane::AutomationServices m_automationServices;
     std::unique_ptr<CVexdalDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
     bool m_outboxOffered = false;
