@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramOutput.h"
+
 #include "../ScratchFolder.h"
 
 #include <arpa/inet.h>
@@ -43,7 +45,9 @@ public:
             << db.string() << "\n";
         std::ofstream(m_folder / "data.ldif") << ldif;
         const std::string conf = (m_folder / "slapd.conf").string();
-        if (Run({"/usr/sbin/slapadd", "-q", "-f", conf, "-l", (m_folder / "data.ldif").string()}) != 0)
+        if (ProgramOutput::Run(
+                {"/usr/sbin/slapadd", "-q", "-f", conf, "-l", (m_folder / "data.ldif").string()})
+                .exitCode != 0)
             return;
         // Run as nobody when the test runs as root: the server's files become nobody's.
         const bool root = getuid() == 0;
@@ -115,15 +119,6 @@ private:
             pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         return pid;
-    }
-
-    static int Run(const std::vector<std::string>& arguments)
-    {
-        const pid_t pid = Spawn(arguments);
-        int status = 0;
-        if (pid <= 0 || waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     bool Accepts() const
