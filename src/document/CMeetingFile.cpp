@@ -4,10 +4,16 @@
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
 
+#include "model/DiscussionFile.h"
+
 #include <cerrno>
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <istream>
 #include <iterator>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace quorvane
@@ -57,11 +63,27 @@ quorvane::ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
 
 quorvane::Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, int* version)
 {
-    quorvane::ResultOf<std::ifstream> opened = OpenForReading(path);
-    if (!opened)
-        return opened.Outcome();
-    std::ifstream in = std::move(opened).Value();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return CannotOpen(path, errno);
+    struct stat info = {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
+    {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        close(fd);
+        return CannotOpen(path, error);
+    }
+    // The discussions stay in the file until they are needed: the file is read through one descriptor
+    // and they are read later through another of the same open file, so a file replaced meanwhile under
+    // the same name cannot mix in.
+    const int later = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
+    std::istream in(&buffer);
     CMinutesArchive archive(in);
+    if (later >= 0 && S_ISREG(info.st_mode))
+        archive.LeaveDiscussionsIn(std::make_shared<quorvane::DiscussionFile>(later));
+    else if (later >= 0)
+        close(later);
     const quorvane::Result loaded = meeting.Load(archive);
     if (version != nullptr)
         *version = archive.GetVersion();

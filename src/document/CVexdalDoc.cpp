@@ -329,14 +329,17 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     // when the file is damaged).
     if (failedAs(quorvane::FailureKind::Foreign))
         return outcome;
+    const bool waiting = read->GetDiscussionFile() != nullptr;
     if (startUp)
-    {
         m_meeting = std::move(read);
-        return outcome;
+    else
+    {
+        if (outcome)
+            m_settings.Write(quorvane::Settings::LAST_FILE_NAME, m_pathName);
+        ReplaceMeeting(std::move(read));
     }
-    if (outcome)
-        m_settings.Write(quorvane::Settings::LAST_FILE_NAME, m_pathName);
-    ReplaceMeeting(std::move(read));
+    if (waiting && m_frame != nullptr)
+        m_frame->DiscussionsWaiting();
     return outcome;
 }
 
@@ -402,6 +405,8 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
     {
         quorvane::CWaitCursor wait(m_user);
         UpdateAllViews(HINT_COMMIT);
+        // Saving over the file they wait in would lose them: they come into memory first.
+        ReadDiscussionsAhead(SIZE_MAX);
         saved = quorvane::CMeetingFile::Write(fixed, *m_meeting, quorvane::CAtomicFileWriter::Links::Follow,
                                               m_streamWrapper);
     }
@@ -676,6 +681,22 @@ void CVexdalDoc::FillOverview(quorvane::IOutlineBuilder& outline) const
 }
 
 // ---- Name, modified flag, frame ------------------------------------------------------------------------
+
+bool CVexdalDoc::ReadDiscussionsAhead(std::size_t bytes)
+{
+    if (m_meeting == nullptr || m_meeting->GetDiscussionFile() == nullptr)
+        return false;
+    const std::shared_ptr<quorvane::DiscussionFile> file = m_meeting->GetDiscussionFile();
+    if (file->ReadAhead(bytes))
+        return true;
+    m_meeting->ReleaseDiscussionFile();
+    if (file->Changed())
+        m_user.ShowMessage(
+            m_pathName + " was changed by another program while it was open. The discussions that had not "
+                         "been read before the change are empty.",
+            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+    return false;
+}
 
 void CVexdalDoc::SetModifiedFlag(bool modified)
 {

@@ -24,6 +24,9 @@ public:
     // The minutes (RTF with page markers) laid out on A4 pages as printing lays them out, as the bytes of a
     // PDF document titled title; nothing when there was not memory enough.
     virtual std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) = 0;
+    // Discussions of the meeting just read are still in its file: the window has them read ahead
+    // (CVexdalDoc::ReadDiscussionsAhead) while it is idle. Without that they are read when first needed.
+    virtual void DiscussionsWaiting() {}
     // Asks the main window to close; closing asks the document whether it may (CVexdalDoc::CanClose).
     virtual void RequestClose() = 0;
 };

@@ -16,7 +16,7 @@ void CActionItem::Save(CMinutesArchive& archive) const
     archive.WriteString(m_title);
     archive.WriteString(m_assignee);
     archive.WriteDate(m_due);
-    archive.WriteLengthAndBytes(m_discussion);
+    archive.WriteLengthAndBytes(m_discussion.Text());
     archive.WriteLong(m_completed ? 1 : 0);
 }
 
@@ -29,7 +29,7 @@ void CActionItem::Load(CMinutesArchive& archive)
     m_due.minute = 0;
     m_due.second = 0;
     m_due.millisecond = 0;
-    m_discussion = archive.ReadLengthAndBytes();
+    m_discussion = archive.ReadDiscussion();
     m_completed = archive.ReadLong() != 0;
 }
 
@@ -39,7 +39,7 @@ std::unique_ptr<CActionItem> CActionItem::CloneAction() const
     copy->m_title = m_title;
     copy->m_assignee = m_assignee;
     copy->m_due = m_due;
-    copy->m_discussion = m_discussion;
+    copy->m_discussion = quorvane::Discussion(m_discussion.Text());
     copy->m_completed = m_completed;
     return copy;
 }

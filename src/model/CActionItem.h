@@ -2,6 +2,7 @@
 
 #include "model/CMinutesItem.h"
 #include "model/DateTime.h"
+#include "model/Discussion.h"
 
 #include <memory>
 #include <string>
@@ -32,14 +33,14 @@ public:
     void SetAssignee(std::string assignee) { m_assignee = std::move(assignee); }
     const quorvane::DateTime& GetDue() const { return m_due; }
     void SetDue(const quorvane::DateTime& due) { m_due = due; }
-    const std::string& GetDiscussion() const { return m_discussion; }
-    void SetDiscussion(std::string discussion) { m_discussion = std::move(discussion); }
+    const std::string& GetDiscussion() const { return m_discussion.Text(); }
+    void SetDiscussion(std::string discussion) { m_discussion = quorvane::Discussion(std::move(discussion)); }
     bool IsCompleted() const { return m_completed; }
     void SetCompleted(bool completed) { m_completed = completed; }
 
 private:
     std::string m_assignee;
     quorvane::DateTime m_due; // now at construction; time part zero after a load
-    std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none
+    quorvane::Discussion m_discussion;
     bool m_completed = false;
 };

@@ -43,7 +43,7 @@ void CAgendaItem::SaveFields(CMinutesArchive& archive) const
     archive.WriteLong(m_reserved);
     archive.WriteString(m_description);
     archive.WriteLong(m_pageBreakBefore ? 1 : 0);
-    archive.WriteLengthAndBytes(m_discussion);
+    archive.WriteLengthAndBytes(m_discussion.Text());
 }
 
 void CAgendaItem::SaveActions(CMinutesArchive& archive) const
@@ -88,14 +88,14 @@ void CAgendaItem::LoadFields(CMinutesArchive& archive)
     m_reserved = archive.ReadLong();
     m_description = archive.ReadString();
     m_pageBreakBefore = archive.GetVersion() >= 2 && archive.ReadLong() != 0;
-    m_discussion = archive.ReadLengthAndBytes();
+    m_discussion = archive.ReadDiscussion();
 }
 
 void CAgendaItem::LoadReduced(CMinutesArchive& archive)
 {
     // Sub-items of files before version 3: title, discussion and action items only.
     m_title = archive.ReadString();
-    m_discussion = archive.ReadLengthAndBytes();
+    m_discussion = archive.ReadDiscussion();
     LoadActions(archive);
 }
 
@@ -152,7 +152,7 @@ void CAgendaItem::CopyFieldsTo(CAgendaItem& copy) const
     copy.m_reserved = m_reserved;
     copy.m_description = m_description;
     copy.m_pageBreakBefore = m_pageBreakBefore;
-    copy.m_discussion = m_discussion;
+    copy.m_discussion = quorvane::Discussion(m_discussion.Text());
 }
 
 std::unique_ptr<CAgendaItem> CAgendaItem::CloneWithoutChildren() const

@@ -2,6 +2,7 @@
 
 #include "model/CActionItem.h"
 #include "model/CMinutesItem.h"
+#include "model/Discussion.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,8 @@ public:
     void SetReserved(std::int32_t reserved) { m_reserved = reserved; }
     const std::string& GetDescription() const { return m_description; }
     void SetDescription(std::string description) { m_description = std::move(description); }
-    const std::string& GetDiscussion() const { return m_discussion; }
-    void SetDiscussion(std::string discussion) { m_discussion = std::move(discussion); }
+    const std::string& GetDiscussion() const { return m_discussion.Text(); }
+    void SetDiscussion(std::string discussion) { m_discussion = quorvane::Discussion(std::move(discussion)); }
     bool HasPageBreakBefore() const { return m_pageBreakBefore; }
     void SetPageBreakBefore(bool pageBreakBefore) { m_pageBreakBefore = pageBreakBefore; }
 
@@ -55,7 +56,7 @@ private:
     std::string m_speaker;
     std::int32_t m_reserved = 15; // carried, copied and saved; nothing reads it
     std::string m_description;
-    std::string m_discussion; // the discussion bytes exactly as the editor streamed them; empty = none
+    quorvane::Discussion m_discussion;
     bool m_pageBreakBefore = false;
     std::vector<std::unique_ptr<CAgendaItem>> m_subItems;
     std::vector<std::unique_ptr<CActionItem>> m_actionItems;

@@ -114,6 +114,7 @@ void CMeeting::Clear()
     m_currentAgenda = nullptr;
     m_currentAction = nullptr;
     m_agendaItems.clear();
+    m_discussionFile.reset();
     m_attendeeNames.clear();
     m_attendeeContacts.clear();
     m_attendeePresent.clear();
@@ -173,6 +174,8 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
                 m_currentAgenda = item;
             item->Load(archive);
         }
+        if (archive.GetDiscussionFile() != nullptr && archive.GetDiscussionFile()->Pending())
+            m_discussionFile = archive.GetDiscussionFile();
         return {};
     }
     catch (const quorvane::ArchiveError&)

@@ -4,6 +4,7 @@
 #include "model/CAgendaItem.h"
 #include "model/CMinutesItem.h"
 #include "model/DateTime.h"
+#include "model/DiscussionFile.h"
 #include "model/IOutlineBuilder.h"
 #include "model/Result.h"
 
@@ -47,6 +48,11 @@ public:
 
     void FillTree(quorvane::IOutlineBuilder& outline) const;
 
+    // Where discussions of the file this meeting was read from still wait to be read; null when none do.
+    const std::shared_ptr<quorvane::DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }
+    // Once every discussion is in memory the items no longer need the file; nor does the meeting.
+    void ReleaseDiscussionFile() { m_discussionFile.reset(); }
+
     const std::vector<std::unique_ptr<CAgendaItem>>& GetAgendaItems() const { return m_agendaItems; }
 
     const quorvane::DateTime& GetStart() const { return m_start; }
@@ -70,6 +76,7 @@ private:
     std::vector<std::string> m_attendeeContacts;
     std::vector<std::int32_t> m_attendeePresent; // 1 present, 0 apologies
     std::vector<std::unique_ptr<CAgendaItem>> m_agendaItems;
+    std::shared_ptr<quorvane::DiscussionFile> m_discussionFile;
     CAgendaItem* m_currentAgenda = nullptr; // not owning
     CActionItem* m_currentAction = nullptr; // not owning
 };

@@ -1,6 +1,7 @@
 #include "model/CMinutesArchive.h"
 
 #include "model/ArchiveError.h"
+#include "model/DiscussionFile.h"
 #include "model/Utf16.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ CMinutesArchive::CMinutesArchive(std::istream& in) : m_in(&in)
         {
             m_sized = true;
             m_remaining = static_cast<std::uint64_t>(end - start);
+            m_endOffset = static_cast<std::uint64_t>(end);
             return;
         }
     }
@@ -388,6 +390,43 @@ std::string CMinutesArchive::ReadLengthAndBytes()
     if (length < 0 || (m_sized && static_cast<std::uint64_t>(length) > m_remaining))
         throw quorvane::ArchiveError("a length in the meeting file is larger than the file");
     return ReadBytes(static_cast<std::size_t>(length));
+}
+
+void CMinutesArchive::Skip(std::uint64_t count)
+{
+    CheckAvailable(count);
+    const std::size_t buffered = m_end - m_begin;
+    if (count <= buffered)
+    {
+        m_begin += static_cast<std::size_t>(count);
+    }
+    else
+    {
+        m_begin = m_end = 0;
+        if (!m_in->seekg(static_cast<std::streamoff>(count - buffered), std::ios::cur))
+            throw quorvane::ArchiveError("the meeting file could not be read");
+    }
+    m_remaining -= count;
+}
+
+void CMinutesArchive::LeaveDiscussionsIn(std::shared_ptr<quorvane::DiscussionFile> file)
+{
+    m_discussionFile = std::move(file);
+}
+
+quorvane::Discussion CMinutesArchive::ReadDiscussion()
+{
+    if (m_discussionFile == nullptr || !m_sized)
+        return quorvane::Discussion(ReadLengthAndBytes());
+    const std::int32_t length = ReadLong();
+    if (length < 0 || static_cast<std::uint64_t>(length) > m_remaining)
+        throw quorvane::ArchiveError("a length in the meeting file is larger than the file");
+    if (static_cast<std::size_t>(length) < DEFERRED_DISCUSSION_BYTES)
+        return quorvane::Discussion(ReadBytes(static_cast<std::size_t>(length)));
+    const std::uint64_t offset = m_endOffset - m_remaining;
+    Skip(static_cast<std::uint64_t>(length));
+    return quorvane::Discussion(m_discussionFile,
+                                m_discussionFile->Add(offset, static_cast<std::uint32_t>(length)));
 }
 
 std::size_t CMinutesArchive::ReadCount(std::size_t minRecordBytes)

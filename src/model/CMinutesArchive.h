@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DateTime.h"
+#include "model/Discussion.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -57,6 +58,13 @@ public:
     std::string ReadBytes(std::size_t count);
     // A Long length followed by that many bytes; negative or beyond the end is damage.
     std::string ReadLengthAndBytes();
+    // A discussion: a Long length and its bytes, as ReadLengthAndBytes. With a discussion file given, a
+    // long one from a stream that can seek is skipped and left in the file, to be read when needed.
+    quorvane::Discussion ReadDiscussion();
+    // Discussions read from now on are left in file, which must read the same bytes as the stream at the
+    // same offsets (the same open file).
+    void LeaveDiscussionsIn(std::shared_ptr<quorvane::DiscussionFile> file);
+    const std::shared_ptr<quorvane::DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }
     // A Long count of records that take at least minRecordBytes each: negative reads as zero; more
     // records than the remaining bytes can hold is damage, where their number is known.
     std::size_t ReadCount(std::size_t minRecordBytes);
@@ -79,6 +87,8 @@ private:
     static constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
     static constexpr std::size_t FIRST_WRITE_BLOCK_SIZE = 16 * 1024;
     static constexpr std::size_t RESERVE_LIMIT = 16;
+    // Shorter discussions are copied at once: a slot and a later read would cost more than they save.
+    static constexpr std::size_t DEFERRED_DISCUSSION_BYTES = 256;
     // A pipe passes at most this much at a time anyway.
     static constexpr std::size_t PIPE_BLOCK_SIZE = 64 * 1024;
 
@@ -89,6 +99,8 @@ private:
     void Refill(std::size_t count);
     void CheckOpen() const;
     void CheckAvailable(std::uint64_t count) const;
+    // Passes over bytes of a stream that can seek: within the block, or by seeking past the block.
+    void Skip(std::uint64_t count);
     std::size_t ReadBlockSize() const;
 
     std::ostream* m_out = nullptr;
@@ -101,5 +113,7 @@ private:
     std::size_t m_begin = 0;       // reading: first unread byte in m_buffer
     std::size_t m_end = 0;         // reading: end of valid data; writing: end of buffered data
     std::uint64_t m_remaining = 0; // reading a stream that can seek: bytes not yet read, buffered ones too
+    std::uint64_t m_endOffset = 0; // reading a stream that can seek: the offset of its end
+    std::shared_ptr<quorvane::DiscussionFile> m_discussionFile;
     int m_version = 3;
 };

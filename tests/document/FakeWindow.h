@@ -68,6 +68,7 @@ public:
     }
 
     void RequestClose() override { m_log.push_back("close"); }
+    void DiscussionsWaiting() override { m_log.push_back("discussions waiting"); }
 
     void OnUpdate(int hint, CMinutesItem* item) override
     {

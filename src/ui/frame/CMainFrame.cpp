@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <array>
 #include <cerrno>
@@ -103,7 +104,7 @@ QStringList LocalFiles(const QMimeData* data)
 CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
                        quorvane::ICommandTarget& application, CAutoSaveFiles& autoSave)
     : m_doc(doc), m_user(user), m_application(application), m_autoSave(autoSave),
-      m_autoSaveTimer(new QTimer(this))
+      m_autoSaveTimer(new QTimer(this)), m_readAheadTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(quorvane::ThemeIcon(quorvane::APP_ID));
@@ -112,6 +113,8 @@ CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
     m_autoSaveTimer->setInterval(AUTO_SAVE_MS);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &CMainFrame::OnAutoSaveTimer);
     m_autoSaveTimer->start();
+    m_readAheadTimer->setObjectName(QStringLiteral("readAheadTimer"));
+    connect(m_readAheadTimer, &QTimer::timeout, this, &CMainFrame::OnReadAheadTimer);
 
     CreateActions();
     CreateMenus();
@@ -445,6 +448,12 @@ void CMainFrame::AttachDocument()
     m_attached = true;
     m_doc.UpdateAllViews(HINT_RELOAD);
     ScheduleCommandStates();
+    DiscussionsWaiting();
+}
+
+void CMainFrame::DiscussionsWaiting()
+{
+    m_readAheadTimer->start(READ_AHEAD_WAIT_MS);
 }
 
 void CMainFrame::ActivatePane(bool slip)
@@ -582,6 +591,22 @@ void CMainFrame::OnAutoSaveTimer()
     }
     m_doc.AutoSave();
     m_autoSave.RecordSource(m_doc.GetPathName());
+}
+
+void CMainFrame::OnReadAheadTimer()
+{
+    // The window comes first, and a command or dialog in progress is not interrupted; meanwhile a
+    // discussion that is needed is read on the spot.
+    if (!m_attached || windowHandle() == nullptr || !windowHandle()->isExposed() || m_commandDepth > 0 ||
+        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    {
+        m_readAheadTimer->setInterval(READ_AHEAD_WAIT_MS);
+        return;
+    }
+    // A slice at a time, so typing and clicking go on between them.
+    m_readAheadTimer->setInterval(0);
+    if (!m_doc.ReadDiscussionsAhead(READ_AHEAD_BYTES))
+        m_readAheadTimer->stop();
 }
 
 void CMainFrame::OpenHelp()

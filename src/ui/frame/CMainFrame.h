@@ -38,6 +38,9 @@ class CMainFrame : public QMainWindow, public quorvane::IMainFrame, public quorv
 
 public:
     static constexpr int AUTO_SAVE_MS = 300000;
+    // Discussions left in a large meeting's file come in a megabyte a slice, a few milliseconds each.
+    static constexpr std::size_t READ_AHEAD_BYTES = 1024 * 1024;
+    static constexpr int READ_AHEAD_WAIT_MS = 50;
     static constexpr int OVERVIEW_WIDTH = 150;
 
     CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user, quorvane::ICommandTarget& application,
@@ -59,6 +62,7 @@ public:
     void ShowSlip(SlipKind kind, bool activate) override;
     void UpdateTitle(const std::string& title, bool modified) override;
     void RequestClose() override;
+    void DiscussionsWaiting() override;
     // Lays the exported minutes out on pages and prints them, or shows them in the print preview.
     void PrintMinutes(const std::string& rtf, bool preview) override;
     // How long printing runs before it shows its progress; tests take it down to nothing.
@@ -94,6 +98,7 @@ private:
     void FillRecentFiles();
     void ScheduleCommandStates();
     void OnAutoSaveTimer();
+    void OnReadAheadTimer();
     void OpenHelp();
     CPaneView* CreateSlip(SlipKind kind);
 
@@ -102,6 +107,7 @@ private:
     quorvane::ICommandTarget& m_application;
     CAutoSaveFiles& m_autoSave;
     QTimer* m_autoSaveTimer;
+    QTimer* m_readAheadTimer;
 
     QSplitter* m_splitter = nullptr;
     COverviewTree* m_overview = nullptr;

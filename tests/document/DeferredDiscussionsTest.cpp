@@ -1,0 +1,138 @@
+#include "DocumentFixture.h"
+#include "model/DiscussionFile.h"
+
+#include <cstdio>
+#include <filesystem>
+
+// Opening a meeting leaves its long discussions in the file and reads them when they are needed or when
+// the window is idle. Nothing of them may be lost or mixed up on the way.
+namespace
+{
+// A discussion long enough to stay in the file, different for every seed.
+std::string LongText(int seed)
+{
+    std::string text = "{\\rtf1\\ansi " + std::to_string(seed) + " ";
+    text.append(1000 + static_cast<std::size_t>(seed) * 37, static_cast<char>('a' + seed % 26));
+    return text + "}";
+}
+
+CAgendaItem& Agenda(const CMeeting& meeting, std::size_t index)
+{
+    return *meeting.GetAgendaItems()[index];
+}
+} // namespace
+
+class DeferredDiscussions : public DocumentFixture
+{
+protected:
+    // The sample meeting with a long discussion on every item and a short one on B.
+    static std::unique_ptr<CMeeting> MeetingWithDiscussions()
+    {
+        std::unique_ptr<CMeeting> meeting = SampleMeeting();
+        int seed = 0;
+        for (const auto& item : meeting->GetAgendaItems())
+        {
+            item->SetDiscussion(LongText(seed++));
+            for (const auto& sub : item->GetSubItems())
+                sub->SetDiscussion(LongText(seed++));
+            for (const auto& action : item->GetActionItems())
+                action->SetDiscussion(LongText(seed++));
+        }
+        meeting->GetAgendaItems()[1]->SetDiscussion("{\\rtf1 short}");
+        return meeting;
+    }
+};
+
+TEST_F(DeferredDiscussions, EveryDiscussionReadsAsWrittenOnDemandAheadOrMixed)
+{
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const std::unique_ptr<CMeeting> expected = MeetingWithDiscussions();
+    for (const int aheadBytes : {0, 1, 2000, 1 << 30})
+    {
+        const std::unique_ptr<CMeeting> meeting = ReadMeeting(path);
+        ASSERT_NE(meeting->GetDiscussionFile(), nullptr);
+        if (aheadBytes > 0)
+            meeting->GetDiscussionFile()->ReadAhead(static_cast<std::size_t>(aheadBytes));
+        // Asked for in an order other than the file's.
+        EXPECT_EQ(Agenda(*meeting, 1).GetActionItems()[0]->GetDiscussion(),
+                  Agenda(*expected, 1).GetActionItems()[0]->GetDiscussion());
+        EXPECT_EQ(Agenda(*meeting, 0).GetSubItems()[1]->GetDiscussion(),
+                  Agenda(*expected, 0).GetSubItems()[1]->GetDiscussion());
+        EXPECT_EQ(Agenda(*meeting, 0).GetDiscussion(), Agenda(*expected, 0).GetDiscussion());
+        EXPECT_EQ(Agenda(*meeting, 1).GetDiscussion(), "{\\rtf1 short}");
+        // Writing it again gives the same bytes.
+        const std::string again = WriteMeeting("again.met", *meeting);
+        EXPECT_EQ(FileBytes(again), FileBytes(path)) << aheadBytes;
+        EXPECT_FALSE(meeting->GetDiscussionFile()->Changed());
+        EXPECT_FALSE(meeting->GetDiscussionFile()->Pending());
+    }
+}
+
+TEST_F(DeferredDiscussions, CopiesAndRemovedItemsKeepTheRestInOrder)
+{
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const std::unique_ptr<CMeeting> expected = MeetingWithDiscussions();
+    const std::unique_ptr<CMeeting> meeting = ReadMeeting(path);
+    const std::unique_ptr<CMinutesItem> copy = Agenda(*meeting, 0).GetSubItems()[0]->CloneDetached();
+    CAgendaItem& a = Agenda(*meeting, 0);
+    a.RemoveChild(a.GetSubItems()[0].get());
+    a.GetActionItems()[0]->SetDiscussion("typed");
+    meeting->GetDiscussionFile()->ReadAhead(1 << 30);
+    EXPECT_EQ(static_cast<CAgendaItem&>(*copy).GetDiscussion(),
+              Agenda(*expected, 0).GetSubItems()[0]->GetDiscussion());
+    EXPECT_EQ(a.GetSubItems()[0]->GetDiscussion(), Agenda(*expected, 0).GetSubItems()[1]->GetDiscussion());
+    EXPECT_EQ(a.GetActionItems()[0]->GetDiscussion(), "typed");
+    EXPECT_EQ(a.GetDiscussion(), Agenda(*expected, 0).GetDiscussion());
+}
+
+TEST_F(DeferredDiscussions, AFileReplacedUnderItsNameStillGivesTheOpenedOnesDiscussions)
+{
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const std::unique_ptr<CMeeting> meeting = ReadMeeting(path);
+    // Another program saves over it the safe way: a new file takes the name.
+    std::unique_ptr<CMeeting> other = SampleMeeting();
+    other->GetAgendaItems()[0]->SetDiscussion(LongText(40));
+    WriteMeeting("long.met", *other);
+    EXPECT_EQ(Agenda(*meeting, 0).GetDiscussion(), LongText(0));
+    meeting->GetDiscussionFile()->ReadAll();
+    EXPECT_FALSE(meeting->GetDiscussionFile()->Changed());
+    EXPECT_EQ(Agenda(*meeting, 0).GetActionItems()[0]->GetDiscussion(), LongText(3));
+}
+
+TEST_F(DeferredDiscussions, AFileChangedInPlaceIsNoticedAndNothingWrongIsRead)
+{
+    Start();
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    user.fileNames.push_back(path);
+    doc->OnFileOpen();
+    EXPECT_NE(std::find(log.begin(), log.end(), "discussions waiting"), log.end());
+    const CMeeting& meeting = *doc->GetMeeting();
+    EXPECT_EQ(Agenda(meeting, 0).GetDiscussion(), LongText(0));
+
+    // Rewritten in place, shorter: what was not read yet is not trusted.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    user.messages.clear();
+    EXPECT_FALSE(doc->ReadDiscussionsAhead(1 << 20));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, path +
+                                         " was changed by another program while it was open. The discussions "
+                                         "that had not been read before the change are empty.");
+    EXPECT_EQ(Agenda(meeting, 0).GetDiscussion(), LongText(0));
+    EXPECT_EQ(Agenda(meeting, 0).GetActionItems()[0]->GetDiscussion(), "");
+    EXPECT_EQ(meeting.GetDiscussionFile(), nullptr);
+    EXPECT_FALSE(doc->ReadDiscussionsAhead(1 << 20));
+    EXPECT_EQ(user.messages.size(), 1u);
+}
+
+TEST_F(DeferredDiscussions, SavingOverTheOpenFileRightAfterOpeningKeepsEveryDiscussion)
+{
+    Start();
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const std::string before = FileBytes(path);
+    user.fileNames.push_back(path);
+    doc->OnFileOpen();
+    ASSERT_NE(doc->GetMeeting()->GetDiscussionFile(), nullptr);
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(doc->GetMeeting()->GetDiscussionFile(), nullptr);
+}
