@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the meeting file reader, once as a file and once as a pipe (which it reads
-// block by block without knowing its size): both must give the same verdict and the same meeting. Whatever
+// Feeds arbitrary bytes to the meeting file reader, as a stream, as a pipe (which it reads block by block
+// without knowing its size) and as a real file (which leaves long discussions in the file until they are
+// asked for): all must give the same verdict and the same meeting. Whatever
 // it accepts must save and load again to the same bytes, so reader and writer agree on every file the
 // reader lets through.
+#include "document/CMeetingFile.h"
 #include "model/CMeeting.h"
 #include "model/CMinutesArchive.h"
 
@@ -10,6 +12,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -44,6 +48,19 @@ std::optional<quorvane::FailureKind> Load(CMeeting& meeting, std::streambuf& byt
         return std::nullopt;
     return loaded.GetFailure().kind;
 }
+// The bytes as a file of their own, read the way the program opens a meeting.
+std::optional<quorvane::FailureKind> LoadFile(CMeeting& meeting, const std::string& input)
+{
+    static const int fd = memfd_create("meeting", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, 0) != 0 ||
+        pwrite(fd, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()))
+        __builtin_trap();
+    const quorvane::Result loaded =
+        quorvane::CMeetingFile::Read("/proc/self/fd/" + std::to_string(fd), meeting);
+    if (loaded)
+        return std::nullopt;
+    return loaded.GetFailure().kind;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -54,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<quorvane::FailureKind> result = Load(meeting, file);
     UnseekableBuffer pipe(input);
     CMeeting piped;
-    if (Load(piped, pipe) != result)
+    CMeeting opened;
+    if (Load(piped, pipe) != result || LoadFile(opened, input) != result)
         __builtin_trap();
     if (result.has_value())
         return 0;
@@ -62,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string saved = Save(meeting);
     std::stringbuf again(saved);
     CMeeting copy;
-    if (Save(piped) != saved || Load(copy, again).has_value() || Save(copy) != saved)
+    if (Save(piped) != saved || Save(opened) != saved || Load(copy, again).has_value() || Save(copy) != saved)
         __builtin_trap();
     return 0;
 }
