@@ -14,12 +14,13 @@
 #include "platform/CPrivateTempFolder.h"
 #include "ui/dialogs/CQtUserInteraction.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/frame/COutlineModel.h"
 #include "ui/frame/COverviewTree.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QProcess>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,8 @@ int RunChild(char** argv)
     CVexdalApp quorvane(settings, folder, user);
     quorvane.InitInstance({QString::fromLocal8Bit(argv[2])});
     WaitUntilShown(*quorvane.MainFrame());
-    if (quorvane.MainFrame()->Overview()->Tree()->topLevelItem(0)->childCount() == 0)
+    const QAbstractItemModel& outline = *quorvane.MainFrame()->Overview()->Tree()->model();
+    if (outline.rowCount(outline.index(0, 0)) == 0)
         std::_Exit(1);
     std::_Exit(0);
 }
@@ -141,10 +143,7 @@ void BM_RefillOutline(benchmark::State& state)
     COverviewTree& overview = *Open().program.MainFrame()->Overview();
     for (auto _ : state)
         overview.OnUpdate(HINT_RELOAD, nullptr);
-    int nodes = 0;
-    for (QTreeWidgetItemIterator it(overview.Tree()); *it != nullptr; ++it)
-        ++nodes;
-    state.counters["nodes"] = nodes;
+    state.counters["nodes"] = overview.Outline()->NodeCount();
 }
 } // namespace
 

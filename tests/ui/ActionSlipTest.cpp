@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 class ActionSlip : public UiFixture
 {
@@ -117,7 +118,7 @@ TEST_F(ActionSlip, CompletedShowsTheCheckMarkAtOnce)
     QTest::mouseClick(Find<QCheckBox>("completed"), Qt::LeftButton);
     EXPECT_TRUE(Action().IsCompleted());
     EXPECT_TRUE(Doc().IsModified());
-    EXPECT_EQ(Node(QStringLiteral("a1"))->icon(0).pixmap(16).toImage(),
+    EXPECT_EQ(Node(QStringLiteral("a1")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
               QIcon(QStringLiteral(":/icons/quorvane-done.xpm")).pixmap(16).toImage());
 }
 

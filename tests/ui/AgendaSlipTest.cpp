@@ -359,7 +359,7 @@ TEST_F(AgendaSlip, LeavingTheTitleRenamesTheNodeAndThePageBreakIsAChange)
     auto* title = UiFixture::Find<QComboBox>("title");
     title->setEditText(QStringLiteral("A1 renamed"));
     QTest::keyClick(title, Qt::Key_Tab);
-    EXPECT_EQ(Node(QStringLiteral("A1 renamed"))->text(0), QStringLiteral("A1 renamed"));
+    EXPECT_EQ(Label(Node(QStringLiteral("A1 renamed"))), QStringLiteral("A1 renamed"));
     EXPECT_TRUE(Doc().IsModified());
 
     Doc().SetModifiedFlag(false);

@@ -79,7 +79,7 @@ TEST_F(AutoSaveRecovery, RecoverBringsBackTheChangesMarkedUnsaved)
     Answer(QStringLiteral("&Recover"));
     StartProgram({QString::fromStdString(sourcePath)});
     EXPECT_EQ(Title(), QStringLiteral("Unsaved changes"));
-    EXPECT_EQ(Tree()->topLevelItem(0)->text(0), QStringLiteral("Unsaved changes"));
+    EXPECT_EQ(RootLabel(), QStringLiteral("Unsaved changes"));
     EXPECT_EQ(Doc().GetPathName(), sourcePath);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(ReadMeeting(sourcePath)->GetTitle(), "Weekly"); // the file waits for the user's save

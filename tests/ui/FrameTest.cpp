@@ -66,7 +66,7 @@ TEST_F(Frame, JoinsAPathTheShellSplitAtItsBlank)
     const std::string path = WriteMeeting("My Minutes.met", *SampleMeeting());
     StartProgram({QString::fromStdString(PathOf("My")), QStringLiteral("Minutes.met")});
     EXPECT_EQ(Doc().GetPathName(), path);
-    EXPECT_EQ(Node(QStringLiteral("Weekly")), Tree()->topLevelItem(0));
+    EXPECT_EQ(Node(QStringLiteral("Weekly")), Tree()->model()->index(0, 0));
 }
 
 TEST_F(Frame, ArgumentsAreOnePathWithoutOptions)

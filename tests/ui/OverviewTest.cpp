@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(Overview, ClickingANodeReplacesTheSlipAndMovesTheFocusWithoutRebuilding)
 {
-    QTreeWidgetItem* nodeB = Node(QStringLiteral("B"));
+    QSignalSpy rebuilds(Tree()->model(), &QAbstractItemModel::modelReset);
     QPointer<CPaneView> meetingSlip = frame->Slip();
     ClickNode(QStringLiteral("A"));
     EXPECT_TRUE(meetingSlip.isNull());
@@ -45,7 +46,7 @@ TEST_F(Overview, ClickingANodeReplacesTheSlipAndMovesTheFocusWithoutRebuilding)
     EXPECT_TRUE(FocusInSlip());
     EXPECT_TRUE(frame->IsSlipActive());
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A");
-    EXPECT_EQ(Node(QStringLiteral("B")), nodeB); // the outline was not rebuilt
+    EXPECT_EQ(rebuilds.count(), 0); // the outline was not rebuilt
 
     QPointer<CPaneView> agendaSlip = frame->Slip();
     ClickNode(QStringLiteral("a1"));
@@ -70,25 +71,27 @@ TEST_F(Overview, ArrowKeysMoveTheSelectionAndTheFocus)
 TEST_F(Overview, EnterAndDoubleClickRefillAndKeepTheSelection)
 {
     CAgendaItem& b = *Doc().GetMeeting()->GetAgendaItems()[1];
-    QTreeWidgetItem* nodeB = Node(QStringLiteral("B"));
+    const QPersistentModelIndex nodeB = Node(QStringLiteral("B"));
+    QSignalSpy rebuilds(Tree()->model(), &QAbstractItemModel::modelReset);
     b.SetTitle("B renamed"); // behind the outline's back: only a refill shows it
     ClickNode(QStringLiteral("A2"));
-    EXPECT_EQ(nodeB->text(0), QStringLiteral("B"));
+    EXPECT_EQ(Label(nodeB), QStringLiteral("B"));
 
     QPointer<CPaneView> slip = frame->Slip();
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_Return);
     EXPECT_TRUE(slip.isNull()); // a fresh slip for the same item
-    EXPECT_EQ(nodeB->text(0), QStringLiteral("B renamed"));
-    EXPECT_EQ(Node(QStringLiteral("B renamed")), nodeB); // the refill keeps the nodes
-    EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
+    EXPECT_EQ(Label(nodeB), QStringLiteral("B renamed"));
+    EXPECT_EQ(Node(QStringLiteral("B renamed")), nodeB);
+    EXPECT_EQ(rebuilds.count(), 0); // the refill keeps the nodes
+    EXPECT_EQ(Tree()->currentIndex(), Node(QStringLiteral("A2")));
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A2");
 
     b.SetTitle("B again");
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, NodePoint(QStringLiteral("A2")));
-    EXPECT_EQ(nodeB->text(0), QStringLiteral("B again"));
-    EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded()); // the double-click does not fold the node
-    EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("A2")));
+    EXPECT_EQ(Label(nodeB), QStringLiteral("B again"));
+    EXPECT_TRUE(Tree()->isExpanded(Node(QStringLiteral("A")))); // the double-click does not fold the node
+    EXPECT_EQ(Tree()->currentIndex(), Node(QStringLiteral("A2")));
 }
 
 TEST_F(Overview, RenamingTheMeetingRelabelsTheRootWhenTheTitleIsLeft)
@@ -97,9 +100,9 @@ TEST_F(Overview, RenamingTheMeetingRelabelsTheRootWhenTheTitleIsLeft)
     title->setFocus();
     title->lineEdit()->selectAll();
     QTest::keyClicks(title, QStringLiteral("Board"));
-    EXPECT_EQ(Tree()->topLevelItem(0)->text(0), QStringLiteral("Weekly"));
+    EXPECT_EQ(RootLabel(), QStringLiteral("Weekly"));
     QTest::keyClick(title, Qt::Key_Tab);
-    EXPECT_EQ(Tree()->topLevelItem(0)->text(0), QStringLiteral("Board"));
+    EXPECT_EQ(RootLabel(), QStringLiteral("Board"));
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(frame->isWindowModified());
 }
@@ -133,12 +136,13 @@ TEST_F(Overview, DraggingShowsTheNestHintAndEndsReady)
               QStringLiteral("To nest the dropped Agenda Item, hold down the SHIFT key"));
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
     QTest::mouseMove(viewport, NodePoint(QStringLiteral("A")));
-    EXPECT_EQ(Node(QStringLiteral("A"))->background(0), Tree()->palette().brush(QPalette::Highlight));
+    EXPECT_EQ(Node(QStringLiteral("A")).data(Qt::BackgroundRole).value<QBrush>(),
+              Tree()->palette().brush(QPalette::Highlight));
     // Let go over empty space: nothing moves.
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 2));
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(Node(QStringLiteral("A"))->background(0), QBrush());
+    EXPECT_EQ(Node(QStringLiteral("A")).data(Qt::BackgroundRole).value<QBrush>(), QBrush());
     EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A1", "    A2", "    a1", "  B", "    b1"}));
     EXPECT_FALSE(Doc().IsModified());
 }
@@ -171,7 +175,7 @@ TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
     {
         for (const Row& row : rows)
         {
-            Tree()->setCurrentItem(Node(QString::fromLatin1(row.node)));
+            Tree()->setCurrentIndex(Node(QString::fromLatin1(row.node)));
             FocusOverview();
             const auto enabled = [this](quorvane::CommandId id) { return frame->Action(id)->isEnabled(); };
             EXPECT_EQ(enabled(quorvane::CommandId::EditCut), row.cut) << row.node;
@@ -201,22 +205,22 @@ TEST_F(Overview, KeysAndCommandsEditThroughTheDocument)
     EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    b1"}));
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "A"); // the parent of the cut item
 
-    Tree()->setCurrentItem(Node(QStringLiteral("B")));
+    Tree()->setCurrentIndex(Node(QStringLiteral("B")));
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A2", "    a1", "  B", "    A1", "    b1"}));
 
-    Tree()->setCurrentItem(Node(QStringLiteral("B")));
+    Tree()->setCurrentIndex(Node(QStringLiteral("B")));
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(Outline(), QStringList({"Weekly", "  B", "    A1", "    b1", "  A", "    A2", "    a1"}));
-    EXPECT_EQ(Tree()->currentItem(), Node(QStringLiteral("B")));
+    EXPECT_EQ(Tree()->currentIndex(), Node(QStringLiteral("B")));
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(Outline().value(1), QStringLiteral("  A"));
 
     // Delete on the meeting does nothing.
-    Tree()->setCurrentItem(Tree()->topLevelItem(0));
+    Tree()->setCurrentIndex(Tree()->model()->index(0, 0));
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_Delete);
     EXPECT_EQ(Outline().size(), 7);
@@ -224,16 +228,16 @@ TEST_F(Overview, KeysAndCommandsEditThroughTheDocument)
 
 TEST_F(Overview, ACollapsedAgendaItemStaysCollapsedThroughRebuilds)
 {
-    Tree()->collapseItem(Node(QStringLiteral("A")));
+    Tree()->collapse(Node(QStringLiteral("A")));
     ClickNode(QStringLiteral("B"));
     FocusOverview();
     QTest::keyClick(Tree(), Qt::Key_Return); // rebuilds the outline
-    EXPECT_FALSE(Node(QStringLiteral("A"))->isExpanded());
-    EXPECT_TRUE(Node(QStringLiteral("B"))->isExpanded());
+    EXPECT_FALSE(Tree()->isExpanded(Node(QStringLiteral("A"))));
+    EXPECT_TRUE(Tree()->isExpanded(Node(QStringLiteral("B"))));
 
     // A reload aimed inside the collapsed branch selects nothing there.
     Doc().UpdateAllViews(HINT_RELOAD, Doc().GetMeeting()->GetAgendaItems()[0]->GetSubItems()[0].get());
-    EXPECT_EQ(Tree()->currentItem(), nullptr);
+    EXPECT_EQ(Tree()->currentIndex(), QModelIndex());
 }
 
 TEST_F(Overview, TheWidthTheUserGaveTheOutlineOutlivesSlipChanges)
@@ -266,13 +270,13 @@ TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)
 TEST_F(Overview, AChangedItemGetsItsLabelAndPictureAgain)
 {
     auto& action = *Doc().GetMeeting()->GetAgendaItems()[0]->GetActionItems()[0];
-    const QImage arrow = Node(QStringLiteral("a1"))->icon(0).pixmap(16).toImage();
+    const QImage arrow =
+        Node(QStringLiteral("a1")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
     action.SetTitle("a1 done");
     action.SetCompleted(true);
     Doc().NotifyItemChanged(&action);
-    QTreeWidgetItem* node = Node(QStringLiteral("a1 done"));
-    ASSERT_NE(node, nullptr);
-    EXPECT_NE(node->icon(0).pixmap(16).toImage(), arrow);
-    EXPECT_EQ(node->icon(0).pixmap(16).toImage(),
+    const QIcon icon = Node(QStringLiteral("a1 done")).data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_NE(icon.pixmap(16).toImage(), arrow);
+    EXPECT_EQ(icon.pixmap(16).toImage(),
               QIcon(QStringLiteral(":/icons/quorvane-done.xpm")).pixmap(16).toImage());
 }

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -56,7 +56,7 @@ protected:
     }
 
     CVexdalDoc& Doc() const { return program->Document(); }
-    QTreeWidget* Tree() const { return frame->Overview()->Tree(); }
+    QTreeView* Tree() const { return frame->Overview()->Tree(); }
 
     template <class Widget> Widget* Find(const char* name) const
     {
@@ -69,24 +69,34 @@ protected:
     QStringList Outline() const
     {
         QStringList lines;
-        for (QTreeWidgetItemIterator it(Tree()); *it != nullptr; ++it)
+        const QAbstractItemModel& model = *Tree()->model();
+        // Depth first, collapsed branches too.
+        std::vector<std::pair<QModelIndex, int>> pending{{QModelIndex(), -1}};
+        while (!pending.empty())
         {
-            int depth = 0;
-            for (const QTreeWidgetItem* up = (*it)->parent(); up != nullptr; up = up->parent())
-                ++depth;
-            lines.append(QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0));
+            const auto [index, depth] = pending.back();
+            pending.pop_back();
+            if (index.isValid())
+                lines.append(QString(depth * 2, QLatin1Char(' ')) + index.data().toString());
+            for (int row = model.rowCount(index) - 1; row >= 0; --row)
+                pending.emplace_back(model.index(row, 0, index), depth + 1);
         }
         return lines;
     }
 
-    QTreeWidgetItem* Node(const QString& label) const
+    QModelIndex Node(const QString& label) const
     {
-        const QList<QTreeWidgetItem*> found = Tree()->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+        const QAbstractItemModel& model = *Tree()->model();
+        const QModelIndexList found =
+            model.match(model.index(0, 0), Qt::DisplayRole, label, -1, Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(found.size(), 1) << "nodes labelled " << label.toStdString();
         return found.value(0);
     }
 
-    QPoint NodePoint(const QString& label) const { return Tree()->visualItemRect(Node(label)).center(); }
+    QString Label(const QModelIndex& node) const { return node.data().toString(); }
+    QString RootLabel() const { return Label(Tree()->model()->index(0, 0)); }
+
+    QPoint NodePoint(const QString& label) const { return Tree()->visualRect(Node(label)).center(); }
 
     void ClickNode(const QString& label)
     {

@@ -5,6 +5,7 @@
 #include "model/CMeeting.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/frame/COutlineModel.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,37 +15,40 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <utility>
 
 namespace
 {
-constexpr int ITEM_ROLE = Qt::UserRole;         // the node's item
-constexpr int IMAGE_ROLE = Qt::UserRole + 1;    // the number of the picture it shows
-constexpr int EXPANDED_ROLE = Qt::UserRole + 2; // whether it is expanded
 constexpr const char* DRAG_PROMPT = "To nest the dropped Agenda Item, hold down the SHIFT key";
 
-QTreeWidgetItem* NodeOf(quorvane::IOutlineBuilder::Node node)
+// The outline's handles are node numbers, one up so that none is null.
+int NodeNumber(quorvane::IOutlineBuilder::Node node)
 {
-    return static_cast<QTreeWidgetItem*>(node);
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(node)) - 1;
+}
+
+quorvane::IOutlineBuilder::Node Handle(int node)
+{
+    return reinterpret_cast<quorvane::IOutlineBuilder::Node>(static_cast<std::intptr_t>(node) + 1);
 }
 } // namespace
 
 COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUserInteraction& user,
                              QWidget* parent)
-    : CPaneView(doc, parent), m_frame(frame), m_user(user),
-      m_tree(new QTreeWidget(this)), m_pictures{quorvane::ThemeIcon("text-x-generic"),
-                                                quorvane::ThemeIcon("quorvane-agenda"),
-                                                quorvane::ThemeIcon("quorvane-subitem"),
-                                                quorvane::ThemeIcon("quorvane-action"),
-                                                quorvane::ThemeIcon("quorvane-done")}
+    : CPaneView(doc, parent), m_frame(frame), m_user(user), m_tree(new QTreeView(this)),
+      m_model(
+          new COutlineModel({quorvane::ThemeIcon("text-x-generic"), quorvane::ThemeIcon("quorvane-agenda"),
+                             quorvane::ThemeIcon("quorvane-subitem"), quorvane::ThemeIcon("quorvane-action"),
+                             quorvane::ThemeIcon("quorvane-done")},
+                            this))
 {
     setObjectName(QStringLiteral("overview"));
     m_tree->setObjectName(QStringLiteral("outline"));
+    m_tree->setModel(m_model);
     m_tree->setHeaderHidden(true);
-    m_tree->setColumnCount(1);
     m_tree->setRootIsDecorated(true);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,11 +65,12 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_tree);
 
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &COverviewTree::OnCurrentChanged);
-    connect(m_tree, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* node) { OnExpansion(node, true); });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* node) { OnExpansion(node, false); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &COverviewTree::OnCurrentChanged);
+    connect(m_tree, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { OnExpansion(index, true); });
+    connect(m_tree, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { OnExpansion(index, false); });
 }
 
 COverviewTree::~COverviewTree()
@@ -79,117 +84,63 @@ COverviewTree::~COverviewTree()
 
 void COverviewTree::Clear()
 {
-    // Nodes may go in this pass; nothing may point at them afterwards.
-    m_pressedNode = nullptr;
-    m_dropTarget = nullptr;
-    m_placing.clear();
-    m_detachedRoot = nullptr;
+    m_model->BeginFill();
     m_expansions.clear();
 }
 
 quorvane::IOutlineBuilder::Node COverviewTree::AddNode(Node parent, const std::string& label, int image,
                                                        CMinutesItem* item)
 {
-    // The node already in this place is kept and brought up to date, so an edit changes a few nodes
-    // instead of rebuilding thousands; an outline made from nothing is built outside the tree and put in
-    // at once.
-    QTreeWidgetItem* node = nullptr;
-    if (parent == nullptr)
-    {
-        CloseNodes(0);
-        node = m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0)
-                                               : (m_detachedRoot = new QTreeWidgetItem());
-    }
-    else
-    {
-        // The outline comes depth first, so the parent is normally one of the nodes still being filled.
-        QTreeWidgetItem* up = NodeOf(parent);
-        const auto open = std::find_if(m_placing.rbegin(), m_placing.rend(),
-                                       [up](const Placing& placing) { return placing.node == up; });
-        int index = up->childCount(); // a node finished earlier: after what it has
-        if (open != m_placing.rend())
-        {
-            CloseNodes(static_cast<std::size_t>(m_placing.rend() - open));
-            index = m_placing.back().placed++;
-        }
-        node = index < up->childCount() ? up->child(index) : new QTreeWidgetItem(up);
-    }
-    m_placing.push_back({node, 0});
-
-    if (!QAnyStringView::equal(node->text(0),
-                               QUtf8StringView(label.data(), static_cast<qsizetype>(label.size()))))
-        node->setText(0, QString::fromStdString(label));
-    const QVariant shownImage = node->data(0, IMAGE_ROLE);
-    if (!shownImage.isValid() || shownImage.toInt() != image)
-    {
-        node->setData(0, IMAGE_ROLE, image);
-        node->setIcon(0, image >= 0 && static_cast<std::size_t>(image) < m_pictures.size()
-                             ? m_pictures[static_cast<std::size_t>(image)]
-                             : QIcon());
-    }
-    if (ItemOf(node) != item)
-        node->setData(0, ITEM_ROLE, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
-    return node;
+    return Handle(m_model->AddNode(NodeNumber(parent), label, image, item));
 }
 
 void COverviewTree::SetExpanded(Node node, bool expanded)
 {
-    QTreeWidgetItem* shown = NodeOf(node);
-    if (shown->treeWidget() == nullptr)
-        m_expansions.emplace_back(shown, expanded); // a node still being built outside the tree
-    else if (shown->data(0, EXPANDED_ROLE).toBool() != expanded)
-        shown->setExpanded(expanded);
-}
-
-void COverviewTree::CloseNodes(std::size_t keep)
-{
-    // A node is complete once the fill has moved past it: children its item no longer has go.
-    while (m_placing.size() > keep)
-    {
-        const Placing done = m_placing.back();
-        m_placing.pop_back();
-        if (done.placed == 0 && done.node->childCount() > 0)
-            qDeleteAll(done.node->takeChildren());
-        while (done.node->childCount() > done.placed)
-            delete done.node->takeChild(done.node->childCount() - 1);
-    }
+    m_expansions.emplace_back(NodeNumber(node), expanded);
 }
 
 void COverviewTree::FinishFill()
 {
-    CloseNodes(0);
-    if (m_detachedRoot != nullptr)
+    // Only a changed outline is new to the view; an unchanged one keeps the view's nodes and state, and
+    // only expansions that differ are applied.
+    const bool same = m_model->EndFill();
+    for (const auto& [node, expanded] : m_expansions)
     {
-        m_tree->addTopLevelItem(std::exchange(m_detachedRoot, nullptr));
-        for (const auto& [node, expanded] : m_expansions)
-            node->setExpanded(expanded);
+        if (!m_model->HasChildren(node))
+            continue;
+        const QModelIndex index = m_model->IndexOf(node);
+        if (!same)
+        {
+            if (expanded)
+                m_tree->expand(index);
+        }
+        else if (m_tree->isExpanded(index) != expanded)
+            m_tree->setExpanded(index, expanded);
     }
     m_expansions.clear();
 }
 
-CMinutesItem* COverviewTree::ItemOf(const QTreeWidgetItem* node)
+CMinutesItem* COverviewTree::ItemOf(const QModelIndex& index) const
 {
-    return node == nullptr ? nullptr
-                           : reinterpret_cast<CMinutesItem*>(node->data(0, ITEM_ROLE).value<quintptr>());
+    return m_model->ItemOf(index);
 }
 
 CMinutesItem* COverviewTree::SelectedItem() const
 {
-    return ItemOf(m_tree->currentItem());
+    return ItemOf(m_tree->currentIndex());
 }
 
-QTreeWidgetItem* COverviewTree::FindShown(const CMinutesItem* item) const
+QModelIndex COverviewTree::FindShown(const CMinutesItem* item) const
 {
-    for (QTreeWidgetItemIterator it(m_tree, QTreeWidgetItemIterator::NotHidden); *it != nullptr; ++it)
+    const int node = m_model->Find(item);
+    if (node < 0)
+        return {};
+    for (int up = m_model->ParentOf(node); up >= 0; up = m_model->ParentOf(up))
     {
-        QTreeWidgetItem* node = *it;
-        bool shown = true;
-        for (const QTreeWidgetItem* up = node->parent(); up != nullptr && shown; up = up->parent())
-            shown = up->isExpanded();
-        if (shown && ItemOf(node) == item)
-            return node;
+        if (!m_tree->isExpanded(m_model->IndexOf(up)))
+            return {};
     }
-    return nullptr;
+    return m_model->IndexOf(node);
 }
 
 void COverviewTree::OnUpdate(int hint, CMinutesItem* item)
@@ -208,43 +159,44 @@ void COverviewTree::Reload(CMinutesItem* item)
     m_tree->setUpdatesEnabled(false);
     Document().FillOverview(*this);
     FinishFill();
-    QTreeWidgetItem* target =
+    const QModelIndex target =
         FindShown(item != nullptr ? item : static_cast<CMinutesItem*>(Document().GetMeeting()));
-    m_tree->setCurrentItem(target); // none when the target is inside a collapsed branch
+    // None when the target is inside a collapsed branch.
+    m_tree->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     m_tree->setUpdatesEnabled(true);
     m_busy = false;
 }
 
-void COverviewTree::RefreshNode(QTreeWidgetItem* node)
+void COverviewTree::RefreshNode(const QModelIndex& index)
 {
-    const CMinutesItem* item = ItemOf(node);
+    const int node = m_model->NodeOf(index);
+    const CMinutesItem* item = m_model->ItemOf(node);
     if (item == nullptr)
         return;
-    node->setText(0, QString::fromStdString(item->GetTitle()));
+    int image = m_model->ImageOf(node);
     if (item->IsActionItem())
-        node->setIcon(0, m_pictures[static_cast<const CActionItem*>(item)->IsCompleted() ? 4u : 3u]);
+        image = static_cast<const CActionItem*>(item)->IsCompleted() ? 4 : 3;
+    m_model->SetLabel(node, item->GetTitle(), image);
 }
 
-void COverviewTree::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+void COverviewTree::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (m_busy)
         return;
-    if (current != nullptr)
+    if (current.isValid())
     {
         m_busy = true;
         Document().SelectItem(ItemOf(current), true);
         m_busy = false;
     }
     // The old slip wrote its fields back while it was replaced: the previous node shows them now.
-    if (previous != nullptr)
+    if (previous.isValid())
         RefreshNode(previous);
 }
 
-void COverviewTree::OnExpansion(QTreeWidgetItem* node, bool expanded)
+void COverviewTree::OnExpansion(const QModelIndex& index, bool expanded)
 {
-    // Kept on the node, where the fill reads it without asking the view.
-    node->setData(0, EXPANDED_ROLE, expanded);
-    CMinutesItem* item = ItemOf(node);
+    CMinutesItem* item = ItemOf(index);
     if (!m_busy && item != nullptr)
         item->SetExpanded(expanded);
 }
@@ -362,10 +314,10 @@ bool COverviewTree::OnViewportMouse(QEvent* event)
     case QEvent::MouseButtonPress:
     {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        QTreeWidgetItem* node = m_tree->itemAt(mouse->position().toPoint());
+        const QModelIndex node = m_tree->indexAt(mouse->position().toPoint());
         // Presses on the expand buttons, off the nodes or with other buttons go to the tree as usual.
-        if (mouse->button() != Qt::LeftButton || node == nullptr ||
-            mouse->position().x() < m_tree->visualItemRect(node).left())
+        if (mouse->button() != Qt::LeftButton || !node.isValid() ||
+            mouse->position().x() < m_tree->visualRect(node).left())
             return false;
         m_pressedNode = node;
         m_pressPos = mouse->position().toPoint();
@@ -378,7 +330,7 @@ bool COverviewTree::OnViewportMouse(QEvent* event)
         const QPoint pos = mouse->position().toPoint();
         if (m_dragging)
             MoveDrag(pos, mouse->globalPosition().toPoint());
-        else if (m_pressedNode != nullptr && (mouse->buttons() & Qt::LeftButton) &&
+        else if (m_pressedNode.isValid() && (mouse->buttons() & Qt::LeftButton) &&
                  (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
             BeginDrag(m_pressedNode, mouse->globalPosition().toPoint());
         return m_dragging;
@@ -393,20 +345,20 @@ bool COverviewTree::OnViewportMouse(QEvent* event)
             EndDrag(mouse->position().toPoint(), mouse->modifiers(), mouse->buttons());
             return true;
         }
-        QTreeWidgetItem* pressed = m_pressedNode;
-        m_pressedNode = nullptr;
-        if (pressed == nullptr)
+        const QModelIndex pressed = m_pressedNode;
+        m_pressedNode = QPersistentModelIndex();
+        if (!pressed.isValid())
             return false;
-        if (pressed != m_tree->itemAt(mouse->position().toPoint()))
+        if (pressed != m_tree->indexAt(mouse->position().toPoint()))
             return true;
         // Clicking the node already selected chooses nothing new.
-        m_tree->setCurrentItem(pressed);
+        m_tree->selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::ClearAndSelect);
         return true;
     }
     case QEvent::MouseButtonDblClick:
     {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || m_tree->itemAt(mouse->position().toPoint()) == nullptr)
+        if (mouse->button() != Qt::LeftButton || !m_tree->indexAt(mouse->position().toPoint()).isValid())
             return false;
         OpenSelected();
         return true;
@@ -416,9 +368,9 @@ bool COverviewTree::OnViewportMouse(QEvent* event)
     }
 }
 
-void COverviewTree::BeginDrag(QTreeWidgetItem* node, const QPoint& globalPos)
+void COverviewTree::BeginDrag(const QModelIndex& node, const QPoint& globalPos)
 {
-    m_pressedNode = nullptr;
+    m_pressedNode = QPersistentModelIndex();
     m_draggedItem = ItemOf(node);
     if (m_dragImage == nullptr)
     {
@@ -429,13 +381,15 @@ void COverviewTree::BeginDrag(QTreeWidgetItem* node, const QPoint& globalPos)
     // The node's picture and label, drawn over the node and then following the pointer.
     const QFontMetrics metrics(m_tree->font());
     const QSize iconSize = m_tree->iconSize();
-    const QString label = node->text(0);
+    const QString label = node.data().toString();
     QPixmap image(iconSize.width() + 4 + metrics.horizontalAdvance(label),
                   std::max(iconSize.height(), metrics.height()));
     image.fill(m_tree->palette().color(QPalette::Base));
     {
         QPainter painter(&image);
-        node->icon(0).paint(&painter, QRect(QPoint(0, (image.height() - iconSize.height()) / 2), iconSize));
+        node.data(Qt::DecorationRole)
+            .value<QIcon>()
+            .paint(&painter, QRect(QPoint(0, (image.height() - iconSize.height()) / 2), iconSize));
         painter.setFont(m_tree->font());
         painter.setPen(m_tree->palette().color(QPalette::Text));
         painter.drawText(QRect(iconSize.width() + 4, 0, image.width(), image.height()), Qt::AlignVCenter,
@@ -456,37 +410,28 @@ void COverviewTree::MoveDrag(const QPoint& pos, const QPoint& globalPos)
 {
     const QSize iconSize = m_tree->iconSize();
     m_dragImage->move(globalPos - QPoint(iconSize.width() / 2, m_dragImage->height() / 2));
-    QTreeWidgetItem* under = m_tree->itemAt(pos);
-    MarkDropTarget(under != nullptr ? under : FindShown(m_draggedItem));
+    const QModelIndex under = m_tree->indexAt(pos);
+    MarkDropTarget(under.isValid() ? under : FindShown(m_draggedItem));
 }
 
-void COverviewTree::MarkDropTarget(QTreeWidgetItem* node)
+void COverviewTree::MarkDropTarget(const QModelIndex& index)
 {
-    if (node == m_dropTarget)
-        return;
-    if (m_dropTarget != nullptr)
-    {
-        m_dropTarget->setBackground(0, QBrush());
-        m_dropTarget->setForeground(0, QBrush());
-    }
-    m_dropTarget = node;
-    if (m_dropTarget != nullptr)
-    {
-        m_dropTarget->setBackground(0, m_tree->palette().brush(QPalette::Highlight));
-        m_dropTarget->setForeground(0, m_tree->palette().brush(QPalette::HighlightedText));
-    }
+    const int node = m_model->NodeOf(index);
+    if (node != m_model->DropTarget())
+        m_model->MarkDropTarget(node, m_tree->palette().brush(QPalette::Highlight),
+                                m_tree->palette().brush(QPalette::HighlightedText));
 }
 
 void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
-    MarkDropTarget(nullptr);
+    MarkDropTarget(QModelIndex());
     m_dragImage->hide();
     QApplication::restoreOverrideCursor();
     m_frame.ShowStatusMessage({});
     m_dragging = false;
     CMinutesItem* dragged = std::exchange(m_draggedItem, nullptr);
 
-    CMinutesItem* target = ItemOf(m_tree->itemAt(pos));
+    CMinutesItem* target = ItemOf(m_tree->indexAt(pos));
     if (target == nullptr || target == dragged || dragged == nullptr)
         return;
     for (const CMinutesItem* up = target; up != nullptr; up = up->GetParent())

@@ -3,21 +3,21 @@
 #include "model/IOutlineBuilder.h"
 #include "ui/frame/CPaneView.h"
 
-#include <QIcon>
+#include <QPersistentModelIndex>
 #include <QPoint>
 
-#include <array>
 #include <utility>
 #include <vector>
 
 class CMainFrame;
+class COutlineModel;
 namespace quorvane
 {
 class IUserInteraction;
 } // namespace quorvane
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 // The left pane: the meeting as an outline. Choosing a node makes its item the current one; the edit
 // commands, Enter, Delete and dragging a node onto another rearrange items through the document. The
@@ -35,7 +35,8 @@ public:
     bool ExecuteCommand(quorvane::CommandId id) override;
     void TakeFocus() override;
 
-    QTreeWidget* Tree() const { return m_tree; }
+    QTreeView* Tree() const { return m_tree; }
+    COutlineModel* Outline() const { return m_model; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,48 +46,37 @@ private:
     void Clear() override;
     Node AddNode(Node parent, const std::string& label, int image, CMinutesItem* item) override;
     void SetExpanded(Node node, bool expanded) override;
-    void CloseNodes(std::size_t keep);
     void FinishFill();
 
-    static CMinutesItem* ItemOf(const QTreeWidgetItem* node);
+    CMinutesItem* ItemOf(const QModelIndex& index) const;
     CMinutesItem* SelectedItem() const;
-    // The first node of the item among the nodes whose ancestors are all expanded.
-    QTreeWidgetItem* FindShown(const CMinutesItem* item) const;
+    // The node of the item if all its ancestors are expanded.
+    QModelIndex FindShown(const CMinutesItem* item) const;
     void Reload(CMinutesItem* item);
-    void RefreshNode(QTreeWidgetItem* node);
-    void OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
-    void OnExpansion(QTreeWidgetItem* node, bool expanded);
+    void RefreshNode(const QModelIndex& index);
+    void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void OnExpansion(const QModelIndex& index, bool expanded);
     void OpenSelected();
 
     bool OnViewportMouse(QEvent* event);
-    void BeginDrag(QTreeWidgetItem* node, const QPoint& globalPos);
+    void BeginDrag(const QModelIndex& index, const QPoint& globalPos);
     void MoveDrag(const QPoint& pos, const QPoint& globalPos);
     void EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-    void MarkDropTarget(QTreeWidgetItem* node);
+    void MarkDropTarget(const QModelIndex& index);
 
     CMainFrame& m_frame;
     quorvane::IUserInteraction& m_user;
-    QTreeWidget* m_tree;
-    std::array<QIcon, 5> m_pictures;
+    QTreeView* m_tree;
+    COutlineModel* m_model;
     bool m_busy = false;
 
-    // The fill in progress: the nodes still being filled, outermost first, with how many children each
-    // has been given; for an outline built from nothing its root and the expansions to apply once it is in
-    // the tree.
-    struct Placing
-    {
-        QTreeWidgetItem* node;
-        int placed;
-    };
-    std::vector<Placing> m_placing;
-    QTreeWidgetItem* m_detachedRoot = nullptr;
-    std::vector<std::pair<QTreeWidgetItem*, bool>> m_expansions;
+    // The expansions the fill asks for, applied once the nodes are in the model.
+    std::vector<std::pair<int, bool>> m_expansions;
 
     // A press on a node selects it at the release, unless the pointer moved far enough to drag it.
-    QTreeWidgetItem* m_pressedNode = nullptr;
+    QPersistentModelIndex m_pressedNode;
     QPoint m_pressPos;
     bool m_dragging = false;
     CMinutesItem* m_draggedItem = nullptr;
-    QTreeWidgetItem* m_dropTarget = nullptr;
     QLabel* m_dragImage = nullptr;
 };
