@@ -1,6 +1,7 @@
 // Starting the program on the large meeting until its window is on the screen with the outline filled,
 // beside starting a program that shows an empty main window (both as whole processes, the same way); and
-// refilling the outline of that meeting, beside walking the item tree the outline is filled from.
+// refilling the outline of that meeting, beside walking the item tree the outline is filled from (once with
+// the same items in their places, once after an edit that changes them).
 #include "BenchFile.h"
 #include "LargeMeeting.h"
 #include "OpenProgram.h"
@@ -145,12 +146,30 @@ void BM_RefillOutline(benchmark::State& state)
         overview.OnUpdate(HINT_RELOAD, nullptr);
     state.counters["nodes"] = overview.Outline()->NodeCount();
 }
+
+// An edit that changes the outline's shape: an agenda item comes at the end and goes again, each
+// followed by the refill, so every refill is a new outline to the view.
+void BM_RefillOutlineAfterAddingAnItem(benchmark::State& state)
+{
+    CVexdalDoc& doc = Open().program.Document();
+    COverviewTree& overview = *Open().program.MainFrame()->Overview();
+    CMeeting& meeting = *doc.GetMeeting();
+    for (auto _ : state)
+    {
+        CAgendaItem& added = meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+        overview.OnUpdate(HINT_RELOAD, nullptr);
+        meeting.RemoveChild(&added);
+        overview.OnUpdate(HINT_RELOAD, nullptr);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_StartEmptyWindowBaseline)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_StartProgramOnLargeMeeting)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_WalkItemTreeBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RefillOutline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Two refills an iteration.
+BENCHMARK(BM_RefillOutlineAfterAddingAnItem)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {

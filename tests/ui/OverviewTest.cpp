@@ -240,6 +240,30 @@ TEST_F(Overview, ACollapsedAgendaItemStaysCollapsedThroughRebuilds)
     EXPECT_EQ(Tree()->currentIndex(), QModelIndex());
 }
 
+TEST_F(Overview, TheLabelColumnGrowsAsLongLabelsComeIntoView)
+{
+    std::unique_ptr<CMeeting> meeting = SampleMeeting();
+    for (int i = 0; i < 300; ++i)
+        meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get()))
+            .SetTitle("Item " + std::to_string(i));
+    const QString longTitle = QStringLiteral(
+        "An item whose title is far longer than the outline is wide, to be read by scrolling sideways");
+    meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get())).SetTitle(longTitle.toStdString());
+    Doc().SetModifiedFlag(false);
+    ASSERT_TRUE(Doc().OpenMeetingFile(WriteMeeting("long.met", *meeting)));
+    QApplication::processEvents();
+    const int longWidth = Tree()->fontMetrics().horizontalAdvance(longTitle);
+    EXPECT_LT(Tree()->columnWidth(0), longWidth);
+
+    Tree()->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GE(Tree()->columnWidth(0), longWidth);
+    Tree()->scrollToTop();
+    EXPECT_GE(Tree()->columnWidth(0), longWidth); // it stays wide while the outline is the same
+    Doc().UpdateAllViews(HINT_RELOAD);
+    EXPECT_LT(Tree()->columnWidth(0), longWidth); // a refill measures what is on the screen again
+}
+
 TEST_F(Overview, TheWidthTheUserGaveTheOutlineOutlivesSlipChanges)
 {
     EXPECT_EQ(frame->Splitter()->sizes().value(0), CMainFrame::OVERVIEW_WIDTH);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -55,8 +56,11 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
-    // Long titles scroll sideways rather than being cut short.
-    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long titles scroll sideways rather than being cut short. Measuring every label of a large outline
+    // would cost more than the rest of opening it, so the column fits the labels on the screen and grows
+    // as others come into view.
+    m_tree->header()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tree->header()->setResizeContentsPrecision(0);
     m_tree->header()->setStretchLastSection(false);
     m_tree->installEventFilter(this);
     m_tree->viewport()->installEventFilter(this);
@@ -67,6 +71,10 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
 
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &COverviewTree::OnCurrentChanged);
+    // Queued: the view takes its new place only after the scroll bar tells of it.
+    connect(
+        m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumn(false); },
+        Qt::QueuedConnection);
     connect(m_tree, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { OnExpansion(index, true); });
     connect(m_tree, &QTreeView::collapsed, this,
@@ -99,7 +107,7 @@ void COverviewTree::SetExpanded(Node node, bool expanded)
     m_expansions.emplace_back(NodeNumber(node), expanded);
 }
 
-void COverviewTree::FinishFill()
+bool COverviewTree::FinishFill()
 {
     // Only a changed outline is new to the view; an unchanged one keeps the view's nodes and state, and
     // only expansions that differ are applied.
@@ -118,6 +126,7 @@ void COverviewTree::FinishFill()
             m_tree->setExpanded(index, expanded);
     }
     m_expansions.clear();
+    return same;
 }
 
 CMinutesItem* COverviewTree::ItemOf(const QModelIndex& index) const
@@ -158,11 +167,14 @@ void COverviewTree::Reload(CMinutesItem* item)
     m_busy = true;
     m_tree->setUpdatesEnabled(false);
     Document().FillOverview(*this);
-    FinishFill();
+    // A new outline is laid out now, so that its labels can be measured.
+    if (!FinishFill())
+        m_tree->doItemsLayout();
     const QModelIndex target =
         FindShown(item != nullptr ? item : static_cast<CMinutesItem*>(Document().GetMeeting()));
     // None when the target is inside a collapsed branch.
     m_tree->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    FitColumn(true);
     m_tree->setUpdatesEnabled(true);
     m_busy = false;
 }
@@ -177,6 +189,14 @@ void COverviewTree::RefreshNode(const QModelIndex& index)
     if (item->IsActionItem())
         image = static_cast<const CActionItem*>(item)->IsCompleted() ? 4 : 3;
     m_model->SetLabel(node, item->GetTitle(), image);
+    FitColumn(false);
+}
+
+void COverviewTree::FitColumn(bool afresh)
+{
+    const int wanted = static_cast<const QAbstractItemView*>(m_tree)->sizeHintForColumn(0);
+    if (afresh || wanted > m_tree->columnWidth(0))
+        m_tree->setColumnWidth(0, wanted);
 }
 
 void COverviewTree::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -199,6 +219,8 @@ void COverviewTree::OnExpansion(const QModelIndex& index, bool expanded)
     CMinutesItem* item = ItemOf(index);
     if (!m_busy && item != nullptr)
         item->SetExpanded(expanded);
+    if (!m_busy)
+        FitColumn(false);
 }
 
 void COverviewTree::OpenSelected()
@@ -269,7 +291,11 @@ void COverviewTree::TakeFocus()
 bool COverviewTree::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree->viewport())
+    {
+        if (event->type() == QEvent::Resize)
+            FitColumn(false);
         return OnViewportMouse(event);
+    }
     if (watched != m_tree)
         return false;
     switch (event->type())

@@ -46,7 +46,8 @@ private:
     void Clear() override;
     Node AddNode(Node parent, const std::string& label, int image, CMinutesItem* item) override;
     void SetExpanded(Node node, bool expanded) override;
-    void FinishFill();
+    // Puts the outline filled into the model; false when it is a new one to the view.
+    bool FinishFill();
 
     CMinutesItem* ItemOf(const QModelIndex& index) const;
     CMinutesItem* SelectedItem() const;
@@ -54,6 +55,8 @@ private:
     QModelIndex FindShown(const CMinutesItem* item) const;
     void Reload(CMinutesItem* item);
     void RefreshNode(const QModelIndex& index);
+    // Widens the label column to the labels on the screen; afresh also narrows it to them.
+    void FitColumn(bool afresh);
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void OnExpansion(const QModelIndex& index, bool expanded);
     void OpenSelected();
