@@ -348,6 +348,22 @@ TEST_F(Frame, AutoSaveRunsEveryFiveMinutes)
     EXPECT_EQ(ReadMeeting(autoSave)->GetTitle(), "Typed, not saved");
 }
 
+TEST_F(Frame, DiscussionsLeftInTheFileAreReadWhileTheWindowIsIdle)
+{
+    std::unique_ptr<CMeeting> meeting = SampleMeeting();
+    const std::string text = "{\\rtf1\\ansi " + std::string(5000, 'x') + "}";
+    for (const auto& item : meeting->GetAgendaItems())
+        item->SetDiscussion(text);
+    const std::string path = WriteMeeting("long.met", *meeting);
+    StartProgram({QString::fromStdString(path)});
+    ASSERT_NE(Doc().GetMeeting()->GetDiscussionFile(), nullptr);
+    QTRY_COMPARE(Doc().GetMeeting()->GetDiscussionFile(), nullptr);
+    // Everything is in memory: even a file emptied now takes nothing away.
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(Doc().GetMeeting()->GetAgendaItems()[1]->GetDiscussion(), text);
+    EXPECT_TRUE(user.messages.empty());
+}
+
 TEST_F(Frame, AboutShowsNameVersionAndBuild)
 {
     StartOnSample();
