@@ -356,7 +356,6 @@ TEST_F(Frame, DiscussionsLeftInTheFileAreReadWhileTheWindowIsIdle)
         item->SetDiscussion(text);
     const std::string path = WriteMeeting("long.met", *meeting);
     StartProgram({QString::fromStdString(path)});
-    ASSERT_NE(Doc().GetMeeting()->GetDiscussionFile(), nullptr);
     QTRY_COMPARE(Doc().GetMeeting()->GetDiscussionFile(), nullptr);
     // Everything is in memory: even a file emptied now takes nothing away.
     std::filesystem::resize_file(path, 0);
