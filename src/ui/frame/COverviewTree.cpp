@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -71,10 +72,7 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
 
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &COverviewTree::OnCurrentChanged);
-    // Queued: the view takes its new place only after the scroll bar tells of it.
-    connect(
-        m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumn(false); },
-        Qt::QueuedConnection);
+    connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &COverviewTree::ScheduleFit);
     connect(m_tree, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { OnExpansion(index, true); });
     connect(m_tree, &QTreeView::collapsed, this,
@@ -189,7 +187,21 @@ void COverviewTree::RefreshNode(const QModelIndex& index)
     if (item->IsActionItem())
         image = static_cast<const CActionItem*>(item)->IsCompleted() ? 4 : 3;
     m_model->SetLabel(node, item->GetTitle(), image);
-    FitColumn(false);
+    ScheduleFit();
+}
+
+void COverviewTree::ScheduleFit()
+{
+    // Once for a burst of changes (expanding a whole branch, scrolling), and after the view has taken
+    // its new place.
+    if (std::exchange(m_fitPending, true))
+        return;
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           m_fitPending = false;
+                           FitColumn(false);
+                       });
 }
 
 void COverviewTree::FitColumn(bool afresh)
@@ -220,7 +232,7 @@ void COverviewTree::OnExpansion(const QModelIndex& index, bool expanded)
     if (!m_busy && item != nullptr)
         item->SetExpanded(expanded);
     if (!m_busy)
-        FitColumn(false);
+        ScheduleFit();
 }
 
 void COverviewTree::OpenSelected()
@@ -293,7 +305,7 @@ bool COverviewTree::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree->viewport())
     {
         if (event->type() == QEvent::Resize)
-            FitColumn(false);
+            ScheduleFit();
         return OnViewportMouse(event);
     }
     if (watched != m_tree)

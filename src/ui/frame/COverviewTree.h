@@ -57,6 +57,7 @@ private:
     void RefreshNode(const QModelIndex& index);
     // Widens the label column to the labels on the screen; afresh also narrows it to them.
     void FitColumn(bool afresh);
+    void ScheduleFit();
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void OnExpansion(const QModelIndex& index, bool expanded);
     void OpenSelected();
@@ -72,6 +73,7 @@ private:
     QTreeView* m_tree;
     COutlineModel* m_model;
     bool m_busy = false;
+    bool m_fitPending = false;
 
     // The expansions the fill asks for, applied once the nodes are in the model.
     std::vector<std::pair<int, bool>> m_expansions;
