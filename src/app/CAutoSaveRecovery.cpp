@@ -89,6 +89,7 @@ bool CAutoSaveRecovery::Recover(const CAutoSaveFiles::Copy& copy)
     // Nothing holds an item of the meeting now: it has just been opened or made, and nothing is selected.
     if (!quorvane::CMeetingFile::Read(path, *m_doc.GetMeeting()).Ok())
         return false;
+    m_doc.DiscussionsWaiting();
     m_doc.SetModifiedFlag();
     m_doc.UpdateAllViews(HINT_RELOAD);
     return true;

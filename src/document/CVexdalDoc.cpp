@@ -329,7 +329,6 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     // when the file is damaged).
     if (failedAs(quorvane::FailureKind::Foreign))
         return outcome;
-    const bool waiting = read->GetDiscussionFile() != nullptr;
     if (startUp)
         m_meeting = std::move(read);
     else
@@ -338,8 +337,7 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
             m_settings.Write(quorvane::Settings::LAST_FILE_NAME, m_pathName);
         ReplaceMeeting(std::move(read));
     }
-    if (waiting && m_frame != nullptr)
-        m_frame->DiscussionsWaiting();
+    DiscussionsWaiting();
     return outcome;
 }
 
@@ -681,6 +679,12 @@ void CVexdalDoc::FillOverview(quorvane::IOutlineBuilder& outline) const
 }
 
 // ---- Name, modified flag, frame ------------------------------------------------------------------------
+
+void CVexdalDoc::DiscussionsWaiting()
+{
+    if (m_meeting != nullptr && m_meeting->GetDiscussionFile() != nullptr && m_frame != nullptr)
+        m_frame->DiscussionsWaiting();
+}
 
 bool CVexdalDoc::ReadDiscussionsAhead(std::size_t bytes)
 {
