@@ -28,9 +28,6 @@ void DiscussionFile::Close()
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
-    // Nothing is left to read, and the read-ahead room is no longer needed once everything was taken.
-    if (m_inFile == 0 && m_texts.empty())
-        m_slots.clear();
 }
 
 std::size_t DiscussionFile::Add(std::uint64_t offset, std::uint32_t length)
@@ -71,10 +68,11 @@ std::string DiscussionFile::ReadSlot(const Slot& slot)
     return text;
 }
 
-void DiscussionFile::Settle(Slot& slot)
+void DiscussionFile::Settle(Slot& slot, State state)
 {
     const bool wasInFile = slot.state == State::InFile;
-    slot.state = State::Gone;
+    slot.state = state;
+    // The file is closed as soon as nothing more is to be read from it.
     if (wasInFile && --m_inFile == 0)
         Close();
 }
@@ -89,7 +87,7 @@ std::string DiscussionFile::Take(std::size_t slot)
         text = std::move(m_texts[slot]);
     else if (place.state == State::InFile && Unchanged())
         text = ReadSlot(place);
-    Settle(place);
+    Settle(place, State::Gone);
     return text;
 }
 
@@ -99,7 +97,7 @@ void DiscussionFile::Drop(std::size_t slot)
         return;
     if (m_slots[slot].state == State::InMemory)
         std::string().swap(m_texts[slot]);
-    Settle(m_slots[slot]);
+    Settle(m_slots[slot], State::Gone);
 }
 
 bool DiscussionFile::ReadAhead(std::size_t bytes)
@@ -112,7 +110,7 @@ bool DiscussionFile::ReadAhead(std::size_t bytes)
         for (Slot& slot : m_slots)
         {
             if (slot.state == State::InFile)
-                Settle(slot);
+                Settle(slot, State::Gone);
         }
         return false;
     }
@@ -126,19 +124,10 @@ bool DiscussionFile::ReadAhead(std::size_t bytes)
         {
             m_texts[m_next] = ReadSlot(slot);
             read += slot.length;
-            slot.state = m_changed ? State::Gone : State::InMemory;
-            if (--m_inFile == 0)
-                Close();
+            Settle(slot, m_changed ? State::Gone : State::InMemory);
         }
         ++m_next;
     }
     return m_inFile > 0;
-}
-
-void DiscussionFile::ReadAll()
-{
-    while (ReadAhead(SIZE_MAX))
-    {
-    }
 }
 } // namespace quorvane

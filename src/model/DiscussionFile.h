@@ -28,10 +28,9 @@ public:
     std::string Take(std::size_t slot);
     // The slot's bytes will not be wanted.
     void Drop(std::size_t slot);
-    // Reads about bytes more of the slots not yet in memory, in file order. False once none is left.
+    // Reads about bytes more of the slots not yet in memory, in file order (SIZE_MAX: all of them). False
+    // once none is left.
     bool ReadAhead(std::size_t bytes);
-    // Reads every slot not yet in memory.
-    void ReadAll();
     bool Changed() const { return m_changed; }
     // Whether some slot is still only in the file.
     bool Pending() const { return m_inFile > 0; }
@@ -52,7 +51,8 @@ private:
 
     bool Unchanged();
     std::string ReadSlot(const Slot& slot);
-    void Settle(Slot& slot);
+    // The slot's bytes are no longer only in the file.
+    void Settle(Slot& slot, State state);
     void Close();
 
     int m_fd;

@@ -94,7 +94,7 @@ TEST_F(DeferredDiscussions, AFileReplacedUnderItsNameStillGivesTheOpenedOnesDisc
     other->GetAgendaItems()[0]->SetDiscussion(LongText(40));
     WriteMeeting("long.met", *other);
     EXPECT_EQ(Agenda(*meeting, 0).GetDiscussion(), LongText(0));
-    meeting->GetDiscussionFile()->ReadAll();
+    meeting->GetDiscussionFile()->ReadAhead(SIZE_MAX);
     EXPECT_FALSE(meeting->GetDiscussionFile()->Changed());
     EXPECT_EQ(Agenda(*meeting, 0).GetActionItems()[0]->GetDiscussion(), LongText(3));
 }
