@@ -384,12 +384,17 @@ std::string CMinutesArchive::PeekBytes(std::size_t count)
     return std::string(m_buffer.get() + m_begin, std::min(count, m_end - m_begin));
 }
 
-std::string CMinutesArchive::ReadLengthAndBytes()
+std::size_t CMinutesArchive::ReadLength()
 {
     const std::int32_t length = ReadLong();
     if (length < 0 || (m_sized && static_cast<std::uint64_t>(length) > m_remaining))
         throw quorvane::ArchiveError("a length in the meeting file is larger than the file");
-    return ReadBytes(static_cast<std::size_t>(length));
+    return static_cast<std::size_t>(length);
+}
+
+std::string CMinutesArchive::ReadLengthAndBytes()
+{
+    return ReadBytes(ReadLength());
 }
 
 void CMinutesArchive::Skip(std::uint64_t count)
@@ -416,15 +421,11 @@ void CMinutesArchive::LeaveDiscussionsIn(std::shared_ptr<quorvane::DiscussionFil
 
 quorvane::Discussion CMinutesArchive::ReadDiscussion()
 {
-    if (m_discussionFile == nullptr || !m_sized)
-        return quorvane::Discussion(ReadLengthAndBytes());
-    const std::int32_t length = ReadLong();
-    if (length < 0 || static_cast<std::uint64_t>(length) > m_remaining)
-        throw quorvane::ArchiveError("a length in the meeting file is larger than the file");
-    if (static_cast<std::size_t>(length) < DEFERRED_DISCUSSION_BYTES)
-        return quorvane::Discussion(ReadBytes(static_cast<std::size_t>(length)));
+    const std::size_t length = ReadLength();
+    if (m_discussionFile == nullptr || !m_sized || length < DEFERRED_DISCUSSION_BYTES)
+        return quorvane::Discussion(ReadBytes(length));
     const std::uint64_t offset = m_endOffset - m_remaining;
-    Skip(static_cast<std::uint64_t>(length));
+    Skip(length);
     return quorvane::Discussion(m_discussionFile,
                                 m_discussionFile->Add(offset, static_cast<std::uint32_t>(length)));
 }

@@ -99,6 +99,8 @@ private:
     void Refill(std::size_t count);
     void CheckOpen() const;
     void CheckAvailable(std::uint64_t count) const;
+    // A Long length; negative or beyond the end is damage.
+    std::size_t ReadLength();
     // Passes over bytes of a stream that can seek: within the block, or by seeking past the block.
     void Skip(std::uint64_t count);
     std::size_t ReadBlockSize() const;
