@@ -448,7 +448,6 @@ void CMainFrame::AttachDocument()
     m_attached = true;
     m_doc.UpdateAllViews(HINT_RELOAD);
     ScheduleCommandStates();
-    DiscussionsWaiting();
 }
 
 void CMainFrame::DiscussionsWaiting()
@@ -578,13 +577,18 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 // ---- Timer, help, dropped files -----------------------------------------------------------------------
 
+bool CMainFrame::InCommandOrDialog() const
+{
+    return m_commandDepth > 0 || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
 void CMainFrame::OnAutoSaveTimer()
 {
     if (!m_attached)
         return;
     // Saving in the middle of a command or a dialog could catch the meeting half changed: wait for it.
-    if (m_commandDepth > 0 || QApplication::activeModalWidget() != nullptr ||
-        QApplication::activePopupWidget() != nullptr)
+    if (InCommandOrDialog())
     {
         QTimer::singleShot(1000, this, &CMainFrame::OnAutoSaveTimer);
         return;
@@ -597,8 +601,7 @@ void CMainFrame::OnReadAheadTimer()
 {
     // The window comes first, and a command or dialog in progress is not interrupted; meanwhile a
     // discussion that is needed is read on the spot.
-    if (!m_attached || windowHandle() == nullptr || !windowHandle()->isExposed() || m_commandDepth > 0 ||
-        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    if (!m_attached || windowHandle() == nullptr || !windowHandle()->isExposed() || InCommandOrDialog())
     {
         m_readAheadTimer->setInterval(READ_AHEAD_WAIT_MS);
         return;

@@ -97,6 +97,8 @@ private:
     void CreateStatusBar();
     void FillRecentFiles();
     void ScheduleCommandStates();
+    // Timers wait while a command runs or a dialog or menu is open.
+    bool InCommandOrDialog() const;
     void OnAutoSaveTimer();
     void OnReadAheadTimer();
     void OpenHelp();
