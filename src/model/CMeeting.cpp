@@ -344,8 +344,8 @@ void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
             }
             for (const auto& action : frame.item->GetActionItems())
             {
-                const quorvane::IOutlineBuilder::Node node = outline.AddNode(
-                    frame.node, action->GetTitle(), action->IsCompleted() ? 4 : 3, action.get());
+                const quorvane::IOutlineBuilder::Node node =
+                    outline.AddNode(frame.node, action->GetTitle(), ActionPicture(*action), action.get());
                 outline.SetExpanded(node, false);
             }
             outline.SetExpanded(frame.node, frame.item->IsExpanded());

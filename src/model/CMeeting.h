@@ -47,6 +47,8 @@ public:
     CAgendaItem& AppendAgendaItem(std::unique_ptr<CAgendaItem> item);
 
     void FillTree(quorvane::IOutlineBuilder& outline) const;
+    // The picture of an action's node: 4 when it is completed, else 3.
+    static int ActionPicture(const CActionItem& action) { return action.IsCompleted() ? 4 : 3; }
 
     // Where discussions of the file this meeting was read from still wait to be read; null when none do.
     const std::shared_ptr<quorvane::DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }

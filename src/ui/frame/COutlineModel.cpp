@@ -167,11 +167,6 @@ int COutlineModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
-bool COutlineModel::hasChildren(const QModelIndex& parent) const
-{
-    return rowCount(parent) > 0;
-}
-
 QVariant COutlineModel::data(const QModelIndex& index, int role) const
 {
     const int node = NodeOf(index);

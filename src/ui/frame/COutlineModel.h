@@ -51,7 +51,6 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool hasChildren(const QModelIndex& parent = {}) const override;
 
 private:
     struct Node

@@ -183,9 +183,8 @@ void COverviewTree::RefreshNode(const QModelIndex& index)
     const CMinutesItem* item = m_model->ItemOf(node);
     if (item == nullptr)
         return;
-    int image = m_model->ImageOf(node);
-    if (item->IsActionItem())
-        image = static_cast<const CActionItem*>(item)->IsCompleted() ? 4 : 3;
+    const int image = item->IsActionItem() ? CMeeting::ActionPicture(*static_cast<const CActionItem*>(item))
+                                           : m_model->ImageOf(node);
     m_model->SetLabel(node, item->GetTitle(), image);
     ScheduleFit();
 }
@@ -228,11 +227,11 @@ void COverviewTree::OnCurrentChanged(const QModelIndex& current, const QModelInd
 
 void COverviewTree::OnExpansion(const QModelIndex& index, bool expanded)
 {
-    CMinutesItem* item = ItemOf(index);
-    if (!m_busy && item != nullptr)
+    if (m_busy)
+        return;
+    if (CMinutesItem* item = ItemOf(index))
         item->SetExpanded(expanded);
-    if (!m_busy)
-        ScheduleFit();
+    ScheduleFit();
 }
 
 void COverviewTree::OpenSelected()
