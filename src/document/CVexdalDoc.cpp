@@ -201,6 +201,7 @@ void CVexdalDoc::ReopenLastFile()
         }
         if (read && m_settings.Read(quorvane::Settings::LAST_FILE_IS_UNTITLED) != 1)
             SetPathName(path, true);
+        DiscussionsWaiting();
     }
     m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 0);
 }
@@ -243,6 +244,7 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
         m_user.ShowFailure(read.GetFailure());
         return false;
     }
+    DiscussionsWaiting();
     // Today, at the template's start time.
     const quorvane::DateTime today = quorvane::Clock::Now();
     quorvane::DateTime start = m_meeting->GetStart();

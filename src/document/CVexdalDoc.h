@@ -88,7 +88,8 @@ public:
     void EditItem(quorvane::ItemEditCode code, CMinutesItem* item, bool reselect, bool nest);
     void NotifyItemChanged(CMinutesItem* item);
     void FillOverview(quorvane::IOutlineBuilder& outline) const;
-    // The meeting was just read from a file: has the window read its waiting discussions ahead.
+    // The meeting was just read from a file (opened, reopened, a template or recovered changes): has the
+    // window read its waiting discussions ahead.
     void DiscussionsWaiting();
     // Reads about bytes more of the discussions that still wait in the meeting's file; false once none
     // wait. Tells the user once when the file was changed in place before all of them were read.

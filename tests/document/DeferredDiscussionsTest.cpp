@@ -1,6 +1,8 @@
 #include "DocumentFixture.h"
+#include "document/SettingNames.h"
 #include "model/DiscussionFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -135,4 +137,35 @@ TEST_F(DeferredDiscussions, SavingOverTheOpenFileRightAfterOpeningKeepsEveryDisc
     ASSERT_TRUE(doc->OnFileSave());
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_EQ(doc->GetMeeting()->GetDiscussionFile(), nullptr);
+}
+
+TEST_F(DeferredDiscussions, EveryWayOfReadingAMeetingHasTheWindowReadItsDiscussionsAhead)
+{
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const auto told = [this] { return std::count(log.begin(), log.end(), "discussions waiting"); };
+
+    // The first start reopens the last file.
+    settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, path);
+    CreateDocument();
+    log.clear();
+    doc->StartNewDocument();
+    EXPECT_EQ(told(), 1);
+    EXPECT_NE(doc->GetMeeting()->GetDiscussionFile(), nullptr);
+
+    // Open.
+    doc->SetModifiedFlag(false);
+    user.fileNames.push_back(path);
+    log.clear();
+    doc->OnFileOpen();
+    EXPECT_EQ(told(), 1);
+
+    // A new meeting from a template.
+    quorvane::NewMeetingAnswers answers;
+    answers.templatePath = path;
+    answers.useTemplate = true;
+    doc->SetModifiedFlag(false);
+    log.clear();
+    doc->NewMeeting(answers);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(Agenda(*doc->GetMeeting(), 0).GetDiscussion(), LongText(0));
 }
