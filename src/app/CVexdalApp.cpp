@@ -13,6 +13,8 @@
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/frame/CMainFrame.h"
 
+#include "Version.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -49,7 +51,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     // Qt brings its own controls, rich text and printing: nothing has to be loaded before the window.
     QCoreApplication::setOrganizationName(QString::fromLatin1(COMPANY));
     QCoreApplication::setApplicationName(QString::fromLatin1(quorvane::APP_TITLE));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(quorvane::VERSION));
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 

@@ -3,8 +3,13 @@
 #include "platform/CQSettingsStore.h"
 #include "ui/dialogs/CQtUserInteraction.h"
 
+#include "Version.h"
+
 #include <QApplication>
 #include <QDir>
+
+#include <cstring>
+#include <iostream>
 
 namespace
 {
@@ -22,6 +27,17 @@ std::string StateFolder()
 
 int main(int argc, char* argv[])
 {
+    // The usual answers to a lone --version or --help, before anything of the window starts; any other
+    // command line is the path of a meeting.
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0))
+    {
+        if (std::strcmp(argv[1], "--version") == 0)
+            std::cout << "quorvane " << quorvane::VERSION << '\n';
+        else
+            std::cout << "usage: quorvane [MEETING.met]\n"
+                         "Opens the meeting (every argument together is one path), else the last one.\n";
+        return 0;
+    }
     // Every argument is part of the meeting's path, as the user gave it, before Qt reads its own options.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -163,6 +163,9 @@ TEST(Convert, FailuresGiveTheirExitCodeAndMessage)
         {{"frobnicate"}, 5, "usage"},
         {{"json"}, 5, "usage"},
         {{"met", "a"}, 5, "usage"},
+        {{"rtf", "a", "b", "--frobnicate"}, 5, "Unknown option '--frobnicate'"},
+        {{"new", "a.met", "--template"}, 5, "Option '--template' needs a value"},
+        {{"json", "--", "--no-such-file"}, 1, "--no-such-file"},
     };
     for (const Case& c : cases)
     {
@@ -173,6 +176,29 @@ TEST(Convert, FailuresGiveTheirExitCodeAndMessage)
         EXPECT_TRUE(run.output.empty());
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(Convert, HelpAndVersionGoToStandardOutput)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string output; // contained in standard output
+    };
+    const Case cases[] = {
+        {{"--help"}, "quorvane-convert tasks MEETING OUTDIR"},
+        {{"--version"}, "quorvane-convert 1."},
+        {{"rtf", "--help"}, "usage: quorvane-convert rtf MEETING OUT.rtf [--page-markers]"},
+        {{"new", "x.met", "--help"}, "usage: quorvane-convert new OUT.met"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args[0]);
+        const ProgramOutput run = Convert(c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+        EXPECT_TRUE(run.error.empty()) << run.error;
+    }
 }
 
 TEST(Convert, OutputBeyondTheFileSizeLimitFailsWithTheReason)

@@ -4,13 +4,12 @@
 #include "messaging/MeetingRequests.h"
 #include "model/CMeeting.h"
 
-quorvane::Result InviteCommand::Run(const std::vector<std::string>& args)
+quorvane::Result InviteCommand::Run(const CommandLine& line)
 {
-    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting =
-        RequestRun::ReadMeeting(args, "usage: quorvane-convert invite MEETING OUTDIR");
+    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = RequestRun::ReadMeeting(line.Positional(0));
     if (!meeting)
         return meeting.Outcome();
-    RequestRun run(args[1]);
+    RequestRun run(line.Positional(1));
     quorvane::InviteWithAgenda(run.Automation(), *meeting.Value(), run.UserSettings(), run.TempFolder(),
                                run.User());
     return run.Outcome();

@@ -8,12 +8,9 @@
 #include <cerrno>
 #include <iostream>
 
-quorvane::Result JsonCommand::Run(const std::vector<std::string>& args)
+quorvane::Result JsonCommand::Run(const CommandLine& line)
 {
-    if (args.size() != 1)
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
-                                        "usage: quorvane-convert json MEETING");
-    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(args[0]);
+    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
     MeetingJson::Write(*file.Value().meeting, file.Value().version, std::cout);

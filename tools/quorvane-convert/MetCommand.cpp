@@ -35,17 +35,14 @@ quorvane::ResultOf<nlohmann::ordered_json> ReadJson(const std::string& input)
 }
 } // namespace
 
-quorvane::Result MetCommand::Run(const std::vector<std::string>& args)
+quorvane::Result MetCommand::Run(const CommandLine& line)
 {
-    if (args.size() != 2)
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
-                                        "usage: quorvane-convert met JSON OUT");
-    const quorvane::ResultOf<nlohmann::ordered_json> json = ReadJson(args[0]);
+    const quorvane::ResultOf<nlohmann::ordered_json> json = ReadJson(line.Positional(0));
     if (!json)
         return json.Outcome();
     const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = MeetingJson::Read(json.Value());
     if (!meeting)
         return meeting.Outcome();
-    return quorvane::CMeetingFile::Write(args[1], *meeting.Value(),
+    return quorvane::CMeetingFile::Write(line.Positional(1), *meeting.Value(),
                                          quorvane::CAtomicFileWriter::Links::Follow);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "model/Result.h"
-
-#include <string>
-#include <vector>
 
 // quorvane-convert new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]: makes a
 // new meeting with the program's New command, from a template and with the unfinished action items of an
@@ -11,5 +9,5 @@
 class NewCommand
 {
 public:
-    static quorvane::Result Run(const std::vector<std::string>& args);
+    static quorvane::Result Run(const CommandLine& line);
 };

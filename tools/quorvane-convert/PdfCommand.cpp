@@ -13,12 +13,10 @@
 #include <cerrno>
 #include <ostream>
 
-quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
+quorvane::Result PdfCommand::Run(const CommandLine& line)
 {
-    if (args.size() != 2)
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
-                                        "usage: quorvane-convert pdf MEETING OUT.pdf");
-    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(args[0]);
+    const std::string& output = line.Positional(1);
+    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
     const CMeeting& meeting = *file.Value().meeting;
@@ -35,14 +33,14 @@ quorvane::Result PdfCommand::Run(const std::vector<std::string>& args)
                              QString::fromStdString(meeting.GetTitle()));
     if (!pdf)
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite,
-                                        "Cannot print the minutes to '" + args[1] + "'",
+                                        "Cannot print the minutes to '" + output + "'",
                                         quorvane::SystemReason(ENOMEM));
     const quorvane::Result written = quorvane::CAtomicFileWriter::Write(
-        args[1], quorvane::CAtomicFileWriter::Links::Follow,
+        output, quorvane::CAtomicFileWriter::Links::Follow,
         [&pdf](std::ostream& out)
         { out.write(pdf->constData(), static_cast<std::streamsize>(pdf->size())); });
     if (written)
         return {};
-    return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + args[1] + "'",
+    return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write '" + output + "'",
                                     written.GetFailure().text);
 }

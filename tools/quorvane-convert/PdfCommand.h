@@ -1,14 +1,12 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "model/Result.h"
-
-#include <string>
-#include <vector>
 
 // quorvane-convert pdf MEETING OUT.pdf: the minutes printed to PDF as the program's Print command prints
 // them: exported with page markers, read into a document, laid out on A4 pages and painted.
 class PdfCommand
 {
 public:
-    static quorvane::Result Run(const std::vector<std::string>& args);
+    static quorvane::Result Run(const CommandLine& line);
 };

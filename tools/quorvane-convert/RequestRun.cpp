@@ -1,6 +1,5 @@
 #include "RequestRun.h"
 
-#include "ConvertFailure.h"
 #include "MeetingFile.h"
 #include "messaging/CBridgeApplication.h"
 #include "messaging/CMessagingConfig.h"
@@ -16,12 +15,9 @@ RequestRun::RequestRun(const std::string& outputFolder) : m_user(m_runSettings, 
                                      [config] { return quorvane::CBridgeApplication::Start(config); }});
 }
 
-quorvane::ResultOf<std::unique_ptr<CMeeting>> RequestRun::ReadMeeting(const std::vector<std::string>& args,
-                                                                      const char* usage)
+quorvane::ResultOf<std::unique_ptr<CMeeting>> RequestRun::ReadMeeting(const std::string& path)
 {
-    if (args.size() != 2 || args[0].starts_with("--") || args[1].starts_with("--"))
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid, usage);
-    quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(args[0]);
+    quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(path);
     if (!file)
         return file.GetFailure();
     return std::move(std::move(file).Value().meeting);

@@ -27,9 +27,7 @@ public:
     // Everything went well, or the first failure shown.
     quorvane::Result Outcome() const { return m_user.Outcome(); }
 
-    // Reads a meeting file and the output folder of the command line "MEETING OUTDIR".
-    static quorvane::ResultOf<std::unique_ptr<CMeeting>> ReadMeeting(const std::vector<std::string>& args,
-                                                                     const char* usage);
+    static quorvane::ResultOf<std::unique_ptr<CMeeting>> ReadMeeting(const std::string& path);
 
 private:
     quorvane::CQSettingsStore m_userSettings;

@@ -19,13 +19,12 @@ void AssignActions(RequestRun& run, const CMeeting& meeting, const CAgendaItem& 
 }
 } // namespace
 
-quorvane::Result TasksCommand::Run(const std::vector<std::string>& args)
+quorvane::Result TasksCommand::Run(const CommandLine& line)
 {
-    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting =
-        RequestRun::ReadMeeting(args, "usage: quorvane-convert tasks MEETING OUTDIR");
+    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = RequestRun::ReadMeeting(line.Positional(0));
     if (!meeting)
         return meeting.Outcome();
-    RequestRun run(args[1]);
+    RequestRun run(line.Positional(1));
     for (const std::unique_ptr<CAgendaItem>& item : meeting.Value()->GetAgendaItems())
         AssignActions(run, *meeting.Value(), *item);
     return run.Outcome();

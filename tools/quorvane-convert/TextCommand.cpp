@@ -10,19 +10,17 @@
 #include <cerrno>
 #include <iostream>
 
-quorvane::Result TextCommand::Run(const std::vector<std::string>& args)
+quorvane::Result TextCommand::Run(const CommandLine& line)
 {
-    if (args.size() != 1)
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
-                                        "usage: quorvane-convert text FILE.rtf");
-    const quorvane::ResultOf<std::string> bytes = quorvane::CMeetingFile::ReadAll(args[0]);
+    const std::string& input = line.Positional(0);
+    const quorvane::ResultOf<std::string> bytes = quorvane::CMeetingFile::ReadAll(input);
     if (!bytes)
         return bytes.Outcome();
     const GuiSession session;
     QTextDocument document;
     if (!quorvane::CRtfReader::Read(
             QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())), document))
-        return quorvane::ConvertFailure(quorvane::FailureKind::CannotOpen, "Cannot read " + args[0],
+        return quorvane::ConvertFailure(quorvane::FailureKind::CannotOpen, "Cannot read " + input,
                                         quorvane::SystemReason(ENOMEM));
     const QByteArray text = document.toPlainText().toUtf8();
     std::cout.write(text.constData(), text.size());

@@ -8,6 +8,9 @@
 #include "TasksCommand.h"
 #include "TextCommand.h"
 
+#include "Version.h"
+
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -18,20 +21,24 @@ namespace
 struct Subcommand
 {
     const char* name;
-    quorvane::Result (*run)(const std::vector<std::string>& args);
-    const char* usage;
+    quorvane::Result (*run)(const CommandLine& line);
+    CommandLine::Syntax syntax;
 };
 
-// One line per subcommand.
 const Subcommand SUBCOMMANDS[] = {
-    {"json", &JsonCommand::Run, "json MEETING"},
-    {"met", &MetCommand::Run, "met JSON OUT"},
-    {"rtf", &RtfCommand::Run, "rtf MEETING OUT.rtf [--page-markers]"},
-    {"new", &NewCommand::Run, "new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]"},
-    {"text", &TextCommand::Run, "text FILE.rtf"},
-    {"pdf", &PdfCommand::Run, "pdf MEETING OUT.pdf"},
-    {"invite", &InviteCommand::Run, "invite MEETING OUTDIR"},
-    {"tasks", &TasksCommand::Run, "tasks MEETING OUTDIR"},
+    {"json", &JsonCommand::Run, {1, {}, {}, "json MEETING"}},
+    {"met", &MetCommand::Run, {2, {}, {}, "met JSON OUT"}},
+    {"rtf", &RtfCommand::Run, {2, {"--page-markers"}, {}, "rtf MEETING OUT.rtf [--page-markers]"}},
+    {"new",
+     &NewCommand::Run,
+     {1,
+      {"--keep-template-details"},
+      {"--template", "--roll-over"},
+      "new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]"}},
+    {"text", &TextCommand::Run, {1, {}, {}, "text FILE.rtf"}},
+    {"pdf", &PdfCommand::Run, {2, {}, {}, "pdf MEETING OUT.pdf"}},
+    {"invite", &InviteCommand::Run, {2, {}, {}, "invite MEETING OUTDIR"}},
+    {"tasks", &TasksCommand::Run, {2, {}, {}, "tasks MEETING OUTDIR"}},
 };
 
 // The exit code that tells a script what kind of failure ended the run.
@@ -54,12 +61,19 @@ int ExitCode(quorvane::FailureKind kind)
     return 5;
 }
 
-int Usage()
+void PrintUsage(std::ostream& out)
 {
-    std::cerr << "usage:\n";
+    out << "usage:\n";
     for (const Subcommand& subcommand : SUBCOMMANDS)
-        std::cerr << "  quorvane-convert " << subcommand.usage << '\n';
-    return ExitCode(quorvane::FailureKind::Invalid);
+        out << "  quorvane-convert " << subcommand.syntax.usage << '\n';
+    out << "  quorvane-convert --help | --version\n";
+}
+
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    // Before a "--" only: after it, "--help" is a file's name.
+    const auto end = std::find(args.begin(), args.end(), "--");
+    return std::find(args.begin(), end, "--help") != end;
 }
 } // namespace
 
@@ -68,19 +82,40 @@ int main(int argc, char** argv)
     // Beyond a file size limit (ulimit -f) a write fails with its reason instead of ending the program, so
     // the output is left whole and the user is told why.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc < 2)
-        return Usage();
-    const std::string name = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+    if (words.empty())
+    {
+        PrintUsage(std::cerr);
+        return ExitCode(quorvane::FailureKind::Invalid);
+    }
+    if (words[0] == "--help")
+    {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (words[0] == "--version")
+    {
+        std::cout << "quorvane-convert " << quorvane::VERSION << '\n';
+        return 0;
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
     for (const Subcommand& subcommand : SUBCOMMANDS)
     {
-        if (name != subcommand.name)
+        if (words[0] != subcommand.name)
             continue;
-        const quorvane::Result result = subcommand.run(args);
+        if (AsksForHelp(args))
+        {
+            std::cout << "usage: quorvane-convert " << subcommand.syntax.usage << '\n';
+            return 0;
+        }
+        quorvane::ResultOf<CommandLine> line = CommandLine::Parse(subcommand.syntax, args);
+        const quorvane::Result result = line ? subcommand.run(line.Value()) : line.Outcome();
         if (result)
             return 0;
         std::cerr << result.GetFailure().Message() << '\n';
         return ExitCode(result.GetFailure().kind);
     }
-    return Usage();
+    std::cerr << "Unknown command '" << words[0] << "'\n";
+    PrintUsage(std::cerr);
+    return ExitCode(quorvane::FailureKind::Invalid);
 }

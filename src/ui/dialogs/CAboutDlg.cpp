@@ -3,6 +3,8 @@
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 
+#include "Version.h"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -14,7 +16,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(quorvane::ThemeIcon(quorvane::APP_ID).pixmap(32, 32));
     auto* name = new QLabel(QStringLiteral("Quorvane"), this);
-    auto* version = new QLabel(QStringLiteral("Version 1.5"), this);
+    const QString versionText = QStringLiteral("Version ") + QString::fromLatin1(quorvane::VERSION);
+    auto* version = new QLabel(versionText, this);
     auto* build = new QLabel(QStringLiteral("41"), this);
     name->setObjectName(QStringLiteral("name"));
     version->setObjectName(QStringLiteral("version"));
@@ -29,6 +32,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(version, 1, 1);
     layout->addWidget(build, 0, 2, Qt::AlignRight | Qt::AlignTop);
     layout->setColumnStretch(1, 1);
-    layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("Version 1.5")) * 2);
+    layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(versionText) * 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
