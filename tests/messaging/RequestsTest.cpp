@@ -287,7 +287,8 @@ TEST(MailHeader, RecipientTextsGiveCheckedAddresses)
     }
 }
 
-// The real sendmail interface: msmtp as Debian's msmtp-mta installs it, to a mail server of the test's own.
+// The real sendmail interface: the msmtp client (which speaks sendmail's command line), to a mail server of
+// the test's own.
 class DirectSending : public Requests
 {
 protected:
@@ -296,12 +297,13 @@ protected:
 
     void SetUp() override
     {
-        if (!std::filesystem::exists("/usr/sbin/sendmail") || !std::filesystem::exists("/usr/bin/msmtp"))
-            GTEST_SKIP() << "msmtp-mta is not installed";
+        if (!std::filesystem::exists("/usr/bin/msmtp"))
+            GTEST_SKIP() << "msmtp is not installed";
         setenv("HOME", home.Path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
         unsetenv("EMAIL");
         settings.Write(quorvane::Settings::DIRECT_SENDING, 1);
+        settings.Write(quorvane::Settings::SENDMAIL_PROGRAM, "/usr/bin/msmtp");
         // The sender comes from the mail set-up.
         settings.Write(quorvane::Settings::ORGANIZER, "");
     }
@@ -357,7 +359,7 @@ TEST_F(DirectSending, AMailProgramThatFailsIsReported)
     {
         const char* program;
         const char* message;
-    } cases[] = {{"/usr/sbin/sendmail", "The mail program '/usr/sbin/sendmail' ended with exit code"},
+    } cases[] = {{"/usr/bin/msmtp", "The mail program '/usr/bin/msmtp' ended with exit code"},
                  {"/nonexistent/sendmail", "The mail program '/nonexistent/sendmail' could not be started."}};
     for (const auto& c : cases)
     {
