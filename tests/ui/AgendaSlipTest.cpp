@@ -1,20 +1,25 @@
+#include "AddressSpaceLimit.h"
 #include "UiFixture.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/CAgendaSlip.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
+#include <QImageWriter>
 #include <QInputDialog>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <functional>
@@ -114,6 +119,42 @@ protected:
             }
         }
         return colors;
+    }
+
+    // The text of a stored discussion as read back, a picture being U+FFFC.
+    static QString StoredText(const std::string& rtf)
+    {
+        QTextDocument document;
+        EXPECT_TRUE(quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                                               document));
+        return document.toPlainText();
+    }
+
+    static void SetClipboard(const std::function<void(QMimeData&)>& fill)
+    {
+        auto* data = new QMimeData;
+        fill(*data);
+        QApplication::clipboard()->setMimeData(data);
+    }
+
+    // Ctrl+V in the editor of what fill puts on the clipboard.
+    void Paste(const std::function<void(QMimeData&)>& fill)
+    {
+        SetClipboard(fill);
+        FocusEditor();
+        frame->RunCommand(quorvane::CommandId::EditPaste);
+    }
+
+    void PasteImage()
+    {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        Paste([&picture](QMimeData& data) { data.setImageData(picture); });
+    }
+
+    void PasteText(const QString& text)
+    {
+        Paste([&text](QMimeData& data) { data.setText(text); });
     }
 
     void SelectWord(int start, int length)
@@ -277,6 +318,26 @@ TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
     EXPECT_EQ(UiFixture::Find<QComboBox>("title")->currentText(), QStringLiteral("A"));
 }
 
+TEST_F(AgendaSlip, SavingKeepsTheEditorsUndoHistoryAndSelection)
+{
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("first"));
+    SelectWord(1, 3);
+    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+    EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("irs"));
+    QTest::keyClicks(Editor(), QStringLiteral("X"));
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("fXt"));
+    frame->RunCommand(quorvane::CommandId::EditUndo);
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("first"));
+    frame->RunCommand(quorvane::CommandId::EditUndo);
+    EXPECT_EQ(Editor()->toPlainText(), QString());
+    // Undone as far as it was before the save: that is a change to save again.
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Item("A").GetDiscussion(), "");
+    EXPECT_TRUE(Doc().IsModified());
+}
+
 TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
 {
     QImage picture(4, 3, QImage::Format_RGB32);
@@ -376,4 +437,190 @@ TEST_F(AgendaSlip, LeavingTheTitleRenamesTheNodeAndThePageBreakIsAChange)
     QTest::keyClicks(description, QStringLiteral("two"));
     Doc().UpdateAllViews(HINT_COMMIT);
     EXPECT_EQ(Item("A1 renamed").GetDescription(), "one\r\ntwo");
+}
+
+TEST_F(AgendaSlip, TextBesidePastedPicturesStaysText)
+{
+    const QString picture(QChar::ObjectReplacementCharacter);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"text pasted after a picture",
+         [this]
+         {
+             PasteImage();
+             PasteText("after\nnext");
+         },
+         picture + "after\nnext"},
+        {"text typed after a picture",
+         [this]
+         {
+             PasteImage();
+             QTest::keyClicks(Editor(), QStringLiteral("typed"));
+         },
+         picture + "typed"},
+        {"text pasted between two pictures",
+         [this]
+         {
+             PasteImage();
+             PasteImage();
+             Editor()->moveCursor(QTextCursor::Left);
+             PasteText("between");
+         },
+         picture + "between" + picture},
+        {"text pasted after a picture and undone",
+         [this]
+         {
+             PasteImage();
+             PasteText("gone");
+             frame->RunCommand(quorvane::CommandId::EditUndo);
+             PasteText("kept");
+         },
+         picture + "kept"},
+        {"unformatted text of Paste Special",
+         [this]
+         {
+             PasteImage();
+             SetClipboard(
+                 [](QMimeData& data)
+                 { data.setHtml(QStringLiteral("<b>Bold</b>")), data.setText(QStringLiteral("Bold")); });
+             OnNextModal(
+                 [](QWidget* dialog)
+                 {
+                     auto* choice = qobject_cast<QInputDialog*>(dialog);
+                     ASSERT_NE(choice, nullptr);
+                     choice->setTextValue(QStringLiteral("Unformatted Text"));
+                     choice->accept();
+                 });
+             frame->RunCommand(quorvane::CommandId::EditPasteSpecial);
+         },
+         picture + "Bold"},
+    };
+    for (const Case& c : cases)
+    {
+        ClickNode(QStringLiteral("A"));
+        c.edit();
+        EXPECT_EQ(Editor()->toPlainText(), c.expected) << c.name;
+        ClickNode(QStringLiteral("B"));
+        EXPECT_EQ(StoredText(Item("A").GetDiscussion()), c.expected) << c.name;
+        // And the same again once the stored text is read back and stored anew.
+        ClickNode(QStringLiteral("A"));
+        Type(QStringLiteral("!"));
+        ClickNode(QStringLiteral("B"));
+        EXPECT_EQ(StoredText(Item("A").GetDiscussion()), "!" + c.expected) << c.name;
+        Item("A").SetDiscussion("");
+    }
+}
+
+TEST_F(AgendaSlip, RunningOutOfMemoryShowingADiscussionLosesNothing)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    // The editor needs several times the bytes of a discussion to show it.
+    const std::string large = "{\\rtf1 " + std::string(64 << 20, 'x') + "}";
+    Item("B").SetDiscussion(large);
+    const std::string report = ChildProcess::Run(
+        [&]
+        {
+            const rlimit limit{AddressSpaceLimit::Mapped() + (48 << 20), RLIM_INFINITY};
+            setrlimit(RLIMIT_AS, &limit);
+            ClickNode(QStringLiteral("B"));
+            std::string answer =
+                Editor()->isReadOnly() && Editor()->toPlainText().isEmpty() ? "refused" : "shown";
+            ClickNode(QStringLiteral("A"));
+            answer += Item("B").GetDiscussion() == large ? ", kept" : ", lost";
+            answer += Doc().IsModified() ? ", modified" : ", unchanged";
+            for (const std::string& line : log)
+                answer += "; " + line;
+            return answer;
+        });
+    EXPECT_EQ(report,
+              "refused, kept, unchanged; message [Notice] The discussion is too large to be shown. It is "
+              "kept as it is.\nCannot allocate memory.");
+}
+
+TEST_F(AgendaSlip, ALargePictureIsPastedScaledDownToTheWidthThatPrints)
+{
+    // A camera's photo, larger than Qt reads at once: the window system's clipboard offers its file bytes
+    // and an image Qt could not make of them.
+    QByteArray photo;
+    {
+        QImage image(8000, 6000, QImage::Format_RGB888);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&photo);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "png").write(image));
+    }
+    ClickNode(QStringLiteral("A"));
+    Paste(
+        [&photo](QMimeData& data)
+        {
+            data.setImageData(QImage());
+            data.setData(QStringLiteral("image/png"), photo);
+        });
+    ClickNode(QStringLiteral("B"));
+    const std::string stored = Item("A").GetDiscussion();
+    EXPECT_EQ(StoredText(stored), QString(QChar::ObjectReplacementCharacter));
+    // As wide as the text of an A4 page, at 300 dots per inch.
+    EXPECT_TRUE(Contains(stored, "\\picw1924\\pich1443\\picwgoal9238")) << stored.substr(0, 300);
+    EXPECT_TRUE(log.empty());
+
+    // Bytes that are no picture: nothing is pasted, and a message says why.
+    ClickNode(QStringLiteral("A1"));
+    Paste([](QMimeData& data) { data.setData(QStringLiteral("image/png"), "not a picture"); });
+    EXPECT_EQ(Editor()->toPlainText(), QString());
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_TRUE(Contains(log[0], "message [Notice] The picture cannot be pasted: ")) << log[0];
+}
+
+TEST_F(AgendaSlip, PastedHtmlIsStoredAsItWasShown)
+{
+    // Relative sizes, a font left open, a table that fits its text, a list after a bold heading.
+    ClickNode(QStringLiteral("A"));
+    Paste(
+        [](QMimeData& data)
+        {
+            data.setHtml(QStringLiteral("<h1>Head</h1><ol><li>one</li></ol><h2>Second</h2><p><big>big</big> "
+                                        "<font size=5>five</font> plain</p><table border=1><tr><td>a</td>"
+                                        "<td>bb</td></tr></table>"));
+        });
+    const auto shown = [this]
+    {
+        QTextDocument& document = *Editor()->document();
+        QStringList fonts;
+        for (const char* word : {"Head", "Second", "big", "five", "plain", "one", "bb"})
+        {
+            const QTextCursor found = document.find(QString::fromLatin1(word));
+            QTextCursor inside(found);
+            inside.setPosition(found.selectionEnd());
+            const QFont font = inside.charFormat().font();
+            fonts.append(QStringLiteral("%1 %2 %3pt%4")
+                             .arg(QString::fromLatin1(word), font.family())
+                             .arg(font.pointSizeF())
+                             .arg(font.bold() ? " bold" : ""));
+        }
+        const QTextBlock item = document.find(QStringLiteral("one")).block();
+        fonts.append(QStringLiteral("number%1").arg(item.charFormat().font().bold() ? " bold" : ""));
+        for (QTextFrame* table : document.rootFrame()->childFrames())
+            fonts.append(
+                QStringLiteral("table %1 wide")
+                    .arg(std::lround(document.documentLayout()->frameBoundingRect(table).width() / 4) * 4));
+        return fonts;
+    };
+    const QStringList pasted = shown();
+    EXPECT_EQ(pasted.mid(0, 7),
+              QStringList({"Head Tahoma 20pt bold", "Second Tahoma 15pt bold", "big Tahoma 12pt",
+                           "five Tahoma 15pt", "plain Tahoma 10pt", "one Tahoma 10pt", "bb Tahoma 10pt"}));
+    ClickNode(QStringLiteral("B"));
+    const std::string stored = Item("A").GetDiscussion();
+    const std::size_t number = stored.find("{\\pntext");
+    ASSERT_NE(number, std::string::npos) << stored;
+    EXPECT_NE(stored.substr(number, stored.find('}', number) - number).find("\\b0"), std::string::npos)
+        << stored;
+    ClickNode(QStringLiteral("A"));
+    EXPECT_EQ(shown(), pasted);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <utility>
 
 namespace
@@ -26,24 +27,41 @@ std::string EmptyDiscussion(const quorvane::ExportFont& font)
 CDiscussionDoc::CDiscussionDoc(CVexdalDoc& minutesDoc, QObject* parent)
     : QObject(parent), m_minutesDoc(minutesDoc), m_content(std::make_unique<QTextDocument>())
 {
+    connect(m_content.get(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
 }
 
 quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
 {
-    m_loaded = bytes;
-    const std::string shown = bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : bytes;
-    auto content = std::make_unique<QTextDocument>();
-    m_readOnly = !quorvane::CRtfReader::Read(
-        QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
-    content->setModified(false);
-    const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
-    emit contentReplaced();
-    if (m_readOnly)
-        return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
-                                      "The discussion is too large to be shown. It is kept as it is.",
-                                      "Notice", quorvane::MessageIcon::Warning,
-                                      quorvane::SystemReason(ENOMEM));
-    return {};
+    // Read straight from the item's bytes: a copy of a large discussion could take the memory the editor
+    // needs, and running out must leave the item as it was.
+    bool read = false;
+    try
+    {
+        const std::string empty =
+            bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : std::string();
+        const std::string& shown = bytes.empty() ? empty : bytes;
+        auto content = std::make_unique<QTextDocument>();
+        read = quorvane::CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())),
+                                          *content);
+        content->setModified(false);
+        connect(content.get(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
+        const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
+        ++m_edits;
+        emit contentReplaced();
+    }
+    catch (const std::bad_alloc&)
+    {
+        read = false;
+    }
+    m_readOnly = !read;
+    if (read)
+        return {};
+    // The previous item's text must not stand for this one.
+    m_content->clear();
+    m_content->setModified(false);
+    return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
+                                  "The discussion is too large to be shown. It is kept as it is.", "Notice",
+                                  quorvane::MessageIcon::Warning, quorvane::SystemReason(ENOMEM));
 }
 
 bool CDiscussionDoc::IsEmpty() const
@@ -54,14 +72,17 @@ bool CDiscussionDoc::IsEmpty() const
                        [](QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator; });
 }
 
-std::string CDiscussionDoc::StoreDiscussion() const
+std::optional<std::string> CDiscussionDoc::StoreDiscussion() const
 {
-    // Unedited content gives back what it was read from: a discussion from another program keeps its own
-    // form until the user changes it, and nothing is lost that the editor cannot show.
-    if (m_readOnly || (!m_content->isModified() && !IsEmpty()))
-        return m_loaded;
-    if (IsEmpty())
-        return {};
+    // Unedited content keeps what it was read from: a discussion from another program keeps its own form
+    // until the user changes it, and nothing is lost that the editor cannot show.
+    if (m_readOnly)
+        return std::nullopt;
+    const bool empty = IsEmpty();
+    if (!m_content->isModified() && !empty)
+        return std::nullopt;
+    if (empty)
+        return std::string();
     const QByteArray rtf = quorvane::CRtfWriter::Write(*m_content);
     return rtf.toStdString();
 }
