@@ -624,3 +624,29 @@ TEST_F(AgendaSlip, PastedHtmlIsStoredAsItWasShown)
     ClickNode(QStringLiteral("A"));
     EXPECT_EQ(shown(), pasted);
 }
+
+TEST_F(AgendaSlip, ADiscussionTallerThanTheEditorLaysOutIsRefused)
+{
+    // Paragraphs with more than a page of space after each: taller than Qt's text layout goes.
+    std::string tall = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        tall += "\\sa25000 paragraph\\par ";
+    tall += "}";
+    Item("B").SetDiscussion(tall);
+    const std::string report = ChildProcess::Run(
+        [&]
+        {
+            alarm(30); // a window that freezes ends here
+            ClickNode(QStringLiteral("B"));
+            static_cast<void>(Editor()->document()->documentLayout()->documentSize());
+            std::string answer =
+                Editor()->isReadOnly() && Editor()->toPlainText().isEmpty() ? "refused" : "shown";
+            ClickNode(QStringLiteral("A"));
+            answer += Item("B").GetDiscussion() == tall ? ", kept" : ", lost";
+            for (const std::string& line : log)
+                answer += "; " + line;
+            return answer;
+        });
+    EXPECT_EQ(report,
+              "refused, kept; message [Notice] The discussion is too long to be shown. It is kept as it is.");
+}

@@ -4,6 +4,7 @@
 #include "export/EscapeRtfText.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
+#include "richtext/EstimatedHeight.h"
 
 #include <QTextCursor>
 
@@ -14,6 +15,11 @@
 
 namespace
 {
+// The editor's layout stops working short of 8,388,607 pixels, and the window freezes: a discussion that
+// could come near that in a narrow editor is not shown.
+constexpr double TALLEST_DISCUSSION = 4'000'000;
+constexpr double NARROW_EDITOR = 400;
+
 // A new discussion: one empty paragraph in the export font at 10 points.
 std::string EmptyDiscussion(const quorvane::ExportFont& font)
 {
@@ -35,6 +41,7 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
     // Read straight from the item's bytes: a copy of a large discussion could take the memory the editor
     // needs, and running out must leave the item as it was.
     bool read = false;
+    bool tooTall = false;
     try
     {
         const std::string empty =
@@ -43,6 +50,10 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
         auto content = std::make_unique<QTextDocument>();
         read = quorvane::CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())),
                                           *content);
+        tooTall = read && quorvane::EstimatedHeight(*content, NARROW_EDITOR) > TALLEST_DISCUSSION;
+        if (tooTall)
+            content->clear();
+        read = read && !tooTall;
         content->setModified(false);
         connect(content.get(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
         const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
@@ -59,6 +70,10 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
     // The previous item's text must not stand for this one.
     m_content->clear();
     m_content->setModified(false);
+    if (tooTall)
+        return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
+                                      "The discussion is too long to be shown. It is kept as it is.",
+                                      "Notice");
     return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
                                   "The discussion is too large to be shown. It is kept as it is.", "Notice",
                                   quorvane::MessageIcon::Warning, quorvane::SystemReason(ENOMEM));
