@@ -7,13 +7,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
-#include <QImageWriter>
 #include <QInputDialog>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -30,6 +28,70 @@ const std::string FOREIGN_RTF =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}}\\f0\\fs24 From {\\b elsewhere}\\par}";
 // Formatting without a single character of text.
 const std::string BLANK_RTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b\\i\\fs40\\par\\par}";
+
+// A black PNG picture of the given size in RGB, made straight as bytes: encoding it through Qt would take
+// seconds. Its pixel rows are all zero bytes, compressed as one literal and repeats of the byte before.
+QByteArray BlackPng(quint32 width, quint32 height)
+{
+    QByteArray deflated;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code, int length) // a Huffman code, its highest bit first
+    {
+        for (int i = length - 1; i >= 0; --i)
+        {
+            bits |= ((code >> i) & 1U) << count;
+            if (++count == 8)
+            {
+                deflated.append(char(bits));
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    const quint64 size = quint64(height) * (1 + 3 * quint64(width));
+    put(0b110, 3); // the last block, of fixed codes: bits 1, 1, 0 as read
+    put(0x30, 8);  // literal 0
+    for (quint64 left = size - 1; left > 0;)
+    {
+        if (left >= 258)
+        {
+            put(0xC5, 8); // length 258
+            put(0, 5);    // distance 1
+            left -= 258;
+        }
+        else
+        {
+            put(0x30, 8);
+            --left;
+        }
+    }
+    put(0, 7); // end of block
+    if (count > 0)
+        deflated.append(char(bits));
+    const auto bigEndian = [](quint32 value)
+    {
+        const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data)
+    {
+        const QByteArray body = QByteArray(type) + data;
+        quint32 crc = 0xFFFFFFFFU;
+        for (const char byte : body)
+        {
+            crc ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+        return bigEndian(quint32(data.size())) + body + bigEndian(~crc);
+    };
+    const QByteArray zlib =
+        QByteArray("\x78\x01", 2) + deflated + bigEndian(quint32((size % 65521) << 16 | 1));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5)) +
+           chunk("IDAT", zlib) + chunk("IEND", QByteArray());
+}
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -547,14 +609,7 @@ TEST_F(AgendaSlip, ALargePictureIsPastedScaledDownToTheWidthThatPrints)
 {
     // A camera's photo, larger than Qt reads at once: the window system's clipboard offers its file bytes
     // and an image Qt could not make of them.
-    QByteArray photo;
-    {
-        QImage image(8000, 6000, QImage::Format_RGB888);
-        image.fill(Qt::darkGreen);
-        QBuffer buffer(&photo);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(QImageWriter(&buffer, "png").write(image));
-    }
+    const QByteArray photo = BlackPng(8000, 6000);
     ClickNode(QStringLiteral("A"));
     Paste(
         [&photo](QMimeData& data)
