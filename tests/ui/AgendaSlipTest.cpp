@@ -636,6 +636,9 @@ TEST_F(AgendaSlip, PastedHtmlIsStoredAsItWasShown)
 {
     // Relative sizes, a font left open, a table that fits its text, a list after a bold heading.
     ClickNode(QStringLiteral("A"));
+    // Typing would go on in bold; the pasted text has emphasis of its own.
+    FocusEditor();
+    frame->RunCommand(quorvane::CommandId::FormatBold);
     Paste(
         [](QMimeData& data)
         {

@@ -474,9 +474,13 @@ void CMyRichEditView::InsertRtf(const QByteArray& rtf)
 void CMyRichEditView::InsertHtml(const QString& html)
 {
     // What the HTML leaves open is the discussion's at the cursor: its font, and the size that relative
-    // sizes are relative to.
+    // sizes are relative to; not its emphasis.
+    const QFont font = textCursor().charFormat().font();
+    QFont base;
+    base.setFamilies(QStringList{font.family()});
+    base.setPointSizeF(font.pointSizeF());
     QTextDocument pasted;
-    pasted.setDefaultFont(TextFormat(textCursor().charFormat()).font());
+    pasted.setDefaultFont(base);
     pasted.setHtml(html);
     // Stored as shown: formats and column widths said outright, as the writer keeps them.
     StateFonts(pasted);
