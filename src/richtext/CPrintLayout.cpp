@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvane
 {
@@ -93,6 +95,12 @@ void FitPictures(QTextDocument& document, double columnWidth, double pageHeight)
     }
 }
 } // namespace
+
+int CPrintLayout::TextWidthTwips()
+{
+    return int(std::lround(QPageSize(QPageSize::A4).definitionSize().width() * 1440 / 25.4)) - MARGIN_LEFT -
+           MARGIN_RIGHT;
+}
 
 CPrintLayout::CPrintLayout(QTextDocument& document, const QPagedPaintDevice& device) : m_document(document)
 {

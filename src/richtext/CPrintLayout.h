@@ -33,6 +33,9 @@ public:
 
     static constexpr const char* PAGE_MARKER = "QXVPAGE";
 
+    // The width of the printed text on A4 paper, the narrower of the usual papers, in twips.
+    static int TextWidthTwips();
+
 private:
     void Paginate();
     void PaintText(QPainter& painter, double top, double bottom) const;

@@ -265,11 +265,23 @@ void CRtfWriter::WriteFrame(const QTextFrame& frame)
 void CRtfWriter::WriteTable(const QTextTable& table)
 {
     const int columns = table.columns();
+    // Columns of fixed widths where the table has them, as the editor shows them; otherwise they share the
+    // page.
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    const bool fixed =
+        widths.size() == columns &&
+        std::all_of(widths.begin(), widths.end(),
+                    [](const QTextLength& width) { return width.type() == QTextLength::FixedLength; });
+    std::vector<int> rights;
+    for (int column = 0; column < columns; ++column)
+        rights.push_back(fixed ? (column > 0 ? rights.back() : 0) +
+                                     std::max(1, Twips(widths[column].rawValue()))
+                               : TABLE_WIDTH * (column + 1) / columns);
     for (int row = 0; row < table.rows(); ++row)
     {
         Word("\\trowd");
-        for (int column = 0; column < columns; ++column)
-            Word("\\cellx", TABLE_WIDTH * (column + 1) / columns);
+        for (const int right : rights)
+            Word("\\cellx", right);
         Raw("\r\n");
         for (int column = 0; column < columns; ++column)
         {
@@ -306,20 +318,29 @@ void CRtfWriter::WriteBlock(const QTextBlock& block, bool inTable, const char* e
     {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
-        if (format.isImageFormat())
-        {
-            for (int i = 0; i < fragment.length(); ++i)
-                WriteImage(format.toImageFormat());
-            empty = false;
-            continue;
-        }
-        // A run's formatting only where a character of it is written: reading back gives the same runs.
+        // Only an object character is a picture: text typed or pasted beside one can carry its format.
+        const bool picture = format.isImageFormat();
         const QString text = fragment.text();
-        if (std::any_of(text.begin(), text.end(), IsWritten))
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i)
         {
-            SetProps(Props(format));
-            WriteText(text);
-            empty = false;
+            const bool atPicture = i < text.size() && picture && text[i] == QChar::ObjectReplacementCharacter;
+            if (i < text.size() && !atPicture)
+                continue;
+            // A run's formatting only where a character of it is written: reading back gives the same runs.
+            const QStringView run = QStringView(text).sliced(start, i - start);
+            if (std::any_of(run.begin(), run.end(), IsWritten))
+            {
+                SetProps(Props(format));
+                WriteText(run);
+                empty = false;
+            }
+            if (atPicture)
+            {
+                WriteImage(format.toImageFormat());
+                empty = false;
+            }
+            start = i + 1;
         }
     }
     // An empty paragraph's formatting is the block's own.
@@ -401,11 +422,16 @@ void CRtfWriter::WriteNumbering(const QTextBlock& block)
         Raw(BULLET);
     else
     {
+        // The number in the paragraph's own format, not in the one the text before it ended in.
+        const RunProps outside = m_state;
         Raw("{");
         Word("\\pntext");
+        SetProps(Props(block.charFormat()));
         WriteText(list->itemText(block));
         Word("\\tab");
-        Raw("}{\\*");
+        Raw("}");
+        m_state = outside;
+        Raw("{\\*");
         Word("\\pn");
         Word("\\pnlvlbody");
         Word(NumberingWord(def.numberFormat));

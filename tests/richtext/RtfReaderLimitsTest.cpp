@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
@@ -30,25 +29,13 @@ QByteArray Encoded(const QImage& image, const char* format)
     return bytes;
 }
 
-// The address space the process has mapped, in bytes.
-rlim_t MappedBytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-    {
-        if (line.rfind("VmSize:", 0) == 0)
-            return rlim_t(std::stoull(line.substr(7))) * 1024;
-    }
-    return 0;
-}
-
 // Reads with room for the address space to grow beyond what it holds when reading starts, and ends the
 // process: with 0 when Read says it read the input, as expected, or says that memory ran out, as expected,
 // and left the document empty. Memory that runs out unhandled aborts it.
 [[noreturn]] void ReadWithin(const QByteArray& rtf, rlim_t room, bool read)
 {
     QTextDocument document;
-    const rlimit limit{MappedBytes() + room, RLIM_INFINITY};
+    const rlimit limit{AddressSpaceLimit::Mapped() + room, RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
     const bool done = quorvane::CRtfReader::Read(rtf, document);
     std::exit(done == read && (done || document.isEmpty()) ? 0 : 1);

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -25,6 +26,18 @@ public:
 #else
         return true;
 #endif
+    }
+
+    // The address space the process has mapped, in bytes.
+    static rlim_t Mapped()
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.rfind("VmSize:", 0) == 0)
+                return rlim_t(std::stoull(line.substr(7))) * 1024;
+        }
+        return 0;
     }
 
     // What body returned in a child process limited to bytes of address space (ChildProcess::Run's

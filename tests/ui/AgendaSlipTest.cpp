@@ -1,9 +1,11 @@
+#include "AddressSpaceLimit.h"
 #include "UiFixture.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/CAgendaSlip.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <functional>
@@ -25,6 +28,70 @@ const std::string FOREIGN_RTF =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}}\\f0\\fs24 From {\\b elsewhere}\\par}";
 // Formatting without a single character of text.
 const std::string BLANK_RTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b\\i\\fs40\\par\\par}";
+
+// A black PNG picture of the given size in RGB, made straight as bytes: encoding it through Qt would take
+// seconds. Its pixel rows are all zero bytes, compressed as one literal and repeats of the byte before.
+QByteArray BlackPng(quint32 width, quint32 height)
+{
+    QByteArray deflated;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code, int length) // a Huffman code, its highest bit first
+    {
+        for (int i = length - 1; i >= 0; --i)
+        {
+            bits |= ((code >> i) & 1U) << count;
+            if (++count == 8)
+            {
+                deflated.append(char(bits));
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    const quint64 size = quint64(height) * (1 + 3 * quint64(width));
+    put(0b110, 3); // the last block, of fixed codes: bits 1, 1, 0 as read
+    put(0x30, 8);  // literal 0
+    for (quint64 left = size - 1; left > 0;)
+    {
+        if (left >= 258)
+        {
+            put(0xC5, 8); // length 258
+            put(0, 5);    // distance 1
+            left -= 258;
+        }
+        else
+        {
+            put(0x30, 8);
+            --left;
+        }
+    }
+    put(0, 7); // end of block
+    if (count > 0)
+        deflated.append(char(bits));
+    const auto bigEndian = [](quint32 value)
+    {
+        const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data)
+    {
+        const QByteArray body = QByteArray(type) + data;
+        quint32 crc = 0xFFFFFFFFU;
+        for (const char byte : body)
+        {
+            crc ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+        return bigEndian(quint32(data.size())) + body + bigEndian(~crc);
+    };
+    const QByteArray zlib =
+        QByteArray("\x78\x01", 2) + deflated + bigEndian(quint32((size % 65521) << 16 | 1));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5)) +
+           chunk("IDAT", zlib) + chunk("IEND", QByteArray());
+}
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -114,6 +181,42 @@ protected:
             }
         }
         return colors;
+    }
+
+    // The text of a stored discussion as read back, a picture being U+FFFC.
+    static QString StoredText(const std::string& rtf)
+    {
+        QTextDocument document;
+        EXPECT_TRUE(quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                                               document));
+        return document.toPlainText();
+    }
+
+    static void SetClipboard(const std::function<void(QMimeData&)>& fill)
+    {
+        auto* data = new QMimeData;
+        fill(*data);
+        QApplication::clipboard()->setMimeData(data);
+    }
+
+    // Ctrl+V in the editor of what fill puts on the clipboard.
+    void Paste(const std::function<void(QMimeData&)>& fill)
+    {
+        SetClipboard(fill);
+        FocusEditor();
+        frame->RunCommand(quorvane::CommandId::EditPaste);
+    }
+
+    void PasteImage()
+    {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        Paste([&picture](QMimeData& data) { data.setImageData(picture); });
+    }
+
+    void PasteText(const QString& text)
+    {
+        Paste([&text](QMimeData& data) { data.setText(text); });
     }
 
     void SelectWord(int start, int length)
@@ -277,6 +380,26 @@ TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
     EXPECT_EQ(UiFixture::Find<QComboBox>("title")->currentText(), QStringLiteral("A"));
 }
 
+TEST_F(AgendaSlip, SavingKeepsTheEditorsUndoHistoryAndSelection)
+{
+    ClickNode(QStringLiteral("A"));
+    Type(QStringLiteral("first"));
+    SelectWord(1, 3);
+    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+    EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("irs"));
+    QTest::keyClicks(Editor(), QStringLiteral("X"));
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("fXt"));
+    frame->RunCommand(quorvane::CommandId::EditUndo);
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("first"));
+    frame->RunCommand(quorvane::CommandId::EditUndo);
+    EXPECT_EQ(Editor()->toPlainText(), QString());
+    // Undone as far as it was before the save: that is a change to save again.
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Item("A").GetDiscussion(), "");
+    EXPECT_TRUE(Doc().IsModified());
+}
+
 TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
 {
     QImage picture(4, 3, QImage::Format_RGB32);
@@ -376,4 +499,212 @@ TEST_F(AgendaSlip, LeavingTheTitleRenamesTheNodeAndThePageBreakIsAChange)
     QTest::keyClicks(description, QStringLiteral("two"));
     Doc().UpdateAllViews(HINT_COMMIT);
     EXPECT_EQ(Item("A1 renamed").GetDescription(), "one\r\ntwo");
+}
+
+TEST_F(AgendaSlip, TextBesidePastedPicturesStaysText)
+{
+    const QString picture(QChar::ObjectReplacementCharacter);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"text pasted after a picture",
+         [this]
+         {
+             PasteImage();
+             PasteText("after\nnext");
+         },
+         picture + "after\nnext"},
+        {"text typed after a picture",
+         [this]
+         {
+             PasteImage();
+             QTest::keyClicks(Editor(), QStringLiteral("typed"));
+         },
+         picture + "typed"},
+        {"text pasted between two pictures",
+         [this]
+         {
+             PasteImage();
+             PasteImage();
+             Editor()->moveCursor(QTextCursor::Left);
+             PasteText("between");
+         },
+         picture + "between" + picture},
+        {"text pasted after a picture and undone",
+         [this]
+         {
+             PasteImage();
+             PasteText("gone");
+             frame->RunCommand(quorvane::CommandId::EditUndo);
+             PasteText("kept");
+         },
+         picture + "kept"},
+        {"unformatted text of Paste Special",
+         [this]
+         {
+             PasteImage();
+             SetClipboard(
+                 [](QMimeData& data)
+                 { data.setHtml(QStringLiteral("<b>Bold</b>")), data.setText(QStringLiteral("Bold")); });
+             OnNextModal(
+                 [](QWidget* dialog)
+                 {
+                     auto* choice = qobject_cast<QInputDialog*>(dialog);
+                     ASSERT_NE(choice, nullptr);
+                     choice->setTextValue(QStringLiteral("Unformatted Text"));
+                     choice->accept();
+                 });
+             frame->RunCommand(quorvane::CommandId::EditPasteSpecial);
+         },
+         picture + "Bold"},
+    };
+    for (const Case& c : cases)
+    {
+        ClickNode(QStringLiteral("A"));
+        c.edit();
+        EXPECT_EQ(Editor()->toPlainText(), c.expected) << c.name;
+        ClickNode(QStringLiteral("B"));
+        EXPECT_EQ(StoredText(Item("A").GetDiscussion()), c.expected) << c.name;
+        // And the same again once the stored text is read back and stored anew.
+        ClickNode(QStringLiteral("A"));
+        Type(QStringLiteral("!"));
+        ClickNode(QStringLiteral("B"));
+        EXPECT_EQ(StoredText(Item("A").GetDiscussion()), "!" + c.expected) << c.name;
+        Item("A").SetDiscussion("");
+    }
+}
+
+TEST_F(AgendaSlip, RunningOutOfMemoryShowingADiscussionLosesNothing)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    // The editor needs several times the bytes of a discussion to show it.
+    const std::string large = "{\\rtf1 " + std::string(64 << 20, 'x') + "}";
+    Item("B").SetDiscussion(large);
+    const std::string report = ChildProcess::Run(
+        [&]
+        {
+            const rlimit limit{AddressSpaceLimit::Mapped() + (48 << 20), RLIM_INFINITY};
+            setrlimit(RLIMIT_AS, &limit);
+            ClickNode(QStringLiteral("B"));
+            std::string answer =
+                Editor()->isReadOnly() && Editor()->toPlainText().isEmpty() ? "refused" : "shown";
+            ClickNode(QStringLiteral("A"));
+            answer += Item("B").GetDiscussion() == large ? ", kept" : ", lost";
+            answer += Doc().IsModified() ? ", modified" : ", unchanged";
+            for (const std::string& line : log)
+                answer += "; " + line;
+            return answer;
+        });
+    EXPECT_EQ(report,
+              "refused, kept, unchanged; message [Notice] The discussion is too large to be shown. It is "
+              "kept as it is.\nCannot allocate memory.");
+}
+
+TEST_F(AgendaSlip, ALargePictureIsPastedScaledDownToTheWidthThatPrints)
+{
+    // A camera's photo, larger than Qt reads at once: the window system's clipboard offers its file bytes
+    // and an image Qt could not make of them.
+    const QByteArray photo = BlackPng(8000, 6000);
+    ClickNode(QStringLiteral("A"));
+    Paste(
+        [&photo](QMimeData& data)
+        {
+            data.setImageData(QImage());
+            data.setData(QStringLiteral("image/png"), photo);
+        });
+    ClickNode(QStringLiteral("B"));
+    const std::string stored = Item("A").GetDiscussion();
+    EXPECT_EQ(StoredText(stored), QString(QChar::ObjectReplacementCharacter));
+    // As wide as the text of an A4 page, at 300 dots per inch.
+    EXPECT_TRUE(Contains(stored, "\\picw1924\\pich1443\\picwgoal9238")) << stored.substr(0, 300);
+    EXPECT_TRUE(log.empty());
+
+    // Bytes that are no picture: nothing is pasted, and a message says why.
+    ClickNode(QStringLiteral("A1"));
+    Paste([](QMimeData& data) { data.setData(QStringLiteral("image/png"), "not a picture"); });
+    EXPECT_EQ(Editor()->toPlainText(), QString());
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_TRUE(Contains(log[0], "message [Notice] The picture cannot be pasted: ")) << log[0];
+}
+
+TEST_F(AgendaSlip, PastedHtmlIsStoredAsItWasShown)
+{
+    // Relative sizes, a font left open, a table that fits its text, a list after a bold heading.
+    ClickNode(QStringLiteral("A"));
+    // Typing would go on in bold; the pasted text has emphasis of its own.
+    FocusEditor();
+    frame->RunCommand(quorvane::CommandId::FormatBold);
+    Paste(
+        [](QMimeData& data)
+        {
+            data.setHtml(QStringLiteral("<h1>Head</h1><ol><li>one</li></ol><h2>Second</h2><p><big>big</big> "
+                                        "<font size=5>five</font> plain</p><table border=1><tr><td>a</td>"
+                                        "<td>bb</td></tr></table>"));
+        });
+    const auto shown = [this]
+    {
+        QTextDocument& document = *Editor()->document();
+        QStringList fonts;
+        for (const char* word : {"Head", "Second", "big", "five", "plain", "one", "bb"})
+        {
+            const QTextCursor found = document.find(QString::fromLatin1(word));
+            QTextCursor inside(found);
+            inside.setPosition(found.selectionEnd());
+            const QFont font = inside.charFormat().font();
+            fonts.append(QStringLiteral("%1 %2 %3pt%4")
+                             .arg(QString::fromLatin1(word), font.family())
+                             .arg(font.pointSizeF())
+                             .arg(font.bold() ? " bold" : ""));
+        }
+        const QTextBlock item = document.find(QStringLiteral("one")).block();
+        fonts.append(QStringLiteral("number%1").arg(item.charFormat().font().bold() ? " bold" : ""));
+        for (QTextFrame* table : document.rootFrame()->childFrames())
+            fonts.append(
+                QStringLiteral("table %1 wide")
+                    .arg(std::lround(document.documentLayout()->frameBoundingRect(table).width() / 4) * 4));
+        return fonts;
+    };
+    const QStringList pasted = shown();
+    EXPECT_EQ(pasted.mid(0, 7),
+              QStringList({"Head Tahoma 20pt bold", "Second Tahoma 15pt bold", "big Tahoma 12pt",
+                           "five Tahoma 15pt", "plain Tahoma 10pt", "one Tahoma 10pt", "bb Tahoma 10pt"}));
+    ClickNode(QStringLiteral("B"));
+    const std::string stored = Item("A").GetDiscussion();
+    const std::size_t number = stored.find("{\\pntext");
+    ASSERT_NE(number, std::string::npos) << stored;
+    EXPECT_NE(stored.substr(number, stored.find('}', number) - number).find("\\b0"), std::string::npos)
+        << stored;
+    ClickNode(QStringLiteral("A"));
+    EXPECT_EQ(shown(), pasted);
+}
+
+TEST_F(AgendaSlip, ADiscussionTallerThanTheEditorLaysOutIsRefused)
+{
+    // Paragraphs with more than a page of space after each: taller than Qt's text layout goes.
+    std::string tall = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        tall += "\\sa25000 paragraph\\par ";
+    tall += "}";
+    Item("B").SetDiscussion(tall);
+    const std::string report = ChildProcess::Run(
+        [&]
+        {
+            alarm(30); // a window that freezes ends here
+            ClickNode(QStringLiteral("B"));
+            static_cast<void>(Editor()->document()->documentLayout()->documentSize());
+            std::string answer =
+                Editor()->isReadOnly() && Editor()->toPlainText().isEmpty() ? "refused" : "shown";
+            ClickNode(QStringLiteral("A"));
+            answer += Item("B").GetDiscussion() == tall ? ", kept" : ", lost";
+            for (const std::string& line : log)
+                answer += "; " + line;
+            return answer;
+        });
+    EXPECT_EQ(report,
+              "refused, kept; message [Notice] The discussion is too long to be shown. It is kept as it is.");
 }

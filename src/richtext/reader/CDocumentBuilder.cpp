@@ -211,7 +211,8 @@ void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars
 {
     // A rich-edit reader shows \pntext only where the paragraph has no \pn; the export numbers its agenda
     // items that way (its \ls lists are for word processors), so the text is then the number and no list.
-    const bool numberAsText = !m_numberText.isEmpty() && !para.numbered;
+    const bool hasNumber = !m_numberText.isEmpty();
+    const bool numberAsText = hasNumber && !para.numbered;
     if (numberAsText)
         QTextCursor(m_cursor.block()).insertText(m_numberText, CharFormat(m_numberTextProps));
     m_numberText.clear();
@@ -251,7 +252,12 @@ void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars
     // The list is joined after the block format is set: setting it would take the block out of the list,
     // and a list left without blocks is deleted.
     if (QTextList* list = numberAsText ? nullptr : ListFor(para))
+    {
         list->add(m_cursor.block());
+        // The editor shows a number in the paragraph's own character format: that of the number's text.
+        if (hasNumber && list->format().style() <= QTextListFormat::ListDecimal)
+            m_cursor.setBlockCharFormat(CharFormat(m_numberTextProps));
+    }
     else if (numberAsText)
         m_numberingContinues = false;
     if (para.ruleAbove)

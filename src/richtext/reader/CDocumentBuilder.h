@@ -42,7 +42,7 @@ public:
     void EndSection(const ParaProps& para, const CharProps& chars);
     void PageBreak(const ParaProps& para, const CharProps& chars);
     void BeginRowDefinition() { m_tables.BeginRowDefinition(); }
-    void DefineCell() { m_tables.DefineCell(); }
+    void DefineCell(int right) { m_tables.DefineCell(right); }
     void EndCell(const ParaProps& para, const CharProps& chars);
     void EndRow(bool inTable);
     // The document ends: the paragraph being read is finished.

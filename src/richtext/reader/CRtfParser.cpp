@@ -427,7 +427,7 @@ void CRtfParser::OnTextWord(const RtfWord& word, bool hasParam, int param)
         m_builder.BeginRowDefinition();
         break;
     case RtfKeyword::Cellx:
-        m_builder.DefineCell();
+        m_builder.DefineCell(param);
         break;
     case RtfKeyword::Cell:
         m_builder.EndCell(state.para, state.chars);

@@ -1,5 +1,7 @@
 #include "richtext/reader/CTableBuilder.h"
 
+#include "richtext/Twips.h"
+
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -10,18 +12,20 @@ namespace quorvane
 namespace
 {
 constexpr int MAX_COLUMNS = 63;
+constexpr int WIDEST_COLUMN = 31680; // twips: 22 inches, the widest paper of word processors
 } // namespace
 
-void CTableBuilder::DefineCell()
+void CTableBuilder::DefineCell(int right)
 {
-    m_rowCells = std::min(m_rowCells + 1, MAX_COLUMNS);
+    if (m_cellRights.size() < std::size_t(MAX_COLUMNS))
+        m_cellRights.push_back(right);
 }
 
 CTableBuilder::Place CTableBuilder::EnterCell()
 {
     if (!m_table)
     {
-        Begin(std::max(1, m_rowCells));
+        Begin(std::max(1, int(m_cellRights.size())));
         return Place::NewCell;
     }
     if (m_rowEnded)
@@ -72,7 +76,21 @@ void CTableBuilder::Begin(int columns)
     QTextTableFormat format;
     format.setCellPadding(2);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    // Columns as wide as the row defines them; a row whose cells do not follow one another fills the width.
+    QList<QTextLength> widths;
+    int left = 0;
+    for (const int right : m_cellRights)
+    {
+        if (right <= left)
+            break;
+        widths.append(
+            QTextLength(QTextLength::FixedLength, std::min(right - left, WIDEST_COLUMN) / TWIPS_PER_PIXEL));
+        left = right;
+    }
+    if (widths.size() == qsizetype(m_cellRights.size()) && !widths.isEmpty())
+        format.setColumnWidthConstraints(widths);
+    else
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     m_table = m_cursor.insertTable(1, columns, format);
     m_row = m_column = 0;
     m_columns = columns;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QTextCursor;
 class QTextTable;
 
@@ -20,8 +22,9 @@ public:
     explicit CTableBuilder(QTextCursor& cursor) : m_cursor(cursor) {}
 
     bool InTable() const { return m_table != nullptr; }
-    void BeginRowDefinition() { m_rowCells = 0; }
-    void DefineCell();
+    void BeginRowDefinition() { m_cellRights.clear(); }
+    // right: where the cell ends, in twips from where the row begins (\cellx).
+    void DefineCell(int right);
 
     enum class Place
     {
@@ -49,8 +52,8 @@ private:
     QTextTable* m_table = nullptr;
     int m_row = 0;
     int m_column = 0;
-    int m_columns = 0;  // columns in use; the table may have more, added ahead
-    int m_rowCells = 0; // \cellx since \trowd
+    int m_columns = 0;             // columns in use; the table may have more, added ahead
+    std::vector<int> m_cellRights; // \cellx since \trowd
     long long m_cellsEntered = 0;
     bool m_cellEnded = false;
     bool m_rowEnded = false;

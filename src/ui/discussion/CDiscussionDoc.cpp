@@ -4,15 +4,22 @@
 #include "export/EscapeRtfText.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
+#include "richtext/EstimatedHeight.h"
 
 #include <QTextCursor>
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <utility>
 
 namespace
 {
+// The editor's layout stops working short of 8,388,607 pixels, and the window freezes: a discussion that
+// could come near that in a narrow editor is not shown.
+constexpr double TALLEST_DISCUSSION = 4'000'000;
+constexpr double NARROW_EDITOR = 400;
+
 // A new discussion: one empty paragraph in the export font at 10 points.
 std::string EmptyDiscussion(const quorvane::ExportFont& font)
 {
@@ -26,24 +33,50 @@ std::string EmptyDiscussion(const quorvane::ExportFont& font)
 CDiscussionDoc::CDiscussionDoc(CVexdalDoc& minutesDoc, QObject* parent)
     : QObject(parent), m_minutesDoc(minutesDoc), m_content(std::make_unique<QTextDocument>())
 {
+    connect(m_content.get(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
 }
 
 quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
 {
-    m_loaded = bytes;
-    const std::string shown = bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : bytes;
-    auto content = std::make_unique<QTextDocument>();
-    m_readOnly = !quorvane::CRtfReader::Read(
-        QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
-    content->setModified(false);
-    const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
-    emit contentReplaced();
-    if (m_readOnly)
+    // Read straight from the item's bytes: a copy of a large discussion could take the memory the editor
+    // needs, and running out must leave the item as it was.
+    bool read = false;
+    bool tooTall = false;
+    try
+    {
+        const std::string empty =
+            bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : std::string();
+        const std::string& shown = bytes.empty() ? empty : bytes;
+        auto content = std::make_unique<QTextDocument>();
+        read = quorvane::CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())),
+                                          *content);
+        tooTall = read && quorvane::EstimatedHeight(*content, NARROW_EDITOR) > TALLEST_DISCUSSION;
+        if (tooTall)
+            content->clear();
+        read = read && !tooTall;
+        content->setModified(false);
+        connect(content.get(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
+        const std::unique_ptr<QTextDocument> old = std::exchange(m_content, std::move(content));
+        ++m_edits;
+        emit contentReplaced();
+    }
+    catch (const std::bad_alloc&)
+    {
+        read = false;
+    }
+    m_readOnly = !read;
+    if (read)
+        return {};
+    // The previous item's text must not stand for this one.
+    m_content->clear();
+    m_content->setModified(false);
+    if (tooTall)
         return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
-                                      "The discussion is too large to be shown. It is kept as it is.",
-                                      "Notice", quorvane::MessageIcon::Warning,
-                                      quorvane::SystemReason(ENOMEM));
-    return {};
+                                      "The discussion is too long to be shown. It is kept as it is.",
+                                      "Notice");
+    return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
+                                  "The discussion is too large to be shown. It is kept as it is.", "Notice",
+                                  quorvane::MessageIcon::Warning, quorvane::SystemReason(ENOMEM));
 }
 
 bool CDiscussionDoc::IsEmpty() const
@@ -54,14 +87,17 @@ bool CDiscussionDoc::IsEmpty() const
                        [](QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator; });
 }
 
-std::string CDiscussionDoc::StoreDiscussion() const
+std::optional<std::string> CDiscussionDoc::StoreDiscussion() const
 {
-    // Unedited content gives back what it was read from: a discussion from another program keeps its own
-    // form until the user changes it, and nothing is lost that the editor cannot show.
-    if (m_readOnly || (!m_content->isModified() && !IsEmpty()))
-        return m_loaded;
-    if (IsEmpty())
-        return {};
+    // Unedited content keeps what it was read from: a discussion from another program keeps its own form
+    // until the user changes it, and nothing is lost that the editor cannot show.
+    if (m_readOnly)
+        return std::nullopt;
+    const bool empty = IsEmpty();
+    if (!m_content->isModified() && !empty)
+        return std::nullopt;
+    if (empty)
+        return std::string();
     const QByteArray rtf = quorvane::CRtfWriter::Write(*m_content);
     return rtf.toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CVexdalDoc;
@@ -24,13 +25,15 @@ public:
     QTextDocument& Content() const { return *m_content; }
 
     // Replaces the content with the discussion; no bytes give an empty discussion in the export font at
-    // 10 points. A discussion that cannot be read leaves the content empty and read-only, and its bytes
-    // are given back unchanged by StoreDiscussion.
+    // 10 points. A discussion that cannot be read (memory ran out) leaves the content empty and read-only,
+    // and the item keeps its bytes.
     quorvane::Result LoadDiscussion(const std::string& bytes);
-    // The content as RTF; no bytes when its text is empty. Content not edited since it was loaded gives
-    // back the very bytes it was loaded from.
-    std::string StoreDiscussion() const;
+    // The content as RTF, no bytes when its text is empty; nothing when the item keeps the bytes the content
+    // was loaded from (not edited since, or read-only).
+    std::optional<std::string> StoreDiscussion() const;
     bool IsReadOnly() const { return m_readOnly; }
+    // Grows with every change of the content and with every load.
+    quint64 Edits() const { return m_edits; }
 
 signals:
     // LoadDiscussion put a new document in place of the old one, which goes when this returns.
@@ -48,6 +51,6 @@ private:
     // Each discussion is read into a document of its own: one that no view lays out yet is read faster,
     // and the view then lays it out as far as it shows it.
     std::unique_ptr<QTextDocument> m_content;
-    std::string m_loaded; // the bytes last loaded
+    quint64 m_edits = 0;
     bool m_readOnly = false;
 };

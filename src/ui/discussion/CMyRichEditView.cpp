@@ -1,22 +1,29 @@
 #include "ui/discussion/CMyRichEditView.h"
 
+#include "richtext/CPrintLayout.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
+#include "richtext/RichTextProperty.h"
 #include "richtext/Twips.h"
 #include "ui/discussion/CDiscussionDoc.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -35,6 +42,174 @@ QByteArray RtfOf(const QMimeData& data)
             return data.data(QString::fromLatin1(format));
     }
     return {};
+}
+
+// Pictures are pasted at most as wide as the printed text at this resolution.
+constexpr int PICTURE_DPI = 300;
+// Memory that reading one pasted picture may take, in megabytes: a photo from a camera, read whole before it
+// is scaled down.
+constexpr int PICTURE_READ_LIMIT = 1024;
+
+int WidestPicture()
+{
+    return quorvane::CPrintLayout::TextWidthTwips() * PICTURE_DPI / 1440;
+}
+
+// The size a pasted picture of the given size keeps: scaled down to the widest that prints.
+QSize PastedSize(QSize size)
+{
+    const int widest = WidestPicture();
+    if (size.width() <= widest)
+        return size;
+    return QSize(widest, std::max(1, int(std::lround(double(size.height()) * widest / size.width()))));
+}
+
+// A picture from the bytes of one image format, read at the size it is pasted at; why says what kept it
+// from being read.
+QImage ReadPicture(const QByteArray& bytes, QString& why)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && PastedSize(size) != size)
+        reader.setScaledSize(PastedSize(size));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(std::max(limit, PICTURE_READ_LIMIT));
+    const QImage image = reader.read();
+    QImageReader::setAllocationLimit(limit);
+    if (image.isNull())
+        why = reader.errorString();
+    return image;
+}
+
+// The clipboard's picture at the size it is pasted at: read from the bytes of a picture file where the
+// clipboard offers them, since the form Qt makes of them is empty for a picture larger than it reads at
+// once.
+QImage PastedPicture(const QMimeData& source, QString& why)
+{
+    const QStringList formats = source.formats();
+    for (const QString& format : formats)
+    {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        const QImage image = ReadPicture(source.data(format), why);
+        if (!image.isNull())
+            return image;
+    }
+    if (!source.hasImage())
+        return {};
+    const QImage image = qvariant_cast<QImage>(source.imageData());
+    if (image.isNull())
+        return {};
+    const QSize size = PastedSize(image.size());
+    return size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool OffersPictureFile(const QMimeData& source)
+{
+    const QStringList formats = source.formats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QString& format) { return format.startsWith(QLatin1String("image/")); });
+}
+
+// Every run's and paragraph's font said outright, as the document shows it: a font left open is the
+// document's default, and a size relative to it (a heading, <big>, <font size>) the size it comes to.
+void StateFonts(QTextDocument& document)
+{
+    const auto stated = [](QTextCharFormat format)
+    {
+        const QFont font = format.font();
+        format.clearProperty(QTextFormat::FontSizeAdjustment);
+        format.setFontFamilies(QStringList{font.family()});
+        format.setFontPointSize(font.pointSizeF());
+        return format;
+    };
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    {
+        std::vector<std::pair<QTextFragment, QTextCharFormat>> runs;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            if (!it.fragment().charFormat().isImageFormat())
+                runs.emplace_back(it.fragment(), stated(it.fragment().charFormat()));
+        }
+        cursor.setPosition(block.position());
+        cursor.setBlockCharFormat(stated(block.charFormat()));
+        for (const auto& [run, format] : runs)
+        {
+            cursor.setPosition(run.position());
+            cursor.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+}
+
+// Tables given the widths of their columns as laid out, so that they keep them: the writer keeps fixed
+// widths, while a table left to fit its text would be read back as wide as the page.
+void FixColumnWidths(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    std::vector<QTextTable*> tables;
+    std::vector<QTextFrame*> frames{document.rootFrame()};
+    while (!frames.empty())
+    {
+        QTextFrame* frame = frames.back();
+        frames.pop_back();
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables.push_back(table);
+        const QList<QTextFrame*> children = frame->childFrames();
+        frames.insert(frames.end(), children.begin(), children.end());
+    }
+    // In the look tables are read back with.
+    for (QTextTable* table : tables)
+    {
+        QTextTableFormat format = table->format();
+        format.setCellPadding(2);
+        format.setCellSpacing(2);
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        table->setFormat(format);
+    }
+    for (QTextTable* table : tables)
+    {
+        QTextTableFormat format = table->format();
+        // A column is as wide as the text of the cells that lie in it alone, and their padding.
+        QList<QTextLength> widths;
+        for (int column = 0; column < table->columns(); ++column)
+        {
+            double width = -1;
+            for (int row = 0; row < table->rows(); ++row)
+            {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column && cell.columnSpan() == 1)
+                    width = std::max(width,
+                                     layout->blockBoundingRect(cell.firstCursorPosition().block()).width());
+            }
+            if (width < 0)
+                break;
+            widths.append(QTextLength(QTextLength::FixedLength, width + 2 * format.cellPadding()));
+        }
+        if (widths.size() != table->columns())
+            continue;
+        format.setColumnWidthConstraints(widths);
+        format.clearProperty(QTextFormat::FrameWidth);
+        table->setFormat(format);
+    }
+}
+
+// A picture's format without what makes it a picture: text put beside a picture takes its font and
+// emphasis, never its image.
+QTextCharFormat TextFormat(QTextCharFormat format)
+{
+    for (const int property :
+         {int(QTextFormat::ObjectType), int(QTextFormat::ObjectIndex), int(QTextFormat::ImageName),
+          int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight), int(QTextFormat::ImageQuality),
+          quorvane::RichTextProperty::ORIGINAL_GROUP, quorvane::RichTextProperty::PNG_DATA})
+        format.clearProperty(property);
+    return format;
 }
 } // namespace
 
@@ -227,7 +402,8 @@ void CMyRichEditView::ChooseFont()
 
 bool CMyRichEditView::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasImage() || !RtfOf(*source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+    return source->hasImage() || OffersPictureFile(*source) || !RtfOf(*source).isEmpty() ||
+           QTextEdit::canInsertFromMimeData(source);
 }
 
 void CMyRichEditView::insertFromMimeData(const QMimeData* source)
@@ -243,14 +419,33 @@ void CMyRichEditView::insertFromMimeData(const QMimeData* source)
     }
     if (source->hasHtml())
     {
-        QTextDocument pasted;
-        pasted.setHtml(source->html());
-        InsertDocument(pasted);
+        InsertHtml(source->html());
         return;
     }
-    if (source->hasImage())
+    if (source->hasImage() || OffersPictureFile(*source))
     {
-        InsertImage(qvariant_cast<QImage>(source->imageData()));
+        QString why;
+        const QImage picture = PastedPicture(*source, why);
+        if (!picture.isNull())
+            InsertImage(picture);
+        else
+            emit failed(quorvane::Failure{quorvane::FailureKind::CannotOpen,
+                                          "The picture cannot be pasted" +
+                                              (why.isEmpty() ? std::string() : ": " + why.toStdString()) +
+                                              ".",
+                                          "Notice",
+                                          quorvane::MessageIcon::Warning,
+                                          {}});
+        return;
+    }
+    if (source->hasText())
+    {
+        // In the format of the text at the cursor, which beside a picture is the picture's own.
+        QTextCursor cursor = textCursor();
+        cursor.insertText(source->text().replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                          TextFormat(cursor.charFormat()));
+        setTextCursor(cursor);
+        ensureCursorVisible();
         return;
     }
     QTextEdit::insertFromMimeData(source);
@@ -276,14 +471,41 @@ void CMyRichEditView::InsertRtf(const QByteArray& rtf)
     InsertDocument(pasted);
 }
 
+void CMyRichEditView::InsertHtml(const QString& html)
+{
+    // What the HTML leaves open is the discussion's at the cursor: its font, and the size that relative
+    // sizes are relative to; not its emphasis.
+    const QFont font = textCursor().charFormat().font();
+    QFont base;
+    base.setFamilies(QStringList{font.family()});
+    base.setPointSizeF(font.pointSizeF());
+    QTextDocument pasted;
+    pasted.setDefaultFont(base);
+    pasted.setHtml(html);
+    // Stored as shown: formats and column widths said outright, as the writer keeps them.
+    StateFonts(pasted);
+    pasted.setTextWidth(document()->textWidth() > 0 ? document()->textWidth() : viewport()->width());
+    FixColumnWidths(pasted);
+    InsertDocument(pasted);
+}
+
 void CMyRichEditView::InsertImage(const QImage& image)
 {
     if (image.isNull())
         return;
     QTextDocument pasted;
     pasted.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("clipboard:image")), image);
+    // The picture takes the font at the cursor, so text typed after it goes on in that font.
     QTextImageFormat format;
+    format.merge(TextFormat(textCursor().charFormat()));
     format.setName(QStringLiteral("clipboard:image"));
+    // A picture as wide as the printed text is shown as wide as it prints.
+    if (image.width() >= WidestPicture())
+    {
+        const double width = quorvane::CPrintLayout::TextWidthTwips() / quorvane::TWIPS_PER_PIXEL;
+        format.setWidth(width);
+        format.setHeight(width * image.height() / image.width());
+    }
     QTextCursor(&pasted).insertImage(format);
     InsertDocument(pasted);
 }
@@ -305,8 +527,12 @@ void CMyRichEditView::CopyImages(QTextDocument& from, QTextDocument& to, bool re
         for (auto it = block.begin(); !it.atEnd(); ++it)
         {
             const QTextCharFormat format = it.fragment().charFormat();
-            for (int i = 0; format.isImageFormat() && i < it.fragment().length(); ++i)
-                pictures.emplace_back(it.fragment().position() + i, format.toImageFormat());
+            const QString text = it.fragment().text();
+            for (int i = 0; format.isImageFormat() && i < text.size(); ++i)
+            {
+                if (text[i] == QChar::ObjectReplacementCharacter)
+                    pictures.emplace_back(it.fragment().position() + i, format.toImageFormat());
+            }
         }
     }
     for (auto& [position, format] : pictures)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ICommandTarget.h"
+#include "model/Result.h"
 
 #include <QTextEdit>
 
@@ -32,6 +33,8 @@ public:
 signals:
     // The editor became or stopped being the active view, or what its commands show changed.
     void commandStatesChanged();
+    // Something the user asked for could not be done; failure says why.
+    void failed(const quorvane::Failure& failure);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -49,6 +52,7 @@ private:
     void PasteSpecial();
     void InsertImage(const QImage& image);
     void InsertRtf(const QByteArray& rtf);
+    void InsertHtml(const QString& html);
     // Inserts a pasted document at the cursor, its pictures with it.
     void InsertDocument(QTextDocument& pasted);
     // Puts the images of from's pictures into to; with rename, under new names (set in from too).

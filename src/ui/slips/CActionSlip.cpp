@@ -127,7 +127,11 @@ bool CActionSlip::WriteInto(CActionItem& target)
     target.SetTitle(title);
     target.SetAssignee(assignee);
     target.SetCompleted(completed);
-    target.SetDiscussion(StoreDiscussion(changed));
+    const std::string& stored = loaded.item->GetDiscussion();
+    if (std::optional<std::string> discussion = StoreDiscussion(stored, changed))
+        target.SetDiscussion(std::move(*discussion));
+    else if (&target != loaded.item)
+        target.SetDiscussion(stored);
     // Only the date: the time of day stays as it was.
     quorvane::DateTime due = target.GetDue();
     quorvane::SetDatePart(due,

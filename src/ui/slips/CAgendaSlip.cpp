@@ -96,7 +96,8 @@ void CAgendaSlip::WriteBack()
                 ? loaded.description
                 : QString(description).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString(),
             loaded.description));
-    item->SetDiscussion(StoreDiscussion(changed));
+    if (std::optional<std::string> discussion = StoreDiscussion(item->GetDiscussion(), changed))
+        item->SetDiscussion(std::move(*discussion));
     item->SetPageBreakBefore(m_pageBreak->isChecked());
     if (changed || m_pageBreak->isChecked() != loaded.pageBreakBefore)
         Document().SetModifiedFlag();

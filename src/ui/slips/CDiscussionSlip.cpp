@@ -9,6 +9,8 @@
 #include <QFocusEvent>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user,
                                  std::vector<std::string> quorvane::PickLists::*titles, QWidget* parent)
@@ -20,6 +22,8 @@ CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& us
     m_titleField->installEventFilter(this);
     connect(m_titleField, &CPickListComboBox::aboutToShowPopup, this, &CDiscussionSlip::RefillTitles);
     connect(m_editor, &CMyRichEditView::commandStatesChanged, this, &CPaneView::commandStatesChanged);
+    connect(m_editor, &CMyRichEditView::failed, this,
+            [this](const quorvane::Failure& failure) { m_user.ShowFailure(failure); });
 }
 
 CDiscussionSlip::~CDiscussionSlip()
@@ -41,13 +45,18 @@ void CDiscussionSlip::OnUpdate(int hint, CMinutesItem*)
     // rather than into the title field.
     const bool typing = m_editor->hasFocus() && CurrentItem() != nullptr && CurrentItem() == m_shownItem;
     const int position = m_editor->textCursor().position();
+    const QTextDocument* shown = m_editor->document();
     Load();
     m_shownItem = CurrentItem();
     if (!typing)
         return;
-    QTextCursor cursor = m_editor->textCursor();
-    cursor.setPosition(std::min(position, m_editor->document()->characterCount() - 1));
-    m_editor->setTextCursor(cursor);
+    // Text kept as it was keeps its cursor and selection as well.
+    if (m_editor->document() != shown)
+    {
+        QTextCursor cursor = m_editor->textCursor();
+        cursor.setPosition(std::min(position, m_editor->document()->characterCount() - 1));
+        m_editor->setTextCursor(cursor);
+    }
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -74,7 +83,16 @@ bool CDiscussionSlip::ExecuteCommand(quorvane::CommandId id)
 
 void CDiscussionSlip::LoadDiscussion(const std::string& bytes)
 {
-    m_loadedDiscussion = bytes;
+    // The item shown again just as it was written back (a save reloads the slip): the editor stays as it
+    // is, with its undo history, cursor and scroll position.
+    if (m_stored && m_stored->item == CurrentItem() && m_stored->edits == m_discussion->Edits() &&
+        m_stored->size == bytes.size() && m_stored->hash == std::hash<std::string_view>()(bytes))
+    {
+        // What it shows now is what the item holds: undoing past this point is an edit again.
+        m_discussion->Content().setModified(false);
+        return;
+    }
+    m_stored.reset();
     const quorvane::Result loaded = m_discussion->LoadDiscussion(bytes);
     m_editor->setReadOnly(m_discussion->IsReadOnly());
     m_editor->moveCursor(QTextCursor::Start);
@@ -82,10 +100,14 @@ void CDiscussionSlip::LoadDiscussion(const std::string& bytes)
         m_user.ShowFailure(loaded.GetFailure());
 }
 
-std::string CDiscussionSlip::StoreDiscussion(bool& changed) const
+std::optional<std::string> CDiscussionSlip::StoreDiscussion(const std::string& stored, bool& changed)
 {
-    std::string bytes = m_discussion->StoreDiscussion();
-    changed = changed || bytes != m_loadedDiscussion;
+    std::optional<std::string> bytes = m_discussion->StoreDiscussion();
+    if (bytes && *bytes == stored)
+        bytes.reset();
+    changed = changed || bytes.has_value();
+    const std::string_view now = bytes ? *bytes : stored;
+    m_stored = Stored{CurrentItem(), m_discussion->Edits(), now.size(), std::hash<std::string_view>()(now)};
     return bytes;
 }
 

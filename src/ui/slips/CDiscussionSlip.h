@@ -3,6 +3,7 @@
 #include "document/PickLists.h"
 #include "ui/slips/CSlip.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,11 @@ protected:
     virtual void Load() = 0;
     virtual void WriteBack() = 0;
 
-    // Shows the discussion and remembers its bytes.
+    // Shows the discussion.
     void LoadDiscussion(const std::string& bytes);
-    // The bytes to store; changed is set when they differ from those loaded.
-    std::string StoreDiscussion(bool& changed) const;
+    // The bytes to store in place of the item's stored ones, which the editor was loaded from; nothing (and
+    // changed left as it is) when the item keeps them.
+    std::optional<std::string> StoreDiscussion(const std::string& stored, bool& changed);
     // Writes back the item the slip loaded, and tells the overview that it changed.
     void CommitItem();
 
@@ -60,6 +62,14 @@ private:
     CDiscussionDoc* m_discussion;
     CMyRichEditView* m_editor;
     CPickListComboBox* m_titleField;
-    std::string m_loadedDiscussion;
+    // What the last write-back left in the item, and how far the editor was edited then.
+    struct Stored
+    {
+        const CMinutesItem* item; // not owning
+        quint64 edits;
+        std::size_t size;
+        std::size_t hash;
+    };
+    std::optional<Stored> m_stored;
     const CMinutesItem* m_shownItem = nullptr; // the item of the last reload; not owning
 };
