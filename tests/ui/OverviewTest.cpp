@@ -147,7 +147,7 @@ TEST_F(Overview, DraggingShowsTheNestHintAndEndsReady)
     EXPECT_FALSE(Doc().IsModified());
 }
 
-TEST_F(Overview, AParentCannotBeDroppedOnItsChild)
+TEST_F(Overview, RefusedDropsMoveNothing)
 {
     DragNode(QStringLiteral("A"), QStringLiteral("A2"), Qt::ShiftModifier);
     ASSERT_EQ(user.messages.size(), 1u);
@@ -162,6 +162,14 @@ TEST_F(Overview, AParentCannotBeDroppedOnItsChild)
     DragNode(QStringLiteral("B"), QStringLiteral("B")); // onto itself: nothing
     EXPECT_EQ(user.messages.size(), 2u);
     EXPECT_FALSE(Doc().IsModified());
+
+    // The meeting refuses an action: the action stays where it was.
+    DragNode(QStringLiteral("a1"), QStringLiteral("Weekly"));
+    ASSERT_EQ(user.messages.size(), 3u);
+    EXPECT_EQ(user.messages[2].text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A1", "    A2", "    a1", "  B", "    b1"}));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().HasHeldItem());
 }
 
 TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
