@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "ui/frame/COutlineModel.h"
 #include "ui/slips/CActionSlip.h"
 #include "ui/slips/CAgendaSlip.h"
 #include "ui/slips/CMeetingSlip.h"
@@ -311,4 +312,36 @@ TEST_F(Overview, AChangedItemGetsItsLabelAndPictureAgain)
     EXPECT_NE(icon.pixmap(16).toImage(), arrow);
     EXPECT_EQ(icon.pixmap(16).toImage(),
               QIcon(QStringLiteral(":/icons/quorvane-done.xpm")).pixmap(16).toImage());
+}
+
+TEST_F(Overview, NestingDeeperThanTheViewCanLayOutOpensFlattenedBelowTheDeepestLevel)
+{
+    // A chain 30,000 deep: the tree view's layout recursion would exhaust the stack.
+    constexpr int DEPTH = 30000;
+    CMeeting meeting;
+    meeting.SetTitle("Deep");
+    CAgendaItem* item = &meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+    for (int i = 1; i < DEPTH; ++i)
+        item = &item->AppendSubItem(std::make_unique<CAgendaItem>(item));
+    item->SetTitle("deepest");
+    item->AppendActionItem(std::make_unique<CActionItem>(item)).SetTitle("deep action");
+    StartProgram({QString::fromStdString(WriteMeeting("deep.met", meeting))});
+
+    EXPECT_EQ(RootLabel(), QStringLiteral("Deep"));
+    const QModelIndex deepest = Node(QStringLiteral("deepest"));
+    int depth = 0;
+    for (QModelIndex up = deepest.parent(); up.isValid(); up = up.parent())
+        ++depth;
+    EXPECT_EQ(depth, COutlineModel::MAX_SHOWN_DEPTH);
+    EXPECT_EQ(Tree()->model()->rowCount(deepest.parent()), DEPTH - COutlineModel::MAX_SHOWN_DEPTH + 2);
+    // Every node is reachable and chooses its item.
+    Tree()->scrollTo(deepest);
+    Tree()->setCurrentIndex(Node(QStringLiteral("deep action")));
+    EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "deep action");
+    Tree()->collapse(deepest.parent());
+    Tree()->expand(deepest.parent());
+    // Rebuilding the outline after an edit lays it out again.
+    Doc().OnAddSubItem();
+    EXPECT_EQ(Doc().GetCurrentItem()->GetParent()->GetTitle(), "deepest");
+    EXPECT_TRUE(Tree()->currentIndex().isValid());
 }
