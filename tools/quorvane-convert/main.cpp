@@ -1,4 +1,5 @@
 // quorvane-convert: reads and writes meeting files and produces the minutes without a screen.
+#include "ConvertFailure.h"
 #include "InviteCommand.h"
 #include "JsonCommand.h"
 #include "MetCommand.h"
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,11 +49,27 @@ int ExitCode(quorvane::FailureKind kind)
         return 3;
     case quorvane::FailureKind::CannotWrite:
         return 4;
+    case quorvane::FailureKind::OutOfMemory:
+        return 6;
     case quorvane::FailureKind::Refused:
     case quorvane::FailureKind::Invalid:
         break;
     }
     return 5;
+}
+
+// A subcommand writes its output only once it is complete, so running out of memory on the way loses
+// nothing already written.
+quorvane::Result Run(const Subcommand& subcommand, const std::vector<std::string>& args)
+{
+    try
+    {
+        return subcommand.run(args);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return quorvane::OutOfMemory();
+    }
 }
 
 int Usage()
@@ -76,7 +94,7 @@ int main(int argc, char** argv)
     {
         if (name != subcommand.name)
             continue;
-        const quorvane::Result result = subcommand.run(args);
+        const quorvane::Result result = Run(subcommand, args);
         if (result)
             return 0;
         std::cerr << result.GetFailure().Message() << '\n';
