@@ -26,12 +26,9 @@ quorvane::ResultOf<CMinutesItem*> CItemClipboard::PasteAt(CMinutesItem& target, 
 {
     if (m_heldItem == nullptr)
         return nullptr;
+    if (const quorvane::Result placed = CanPlace(*m_heldItem, target, nest); !placed)
+        return placed.GetFailure();
     std::unique_ptr<CMinutesItem> copy = m_heldItem->Clone();
-    if (target.IsMeeting())
-    {
-        if (const quorvane::Result held = CMeeting::CanHold(*copy); !held)
-            return held.GetFailure();
-    }
     CMinutesItem* pasted = copy.get();
     std::unique_ptr<CMinutesItem> refused;
     if (copy->IsActionItem() || nest)
@@ -42,5 +39,17 @@ quorvane::ResultOf<CMinutesItem*> CItemClipboard::PasteAt(CMinutesItem& target, 
         refused = std::move(copy);
     // A refused copy is discarded.
     return refused == nullptr ? pasted : nullptr;
+}
+
+quorvane::Result CItemClipboard::CanPlace(const CMinutesItem& item, const CMinutesItem& target, bool nest)
+{
+    // An action or a nested copy goes into the target (an action target passes it to its agenda item);
+    // any other copy goes beside the target, into the target's parent.
+    const CMinutesItem* holder = !item.IsActionItem() && !nest ? target.GetParent()
+                                 : target.IsActionItem()       ? target.GetParent()
+                                                               : &target;
+    if (holder != nullptr && holder->IsMeeting())
+        return CMeeting::CanHold(item);
+    return {};
 }
 } // namespace quorvane

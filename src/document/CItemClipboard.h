@@ -27,6 +27,8 @@ public:
     // right behind target in its parent. The copy where it went; null when nothing is held or the place
     // does not take it; a failure when the user must be told why not.
     quorvane::ResultOf<CMinutesItem*> PasteAt(CMinutesItem& target, bool nest) const;
+    // Whether a copy of item pasted at target would be taken there; asked before anything moves.
+    static quorvane::Result CanPlace(const CMinutesItem& item, const CMinutesItem& target, bool nest);
 
 private:
     std::unique_ptr<CMinutesItem> m_heldItem;

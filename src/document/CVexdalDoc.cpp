@@ -618,6 +618,23 @@ void CVexdalDoc::EditItem(quorvane::ItemEditCode code, CMinutesItem* item, bool 
     }
 }
 
+void CVexdalDoc::DropItem(CMinutesItem* dragged, CMinutesItem* target, bool nest)
+{
+    UpdateAllViews(HINT_COMMIT);
+    // The overview has told the user why an item cannot go into its own branch.
+    if (dragged == nullptr || target == nullptr || m_meeting == nullptr || IsWithin(target, dragged))
+        return;
+    // The meeting takes a paste only into itself.
+    nest = nest || target->IsMeeting();
+    if (const quorvane::Result placed = quorvane::CItemClipboard::CanPlace(*dragged, *target, nest); !placed)
+    {
+        m_user.ShowFailure(placed.GetFailure());
+        return;
+    }
+    CutItem(dragged, false);
+    PasteItem(target, nest);
+}
+
 void CVexdalDoc::CutItem(CMinutesItem* item, bool reselect)
 {
     SetModifiedFlag();

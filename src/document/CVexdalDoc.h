@@ -86,6 +86,9 @@ public:
     void OnAddSubItem();
     void OnAddActionItem();
     void EditItem(quorvane::ItemEditCode code, CMinutesItem* item, bool reselect, bool nest);
+    // A node dragged onto another: the cut of dragged and the paste at target, carried out only when the
+    // target takes the item, so a refused drop leaves every item where it was.
+    void DropItem(CMinutesItem* dragged, CMinutesItem* target, bool nest);
     void NotifyItemChanged(CMinutesItem* item);
     void FillOverview(quorvane::IOutlineBuilder& outline) const;
     // The meeting was just read from a file (opened, reopened, a template or recovered changes): has the

@@ -194,7 +194,7 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
     catch (const std::bad_alloc&)
     {
         std::string().swap(m_body);
-        return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite, "Out of Memory", CAPTION,
+        return quorvane::Result::Fail(quorvane::FailureKind::OutOfMemory, "Out of Memory", CAPTION,
                                       quorvane::MessageIcon::None);
     }
 }

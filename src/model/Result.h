@@ -18,7 +18,8 @@ enum class FailureKind
     Corrupted,   // the input is damaged
     CannotWrite, // the output cannot be written
     Refused,     // the operation does not apply here
-    Invalid      // the user's input is not acceptable
+    Invalid,     // the user's input is not acceptable
+    OutOfMemory  // the memory the operation needs cannot be had
 };
 
 // The system's words for an error number, as the sentence a failure's reason gives.

@@ -247,20 +247,6 @@ TEST_F(DocumentEditing, PasteCopiesTheWholeBranchEveryTime)
     EXPECT_EQ(doc->GetCurrentItem(), b->GetSubItems()[0].get()); // the latest paste went first
 }
 
-TEST_F(DocumentEditing, ActionPastedOnTheMeetingIsRefused)
-{
-    Click("B");
-    doc->EditItem(quorvane::ITEM_COPY, Find("b1"), false, false);
-    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, false);
-    EXPECT_EQ(log,
-              (Lines{"commit", "commit",
-                     "message [Pellimore] Cannot Paste an Action in a Meeting.\nChoose an Agenda Item"}));
-    EXPECT_EQ(window->Describe(), SAMPLE_TREE);
-    EXPECT_EQ(doc->GetCurrentItem(), Find("B"));
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(doc->HasHeldItem());
-}
-
 TEST_F(DocumentEditing, CutRemovesTheBranchAndSelectsItsParent)
 {
     Click("A");
@@ -292,27 +278,65 @@ TEST_F(DocumentEditing, DropIsACutThenAPaste)
 {
     // An action dropped onto an action of another agenda item lands right behind it.
     Click("a1");
-    doc->EditItem(quorvane::ITEM_CUT, Find("a1"), false, false);
-    EXPECT_EQ(window->Describe(), (Lines{"0 Weekly", "  1 A", "    2 A1", "    2 A2", "  1 B", "    3 b1"}));
-    doc->EditItem(quorvane::ITEM_PASTE, Find("b1"), false, false);
+    doc->DropItem(Find("a1"), Find("b1"), false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "    2 A1", "    2 A2", "  1 B", "    3 b1", "    3 a1"}));
     EXPECT_EQ(doc->GetCurrentItem(), Find("a1"));
+    EXPECT_EQ(doc->GetHeldItem()->GetTitle(), "a1"); // a later Paste puts another copy
 
     // An agenda item dropped onto a top-level item: behind it, or its first sub-item with a key held.
-    doc->EditItem(quorvane::ITEM_CUT, Find("A2"), false, false);
-    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, false);
-    doc->EditItem(quorvane::ITEM_CUT, Find("A1"), false, false);
-    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, true);
+    doc->DropItem(Find("A2"), Find("B"), false);
+    doc->DropItem(Find("A1"), Find("B"), true);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "  1 B", "    2 A1", "    3 b1", "    3 a1", "  1 A2"}));
+    // Onto the meeting it always nests: first in the agenda.
+    doc->DropItem(Find("A2"), doc->GetMeeting(), false);
+    EXPECT_EQ(window->Describe(),
+              (Lines{"0 Weekly", "  1 A2", "  1 A", "  1 B", "    2 A1", "    3 b1", "    3 a1"}));
+}
 
-    // A dropped action refused by the meeting is gone from its old place; nothing points at it.
-    log.clear();
-    doc->EditItem(quorvane::ITEM_CUT, Find("b1"), false, false);
-    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, false);
-    EXPECT_EQ(window->Describe(), (Lines{"0 Weekly", "  1 A", "  1 B", "    2 A1", "    3 a1", "  1 A2"}));
-    doc->UpdateAllViews(HINT_COMMIT);
+TEST_F(DocumentEditing, RefusedDropOrPasteLeavesEveryItemWhereItWas)
+{
+    const std::string refused =
+        "message [Pellimore] Cannot Paste an Action in a Meeting.\nChoose an Agenda Item";
+    const struct
+    {
+        const char* what;
+        bool drop;
+        const char* item;   // dragged, or copied before the paste
+        const char* target; // "Weekly" is the meeting
+        bool nest;
+        Lines shown;
+    } cases[] = {
+        {"action dropped on the meeting", true, "a1", "Weekly", false, {"commit", refused}},
+        {"action dropped nested on the meeting", true, "b1", "Weekly", true, {"commit", refused}},
+        {"item dropped onto its own sub-item", true, "A", "A2", true, {"commit"}},
+        {"the meeting dropped on an item", true, "Weekly", "B", false, {"commit"}},
+        {"action pasted on the meeting", false, "a1", "Weekly", false, {"commit", refused}},
+        {"action pasted nested on the meeting", false, "b1", "Weekly", true, {"commit", refused}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenSample();
+        Click("A1");
+        doc->EditItem(quorvane::ITEM_COPY, Find("b1"), false, false);
+        CMinutesItem* item = std::string(c.item) == "Weekly" ? doc->GetMeeting() : Find(c.item);
+        CMinutesItem* target = std::string(c.target) == "Weekly" ? doc->GetMeeting() : Find(c.target);
+        if (!c.drop)
+            doc->EditItem(quorvane::ITEM_COPY, item, false, false);
+        log.clear();
+        if (c.drop)
+            doc->DropItem(item, target, c.nest);
+        else
+            doc->EditItem(quorvane::ITEM_PASTE, target, false, c.nest);
+        EXPECT_EQ(log, c.shown);
+        EXPECT_EQ(window->Describe(), SAMPLE_TREE);
+        EXPECT_EQ(doc->GetCurrentItem(), Find("A1"));
+        // A refused drop keeps what was held for pasting.
+        EXPECT_EQ(doc->GetHeldItem()->GetTitle(), c.drop ? "b1" : c.item);
+        EXPECT_EQ(doc->IsModified(), !c.drop); // a refused paste still counts as a change
+    }
 }
 
 TEST_F(DocumentEditing, HeldCopySurvivesNewAndOpen)

@@ -11,6 +11,21 @@
 
 namespace
 {
+std::string Base64(const std::string& bytes)
+{
+    static constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += 3)
+    {
+        unsigned group = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            group = group << 8 | (at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        for (std::size_t i = 0; i < 4; ++i)
+            text += i <= bytes.size() - at ? DIGITS[group >> (18 - 6 * i) & 63] : '=';
+    }
+    return text;
+}
+
 class ConvertPdf : public ::testing::Test
 {
 protected:
@@ -59,15 +74,58 @@ TEST_F(ConvertPdf, TextThatRunsOutOfMemoryFailsWithTheReason)
         GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
     const std::string rtf = (m_folder / "picture.rtf").string();
     std::ofstream(rtf) << "{\\rtf1 before {\\pict\\pngblip " << std::string(80 << 20, '8') << "} after}";
-    for (const char* megabytes : {"150", "300"})
+    const struct
     {
-        SCOPED_TRACE(megabytes);
-        const ProgramOutput result =
-            ProgramOutput::Run({"prlimit", "--as=" + std::to_string(std::stoll(megabytes) << 20),
-                                QUORVANE_CONVERT, "text", rtf});
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.error.find("Cannot allocate memory."), std::string::npos) << result.error;
+        long long megabytes;
+        int exitCode;
+        const char* reason;
+    } limits[] = {{150, 1, "Cannot allocate memory."}, {300, 6, "Out of Memory"}};
+    for (const auto& limit : limits)
+    {
+        SCOPED_TRACE(limit.megabytes);
+        const ProgramOutput result = ProgramOutput::Run(
+            {"prlimit", "--as=" + std::to_string(limit.megabytes << 20), QUORVANE_CONVERT, "text", rtf});
+        EXPECT_EQ(result.exitCode, limit.exitCode);
+        EXPECT_NE(result.error.find(limit.reason), std::string::npos) << result.error;
         EXPECT_EQ(result.output, "");
+    }
+}
+
+// A million paragraphs need more than the text document can have under these limits: the tool says so
+// before Qt runs out of memory somewhere it cannot report it, and prints or writes nothing.
+TEST_F(ConvertPdf, TextAndPdfThatWouldRunOutOfMemoryWriteNothing)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    std::string paragraphs = "{\\rtf1 ";
+    for (int i = 0; i < 1000000; ++i)
+        paragraphs += "Item\\par ";
+    paragraphs += "}";
+    const std::string rtf = (m_folder / "paragraphs.rtf").string();
+    std::ofstream(rtf) << paragraphs;
+    // The same paragraphs as the discussion of an agenda item, in the minutes.
+    const std::string json = (m_folder / "meeting.json").string();
+    std::ofstream(json) << R"({"agenda":[{"title":"Long","discussion":")" << Base64(paragraphs) << R"("}]})";
+    const std::string meeting = (m_folder / "meeting.met").string();
+    ASSERT_EQ(Convert({"met", json, meeting}).exitCode, 0);
+    const std::string pdf = (m_folder / "meeting.pdf").string();
+
+    const struct
+    {
+        std::vector<std::string> args;
+        int megabytes;
+    } runs[] = {{{"text", rtf}, 200}, {{"pdf", meeting, pdf}, 800}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.args[0] + " at " + std::to_string(run.megabytes) + " MB");
+        std::vector<std::string> argv = {"prlimit", "--as=" + std::to_string(run.megabytes << 20),
+                                         QUORVANE_CONVERT};
+        argv.insert(argv.end(), run.args.begin(), run.args.end());
+        const ProgramOutput result = ProgramOutput::Run(argv);
+        EXPECT_EQ(result.exitCode, 6);
+        EXPECT_EQ(result.error, "Out of Memory\n");
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(std::filesystem::exists(pdf));
     }
 }
 

@@ -133,6 +133,21 @@ TEST_F(ConvertRequests, TasksWritesOneRequestPerAssigneeOfEveryUnfinishedAction)
     EXPECT_THAT(Read(folder / "out" / "task.eml"), HasSubstr("filename=\"Action.doc\""));
 }
 
+TEST_F(ConvertRequests, TasksReachAnActionNestedDeeperThanTheCallStack)
+{
+    CMeeting meeting;
+    meeting.SetAttendees({{"Ann", "ann@example.org", 1}});
+    CAgendaItem* item = &meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+    for (int i = 0; i < 200000; ++i)
+        item = &item->AppendSubItem(std::make_unique<CAgendaItem>(item));
+    item->AppendActionItem(std::make_unique<CActionItem>(item)).SetAssignee("Ann; ");
+    ASSERT_TRUE(
+        quorvane::CMeetingFile::Write(meetingPath, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+    const ProgramOutput result = Convert({"tasks", meetingPath, (folder / "out").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_THAT(Files("out"), ElementsAre("task.eml", "task.ics"));
+}
+
 TEST_F(ConvertRequests, FailuresEndWithTheirExitCodes)
 {
     unsetenv("EMAIL");

@@ -1,7 +1,11 @@
+#include "AddressSpaceLimit.h"
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
 #include "ProgramOutput.h"
 #include "ScratchFolder.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
+#include "model/CMinutesArchive.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -282,5 +286,37 @@ TEST(Convert, OutputsTheUserMayNotWriteAreRefused)
         EXPECT_EQ(Slurp(out), "kept");
         EXPECT_EQ(FileCount(dir.Path()), 3u);
         fs::remove(out);
+    }
+}
+
+// Base64 of a 50 MB discussion with too little memory: the meeting is printed whole or the tool says
+// "Out of Memory" and prints nothing.
+TEST(Convert, JsonThatRunsOutOfMemoryPrintsNothing)
+{
+    if (!AddressSpaceLimit::Available())
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    ScratchFolder dir;
+    CMeeting meeting;
+    meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting))
+        .SetDiscussion(std::string(50 << 20, 'p'));
+    const std::string met = (dir / "big.met").string();
+    {
+        std::ofstream file(met, std::ios::binary);
+        CMinutesArchive archive(file);
+        meeting.Save(archive);
+    }
+    for (const int megabytes : {200, 300, 400})
+    {
+        SCOPED_TRACE(megabytes);
+        const ProgramOutput run = ProgramOutput::Run(
+            {"prlimit", "--as=" + std::to_string(megabytes << 20), QUORVANE_CONVERT, "json", met});
+        if (run.exitCode == 0)
+        {
+            EXPECT_EQ(run.output.size(), Convert({"json", met}).output.size());
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 6);
+        EXPECT_EQ(run.error, "Out of Memory\n");
+        EXPECT_EQ(run.output, "");
     }
 }

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "ui/frame/COutlineModel.h"
 #include "ui/slips/CActionSlip.h"
 #include "ui/slips/CAgendaSlip.h"
 #include "ui/slips/CMeetingSlip.h"
@@ -147,7 +148,7 @@ TEST_F(Overview, DraggingShowsTheNestHintAndEndsReady)
     EXPECT_FALSE(Doc().IsModified());
 }
 
-TEST_F(Overview, AParentCannotBeDroppedOnItsChild)
+TEST_F(Overview, RefusedDropsMoveNothing)
 {
     DragNode(QStringLiteral("A"), QStringLiteral("A2"), Qt::ShiftModifier);
     ASSERT_EQ(user.messages.size(), 1u);
@@ -162,6 +163,14 @@ TEST_F(Overview, AParentCannotBeDroppedOnItsChild)
     DragNode(QStringLiteral("B"), QStringLiteral("B")); // onto itself: nothing
     EXPECT_EQ(user.messages.size(), 2u);
     EXPECT_FALSE(Doc().IsModified());
+
+    // The meeting refuses an action: the action stays where it was.
+    DragNode(QStringLiteral("a1"), QStringLiteral("Weekly"));
+    ASSERT_EQ(user.messages.size(), 3u);
+    EXPECT_EQ(user.messages[2].text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
+    EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A1", "    A2", "    a1", "  B", "    b1"}));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().HasHeldItem());
 }
 
 TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
@@ -303,4 +312,36 @@ TEST_F(Overview, AChangedItemGetsItsLabelAndPictureAgain)
     EXPECT_NE(icon.pixmap(16).toImage(), arrow);
     EXPECT_EQ(icon.pixmap(16).toImage(),
               QIcon(QStringLiteral(":/icons/quorvane-done.xpm")).pixmap(16).toImage());
+}
+
+TEST_F(Overview, NestingDeeperThanTheViewCanLayOutOpensFlattenedBelowTheDeepestLevel)
+{
+    // A chain 30,000 deep: the tree view's layout recursion would exhaust the stack.
+    constexpr int DEPTH = 30000;
+    CMeeting meeting;
+    meeting.SetTitle("Deep");
+    CAgendaItem* item = &meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting));
+    for (int i = 1; i < DEPTH; ++i)
+        item = &item->AppendSubItem(std::make_unique<CAgendaItem>(item));
+    item->SetTitle("deepest");
+    item->AppendActionItem(std::make_unique<CActionItem>(item)).SetTitle("deep action");
+    StartProgram({QString::fromStdString(WriteMeeting("deep.met", meeting))});
+
+    EXPECT_EQ(RootLabel(), QStringLiteral("Deep"));
+    const QModelIndex deepest = Node(QStringLiteral("deepest"));
+    int depth = 0;
+    for (QModelIndex up = deepest.parent(); up.isValid(); up = up.parent())
+        ++depth;
+    EXPECT_EQ(depth, COutlineModel::MAX_SHOWN_DEPTH);
+    EXPECT_EQ(Tree()->model()->rowCount(deepest.parent()), DEPTH - COutlineModel::MAX_SHOWN_DEPTH + 2);
+    // Every node is reachable and chooses its item.
+    Tree()->scrollTo(deepest);
+    Tree()->setCurrentIndex(Node(QStringLiteral("deep action")));
+    EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "deep action");
+    Tree()->collapse(deepest.parent());
+    Tree()->expand(deepest.parent());
+    // Rebuilding the outline after an edit lays it out again.
+    Doc().OnAddSubItem();
+    EXPECT_EQ(Doc().GetCurrentItem()->GetParent()->GetTitle(), "deepest");
+    EXPECT_TRUE(Tree()->currentIndex().isValid());
 }

@@ -12,4 +12,10 @@ inline Failure ConvertFailure(FailureKind kind, std::string text, std::string re
 {
     return {kind, std::move(text), "quorvane-convert", MessageIcon::Warning, std::move(reason)};
 }
+
+// The memory an operation needs cannot be had; nothing was written.
+inline Failure OutOfMemory()
+{
+    return ConvertFailure(FailureKind::OutOfMemory, "Out of Memory");
+}
 } // namespace quorvane

@@ -1,19 +1,32 @@
 #include "JsonCommand.h"
 
+#include "AddressSpace.h"
 #include "ConvertFailure.h"
 #include "MeetingFile.h"
 #include "MeetingJson.h"
 #include "model/CMeeting.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 
 quorvane::Result JsonCommand::Run(const CommandLine& line)
 {
     const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
-    MeetingJson::Write(*file.Value().meeting, file.Value().version, std::cout);
+    std::error_code noSize;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(line.Positional(0), noSize);
+    if (!noSize && !AddressSpace::Available(AddressSpace::JsonNeed(fileBytes)))
+        return quorvane::OutOfMemory();
+    // Printed only once it is whole: running out of memory half-way prints nothing.
+    std::ostringstream json;
+    MeetingJson::Write(*file.Value().meeting, file.Value().version, json);
+    // A string stream fails only when its buffer cannot grow.
+    if (!json)
+        return quorvane::OutOfMemory();
+    std::cout << json.view();
     std::cout.flush();
     if (!std::cout)
         return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write to standard output",

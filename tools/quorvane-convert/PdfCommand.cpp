@@ -1,5 +1,6 @@
 #include "PdfCommand.h"
 
+#include "AddressSpace.h"
 #include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
@@ -28,6 +29,8 @@ quorvane::Result PdfCommand::Run(const CommandLine& line)
         return rtf.Outcome();
 
     const GuiSession session;
+    if (!AddressSpace::Available(AddressSpace::ReadNeed(rtf.Value()) + AddressSpace::PrintNeed(rtf.Value())))
+        return quorvane::OutOfMemory();
     const std::optional<QByteArray> pdf =
         quorvane::MinutesPdf(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
                              QString::fromStdString(meeting.GetTitle()));

@@ -5,17 +5,26 @@
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
 
+#include <vector>
+
 namespace
 {
 // Sends the unfinished actions of the agenda item and of its sub-items, in outline order; stops at the
-// first failure.
-void AssignActions(RequestRun& run, const CMeeting& meeting, const CAgendaItem& item)
+// first failure. The sub-items wait on a stack of their own, so no depth of nesting exhausts the call
+// stack.
+void AssignActions(RequestRun& run, const CMeeting& meeting, const CAgendaItem& top)
 {
-    for (const std::unique_ptr<CActionItem>& action : item.GetActionItems())
-        if (run.Outcome() && !action->IsCompleted())
-            quorvane::AssignActionTask(run.Automation(), meeting, *action);
-    for (const std::unique_ptr<CAgendaItem>& sub : item.GetSubItems())
-        AssignActions(run, meeting, *sub);
+    std::vector<const CAgendaItem*> pending{&top};
+    while (!pending.empty() && run.Outcome())
+    {
+        const CAgendaItem& item = *pending.back();
+        pending.pop_back();
+        for (const std::unique_ptr<CActionItem>& action : item.GetActionItems())
+            if (run.Outcome() && !action->IsCompleted())
+                quorvane::AssignActionTask(run.Automation(), meeting, *action);
+        for (auto sub = item.GetSubItems().rbegin(); sub != item.GetSubItems().rend(); ++sub)
+            pending.push_back(sub->get());
+    }
 }
 } // namespace
 

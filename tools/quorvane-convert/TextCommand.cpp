@@ -1,5 +1,6 @@
 #include "TextCommand.h"
 
+#include "AddressSpace.h"
 #include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "document/CMeetingFile.h"
@@ -17,11 +18,12 @@ quorvane::Result TextCommand::Run(const CommandLine& line)
     if (!bytes)
         return bytes.Outcome();
     const GuiSession session;
+    if (!AddressSpace::Available(AddressSpace::ReadNeed(bytes.Value())))
+        return quorvane::OutOfMemory();
     QTextDocument document;
     if (!quorvane::CRtfReader::Read(
             QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())), document))
-        return quorvane::ConvertFailure(quorvane::FailureKind::CannotOpen, "Cannot read " + input,
-                                        quorvane::SystemReason(ENOMEM));
+        return quorvane::OutOfMemory();
     const QByteArray text = document.toPlainText().toUtf8();
     std::cout.write(text.constData(), text.size());
     if (!text.isEmpty())

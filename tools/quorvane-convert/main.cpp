@@ -1,4 +1,5 @@
 // quorvane-convert: reads and writes meeting files and produces the minutes without a screen.
+#include "ConvertFailure.h"
 #include "InviteCommand.h"
 #include "JsonCommand.h"
 #include "MetCommand.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,27 @@ int ExitCode(quorvane::FailureKind kind)
         return 3;
     case quorvane::FailureKind::CannotWrite:
         return 4;
+    case quorvane::FailureKind::OutOfMemory:
+        return 6;
     case quorvane::FailureKind::Refused:
     case quorvane::FailureKind::Invalid:
         break;
     }
     return 5;
+}
+
+// A subcommand writes its output only once it is complete, so running out of memory on the way loses
+// nothing already written.
+quorvane::Result Run(const Subcommand& subcommand, const CommandLine& line)
+{
+    try
+    {
+        return subcommand.run(line);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return quorvane::OutOfMemory();
+    }
 }
 
 void PrintUsage(std::ostream& out)
@@ -109,7 +127,7 @@ int main(int argc, char** argv)
             return 0;
         }
         quorvane::ResultOf<CommandLine> line = CommandLine::Parse(subcommand.syntax, args);
-        const quorvane::Result result = line ? subcommand.run(line.Value()) : line.Outcome();
+        const quorvane::Result result = line ? Run(subcommand, line.Value()) : line.Outcome();
         if (result)
             return 0;
         std::cerr << result.GetFailure().Message() << '\n';

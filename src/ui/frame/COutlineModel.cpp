@@ -18,8 +18,14 @@ void COutlineModel::BeginFill()
 
 int COutlineModel::AddNode(int parent, const std::string& label, int image, CMinutesItem* item)
 {
+    // The tree view lays out expanded branches with one nested call per level, so a nesting deeper than
+    // the stack allows would crash it. Nodes below the deepest level shown follow the deepest node, in
+    // outline order, as further children of its parent.
+    if (parent >= 0 && m_building[static_cast<std::size_t>(parent)].depth >= MAX_SHOWN_DEPTH)
+        parent = m_building[static_cast<std::size_t>(parent)].parent;
+    const int depth = parent < 0 ? 0 : m_building[static_cast<std::size_t>(parent)].depth + 1;
     int& placed = parent < 0 ? m_topCount : m_placed[static_cast<std::size_t>(parent)];
-    m_building.push_back({parent, placed++, image, item, label});
+    m_building.push_back({parent, placed++, depth, image, item, label});
     m_placed.push_back(0);
     return static_cast<int>(m_building.size()) - 1;
 }

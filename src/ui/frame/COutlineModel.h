@@ -19,10 +19,13 @@ class COutlineModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
+    // The deepest level the outline nests nodes to.
+    static constexpr int MAX_SHOWN_DEPTH = 200;
+
     COutlineModel(const std::array<QIcon, 5>& pictures, QObject* parent);
 
     // Building: the nodes added between BeginFill and EndFill replace the outline. A parent is a node
-    // number from AddNode, or -1 for a node at the top.
+    // number from AddNode, or -1 for a node at the top. Below MAX_SHOWN_DEPTH nodes are not nested further.
     void BeginFill();
     int AddNode(int parent, const std::string& label, int image, CMinutesItem* item);
     // True when the new outline has the same items in the same places as the old one: only the labels and
@@ -56,7 +59,8 @@ private:
     struct Node
     {
         int parent;
-        int row; // among its parent's children
+        int row;   // among its parent's children
+        int depth; // 0 at the top
         int image;
         CMinutesItem* item;
         std::string label;

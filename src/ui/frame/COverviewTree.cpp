@@ -484,7 +484,6 @@ void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, 
     const bool nest = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) != 0 ||
                       (buttons & (Qt::RightButton | Qt::MiddleButton)) != 0;
     setUpdatesEnabled(false);
-    Document().EditItem(quorvane::ITEM_CUT, dragged, false, false);
-    Document().EditItem(quorvane::ITEM_PASTE, target, false, nest);
+    Document().DropItem(dragged, target, nest);
     setUpdatesEnabled(true);
 }
