@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
+
 CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
                        quorvane::IUserInteraction& user)
     : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder),
@@ -47,6 +49,9 @@ std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments
 bool CVexdalApp::InitInstance(const QStringList& arguments)
 {
     // Qt brings its own controls, rich text and printing: nothing has to be loaded before the window.
+    // Beyond a file size limit (ulimit -f) a save fails with its reason instead of ending the program, so
+    // the old file is kept and the user is told why.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QString::fromLatin1(COMPANY));
     QCoreApplication::setApplicationName(QString::fromLatin1(quorvane::APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.5"));
