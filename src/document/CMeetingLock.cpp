@@ -42,6 +42,16 @@ std::string ProcessName(long pid)
     return name;
 }
 
+// Whether the process has ended and only waits for its parent to collect it.
+bool IsZombie(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name = line.rfind(')');
+    return name != std::string::npos && line.size() > name + 2 && line[name + 2] == 'Z';
+}
+
 std::string Format(const CMeetingLock::Holder& holder)
 {
     return "user=" + holder.user + "\nhost=" + holder.host + "\npid=" + std::to_string(holder.pid) +
@@ -103,7 +113,7 @@ bool IsStale(const CMeetingLock::Holder& holder, const CMeetingLock::Holder& sel
 {
     if (holder.pid <= 0 || holder.host.empty() || holder.host != self.host)
         return false;
-    if (kill(static_cast<pid_t>(holder.pid), 0) != 0 && errno == ESRCH)
+    if ((kill(static_cast<pid_t>(holder.pid), 0) != 0 && errno == ESRCH) || IsZombie(holder.pid))
         return true;
     // The number was given to another program since.
     const std::string running = ProcessName(holder.pid);

@@ -38,12 +38,19 @@ public:
     OtherCopy& operator=(const OtherCopy&) = delete;
     ~OtherCopy() { Kill(); }
 
-    // Ends it as a crash does: its lock file stays behind.
-    void Kill()
+    // Ends it as a crash does: its lock file stays behind. Unless reaped, it stays a zombie until its
+    // parent collects it.
+    void Kill(bool reap = true)
     {
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGKILL);
+        if (!reap)
+        {
+            siginfo_t info = {};
+            waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT);
+            return;
+        }
         waitpid(m_pid, nullptr, 0);
         m_pid = 0;
     }
@@ -150,11 +157,13 @@ TEST_F(OpenTwice, TheLockOfACopyThatIsGoneCountsForNothing)
     const std::string path = WriteMeeting("weekly.met", *SampleMeeting());
     OtherCopy other(path);
     ASSERT_TRUE(other.Locked());
-    other.Kill();
+    // Killed, and not yet collected by its parent: it has ended all the same.
+    other.Kill(false);
     ASSERT_TRUE(std::filesystem::exists(LockOf("weekly.met")));
     EXPECT_TRUE(doc->OpenMeetingFile(path));
     EXPECT_TRUE(user.messages.empty());
     EXPECT_FALSE(doc->IsReadOnly());
+    other.Kill();
 
     // A lock that is not one of ours, or a pipe in its place: someone unknown has it, and nothing hangs.
     doc->NewMeeting(quorvane::NewMeetingAnswers{});
