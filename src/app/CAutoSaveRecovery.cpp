@@ -20,24 +20,19 @@ CAutoSaveRecovery::CAutoSaveRecovery(CVexdalDoc& doc, quorvane::IUserInteraction
 
 void CAutoSaveRecovery::Offer(QWidget* window)
 {
-    for (const CAutoSaveFiles::Copy& copy : m_files.KeepUnsaved())
+    for (const CAutoSaveFiles::Copy& copy : m_files.Abandoned())
     {
-        switch (Ask(copy, window))
+        const Choice choice = Ask(copy, window);
+        if (choice == Choice::Recover && Recover(copy))
         {
-        case Choice::Recover:
-            if (Recover(copy))
-            {
-                CAutoSaveFiles::Drop(copy);
-                return; // the others wait: recovering one more would replace this one
-            }
-            break;
-        case Choice::Discard:
-            CAutoSaveFiles::Drop(copy);
-            break;
-        case Choice::Later:
-            break;
+            // Kept until the meeting is saved or its changes are given up: a second crash loses nothing.
+            m_files.Adopt(copy);
+            break; // the others wait: recovering one more would replace this one
         }
+        if (choice == Choice::Discard)
+            m_files.Drop(copy);
     }
+    m_files.ReleaseHeld();
 }
 
 CAutoSaveRecovery::Choice CAutoSaveRecovery::Ask(const CAutoSaveFiles::Copy& copy, QWidget* window)

@@ -9,9 +9,9 @@ class IUserInteraction;
 } // namespace quorvane
 class QWidget;
 
-// At start-up, for each automatic save that holds changes its meeting file lacks (left by a run that did
-// not end normally), the user chooses: Recover loads it in place of the file, marked changed, so the
-// next save keeps it; Discard deletes it; Decide Later keeps it for the next start.
+// At start-up, for each automatic save that holds changes its meeting file lacks (left by a copy of the
+// program that did not end normally), the user chooses: Recover loads it in place of the file, marked
+// changed, and keeps it until the next save; Discard deletes it; Decide Later keeps it for the next start.
 class CAutoSaveRecovery
 {
 public:

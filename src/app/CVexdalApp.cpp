@@ -2,8 +2,11 @@
 #include "document/AppTitle.h"
 
 #include "app/CAutoSaveRecovery.h"
+#include "app/CShellOpenService.h"
+#include "document/CMeetingLock.h"
 #include "document/CVexdalDoc.h"
 #include "document/IMinutesView.h"
+#include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
 #include "messaging/CBridgeApplication.h"
 #include "messaging/CMailHandOff.h"
@@ -16,11 +19,22 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
+
+#include <csignal>
+#include <filesystem>
 
 CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
                        quorvane::IUserInteraction& user)
-    : m_settings(settings), m_tempFolder(tempFolder), m_user(user), m_autoSaveFiles(tempFolder),
+    : CVexdalApp(settings, tempFolder, tempFolder, user)
+{
+}
+
+CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
+                       quorvane::ITempFolder& runtimeFolder, quorvane::IUserInteraction& user)
+    : m_settings(settings), m_tempFolder(tempFolder), m_runtimeFolder(runtimeFolder), m_user(user),
+      m_autoSaveFiles(tempFolder),
       // The calendar and task automation is the in-process calendar bridge, made on first use.
       m_automationServices{settings, user, tempFolder,
                            [this]
@@ -49,20 +63,42 @@ std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments
 bool CVexdalApp::InitInstance(const QStringList& arguments)
 {
     // Qt brings its own controls, rich text and printing: nothing has to be loaded before the window.
+    // Beyond a file size limit (ulimit -f) a save fails with its reason instead of ending the program, so
+    // the old file is kept and the user is told why.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QString::fromLatin1(COMPANY));
     QCoreApplication::setApplicationName(QString::fromLatin1(quorvane::APP_TITLE));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(quorvane::VERSION));
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
+    const quorvane::ResultOf<std::string> runtime = m_runtimeFolder.Path();
+    const QString runtimeFolder = runtime ? QString::fromStdString(runtime.Value()) : QString();
+    const std::optional<std::string> path = DocumentPath(arguments);
+    // The meeting is open in another running copy of the user's on this host: that window comes forward.
+    if (path)
+    {
+        const std::optional<quorvane::CMeetingLock::Holder> holder =
+            quorvane::CMeetingLock::OtherHolder(*path);
+        const quorvane::CMeetingLock::Holder self = quorvane::CMeetingLock::Self();
+        if (holder && holder->user == self.user && holder->host == self.host &&
+            CShellOpenService::AskToShow(runtimeFolder, holder->pid,
+                                         QFileInfo(QString::fromStdString(*path)).absoluteFilePath()))
+        {
+            m_handedOver = true;
+            return false;
+        }
+    }
+
     quorvane::SetAutomationServices(&m_automationServices);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
+    m_doc->SetFileWatch(&m_fileWatch);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
 
     // The meeting file type is known to the desktop through the installed desktop entry and MIME type.
     // A file that cannot be read is reported by the open path, and the program starts all the same.
-    if (const std::optional<std::string> path = DocumentPath(arguments))
+    if (path)
         m_doc->OpenMeetingFile(*path);
     else
         m_doc->StartNewDocument();
@@ -74,6 +110,22 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     CAutoSaveRecovery(*m_doc, m_user, m_autoSaveFiles).Offer(m_frame.get());
     m_frame->activateWindow(); // back from the recovery question, if there was one
     m_frame->AcceptFileDrops();
+    m_shellOpen = std::make_unique<CShellOpenService>(runtimeFolder, [this](const QString& asked)
+                                                      { return ShowIfOpen(asked); });
+    m_shellOpen->Listen(); // without it, a later start asks about the lock instead
+    return true;
+}
+
+bool CVexdalApp::ShowIfOpen(const QString& path)
+{
+    std::error_code error;
+    if (m_frame == nullptr || m_doc->GetPathName().empty() ||
+        !std::filesystem::equivalent(m_doc->GetPathName(), path.toStdString(), error))
+        return false;
+    m_frame->setWindowState((m_frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
     return true;
 }
 

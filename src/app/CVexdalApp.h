@@ -2,6 +2,7 @@
 
 #include "document/ICommandTarget.h"
 #include "messaging/COutlookAutomation.h"
+#include "platform/CFileWatch.h"
 #include "ui/frame/CAutoSaveFiles.h"
 
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <string>
 
 class CMainFrame;
+class CShellOpenService;
 class CVexdalDoc;
 namespace quorvane
 {
@@ -29,12 +31,17 @@ public:
 
     CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
                quorvane::IUserInteraction& user);
+    // runtimeFolder: the user's private folder where running copies listen for a later start.
+    CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
+               quorvane::ITempFolder& runtimeFolder, quorvane::IUserInteraction& user);
     ~CVexdalApp() override;
     CVexdalApp(const CVexdalApp&) = delete;
     CVexdalApp& operator=(const CVexdalApp&) = delete;
 
-    // The arguments are those after the program's name. False when the program cannot run.
+    // The arguments are those after the program's name. False when the program cannot run, or need not:
+    // another running copy of the user's has the meeting open and brought its window forward.
     bool InitInstance(const QStringList& arguments);
+    bool HandedOver() const { return m_handedOver; }
 
     // There are no options: every argument is a piece of one path, joined with one blank, so a path the
     // shell split at its blanks comes back whole. Nothing when there are no arguments.
@@ -51,15 +58,21 @@ private:
     void SendMail();
     // After a command whose requests went into the outbox: offers to open it.
     void OfferOutbox(const std::string& folder);
+    // A later start asks to open path: shows the window when it has that file open.
+    bool ShowIfOpen(const QString& path);
 
     quorvane::ISettingsStore& m_settings;
     quorvane::ITempFolder& m_tempFolder;
+    quorvane::ITempFolder& m_runtimeFolder;
     quorvane::IUserInteraction& m_user;
     CAutoSaveFiles m_autoSaveFiles;
+    quorvane::CFileWatch m_fileWatch;
     // What the calendar and task automation is made with; registered for the program's whole life, as the
     // slips ask for it whenever they need it.
     quorvane::AutomationServices m_automationServices;
     std::unique_ptr<CVexdalDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
+    std::unique_ptr<CShellOpenService> m_shellOpen;
     bool m_outboxOffered = false;
+    bool m_handedOver = false;
 };

@@ -46,9 +46,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     quorvane::CQSettingsStore settings;
     quorvane::CPrivateTempFolder privateFolder(StateFolder());
+    quorvane::CPrivateTempFolder runtimeFolder;
     CQtUserInteraction user(settings);
-    CVexdalApp program(settings, privateFolder, user);
+    CVexdalApp program(settings, privateFolder, runtimeFolder, user);
     if (!program.InitInstance(arguments))
-        return 1;
+        return program.HandedOver() ? 0 : 1;
     return QApplication::exec();
 }

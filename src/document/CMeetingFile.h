@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FileStamp.h"
 #include "model/CAtomicFileWriter.h"
 #include "model/Result.h"
 
@@ -24,6 +25,13 @@ public:
     // any other failure leaves it as it was. version, when given, receives the format version the file
     // was read as.
     static quorvane::Result Read(const std::string& path, CMeeting& meeting, int* version = nullptr);
+    // Reads path into meeting as Read does, for a meeting that stays open while another program may change
+    // its file: the file is copied into an unnamed file in the private folder copyFolder and read from
+    // there, so the discussions left to be read later stay as they were opened. When no copy can be made
+    // (no folder, no room) every discussion is read at once. stamp receives the file as it was read, with
+    // the digest of its content.
+    static quorvane::Result ReadPrivateCopy(const std::string& path, CMeeting& meeting,
+                                            const std::string& copyFolder, FileStamp& stamp);
 
     // Writes the meeting to path atomically; on failure the old file is untouched.
     static quorvane::Result Write(const std::string& path, const CMeeting& meeting,

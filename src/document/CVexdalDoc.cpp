@@ -3,8 +3,10 @@
 #include "document/AppTitle.h"
 #include "document/CFileDialogs.h"
 #include "document/CMeetingFile.h"
+#include "document/CMeetingLock.h"
 #include "document/CRollOver.h"
 #include "document/CWaitCursor.h"
+#include "document/IFileWatch.h"
 #include "document/IMainFrame.h"
 #include "document/IMinutesView.h"
 #include "document/ISettingsStore.h"
@@ -30,6 +32,13 @@ SlipKind KindOf(const CMinutesItem* item)
     if (item != nullptr && item->IsActionItem())
         return SlipKind::Action;
     return SlipKind::Meeting;
+}
+
+std::string FullPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
+    return error ? path : full.string();
 }
 
 // Whether item is root or lies below it.
@@ -192,16 +201,23 @@ void CVexdalDoc::ReopenLastFile()
     {
         m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 1);
         const std::string path = m_settings.Read(quorvane::Settings::LAST_FILE_TO_REOPEN);
-        // No view is attached yet, so the meeting can be read in place.
-        const quorvane::Result read = quorvane::CMeetingFile::Read(path, *m_meeting);
-        if (!read && read.GetFailure().kind != quorvane::FailureKind::CannotOpen)
+        const bool named = m_settings.Read(quorvane::Settings::LAST_FILE_IS_UNTITLED) != 1;
+        // Another copy of the program may have the last meeting open by now.
+        const std::optional<bool> readOnly = named ? AskIfOpenElsewhere(path) : std::optional(false);
+        if (readOnly)
         {
-            m_user.ShowFailure(read.GetFailure());
-            m_settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, quorvane::Settings::NO_LAST_FILE);
+            // No view is attached yet, so the meeting can be read in place.
+            std::optional<quorvane::FileStamp> stamp;
+            const quorvane::Result read = ReadFile(path, *m_meeting, &stamp);
+            if (!read && read.GetFailure().kind != quorvane::FailureKind::CannotOpen)
+            {
+                m_user.ShowFailure(read.GetFailure());
+                m_settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, quorvane::Settings::NO_LAST_FILE);
+            }
+            if (read && named)
+                TakeFile(path, *readOnly, stamp);
+            DiscussionsWaiting();
         }
-        if (read && m_settings.Read(quorvane::Settings::LAST_FILE_IS_UNTITLED) != 1)
-            SetPathName(path, true);
-        DiscussionsWaiting();
     }
     m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 0);
 }
@@ -238,7 +254,7 @@ void CVexdalDoc::NewMeeting(const quorvane::NewMeetingAnswers& answers)
 bool CVexdalDoc::ApplyTemplate(const std::string& path)
 {
     // Read in place: the views show the new meeting but none of its items, for it has none yet.
-    const quorvane::Result read = quorvane::CMeetingFile::Read(path, *m_meeting);
+    const quorvane::Result read = ReadFile(path, *m_meeting);
     if (!read)
     {
         m_user.ShowFailure(read.GetFailure());
@@ -258,7 +274,7 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
 void CVexdalDoc::RollOver(const std::string& path, bool overrideDetails)
 {
     CMeeting earlier;
-    const quorvane::Result read = quorvane::CMeetingFile::Read(path, earlier);
+    const quorvane::Result read = ReadFile(path, earlier);
     if (!read)
     {
         m_user.ShowFailure(read.GetFailure());
@@ -302,14 +318,20 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     const bool startUp = m_meeting == nullptr;
     if (startUp)
         m_meeting = std::make_unique<CMeeting>();
+    // Another copy of the program has it open: the user decides first.
+    const std::optional<bool> readOnly = AskIfOpenElsewhere(path);
+    if (!readOnly)
+        return quorvane::Result::Fail(quorvane::FailureKind::Refused, "Opening " + path + " was cancelled.",
+                                      quorvane::APP_TITLE);
 
     // Read into a meeting of its own: the views keep pointing into the old one, which must stay whole
     // while anything can still run (a message box runs the frame's timer and the views).
     auto read = std::make_unique<CMeeting>();
     quorvane::Result outcome;
+    std::optional<quorvane::FileStamp> stamp;
     {
         quorvane::CWaitCursor wait(m_user);
-        outcome = quorvane::CMeetingFile::Read(path, *read);
+        outcome = ReadFile(path, *read, &stamp);
     }
     const auto failedAs = [&outcome](quorvane::FailureKind kind)
     { return !outcome && outcome.GetFailure().kind == kind; };
@@ -323,9 +345,11 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     }
 
     if (outcome)
-        SetPathName(path, true);
+        TakeFile(path, *readOnly, stamp);
     else
+    {
         SetUntitled();
+    }
     SetModifiedFlag(false);
     // A foreign file leaves the meeting as it was; what was read replaces it (an empty meeting dated now
     // when the file is damaged).
@@ -341,6 +365,108 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     }
     DiscussionsWaiting();
     return outcome;
+}
+
+quorvane::Result CVexdalDoc::ReadFile(const std::string& path, CMeeting& meeting,
+                                      std::optional<quorvane::FileStamp>* stamp)
+{
+    const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
+    quorvane::FileStamp read;
+    quorvane::Result outcome =
+        quorvane::CMeetingFile::ReadPrivateCopy(path, meeting, folder ? folder.Value() : std::string(), read);
+    if (stamp != nullptr && outcome)
+        *stamp = read;
+    return outcome;
+}
+
+void CVexdalDoc::FollowFile(std::optional<quorvane::FileStamp> stamp)
+{
+    m_fileStamp = stamp;
+    m_toldChangedOnDisk = false;
+    if (m_fileWatch == nullptr)
+        return;
+    if (m_fileStamp && !m_pathName.empty())
+        m_fileWatch->Watch(m_pathName, [this] { return OnFileChangedOnDisk(); });
+    else
+        m_fileWatch->Stop();
+}
+
+bool CVexdalDoc::OnFileChangedOnDisk()
+{
+    if (m_frame != nullptr && m_frame->IsBusy())
+        return false;
+    if (m_toldChangedOnDisk || !m_fileStamp || m_pathName.empty() || m_meeting == nullptr)
+        return true;
+    const std::optional<quorvane::FileStamp> now = quorvane::FileStamp::Of(m_pathName);
+    // A file gone for now (moved away, or being written anew) is looked at again when it is back.
+    if (!now)
+        return true;
+    if (m_fileStamp->Matches(*now, m_pathName))
+    {
+        const std::optional<std::uint64_t> digest = m_fileStamp->digest;
+        m_fileStamp = now; // only its permissions or links changed: no need to read it again next time
+        m_fileStamp->digest = digest;
+        return true;
+    }
+    m_toldChangedOnDisk = true;
+    const std::string text = m_title + " was changed on the disk by another program.\n\n" +
+                             (m_modified ? "Reload it and lose the changes made here, or keep the version "
+                                           "open here?"
+                                         : "Reload it, or keep the version open here?");
+    if (m_user.Choose(text, quorvane::APP_TITLE, quorvane::MessageIcon::Question,
+                      {"&Reload", "&Keep This Version"}) == 0)
+    {
+        UpdateAllViews(HINT_COMMIT);
+        static_cast<void>(ReadMeetingFile(m_pathName)); // a failure has been shown
+    }
+    return true;
+}
+
+std::optional<bool> CVexdalDoc::AskIfOpenElsewhere(const std::string& path)
+{
+    const std::optional<quorvane::CMeetingLock::Holder> holder = quorvane::CMeetingLock::OtherHolder(path);
+    if (!holder)
+        return false;
+    const std::string name = std::filesystem::path(path).filename().string();
+    switch (m_user.Choose(name + " is already open in Quorvane: by " + holder->Describe() +
+                              ".\n\nOpen it read-only, open it anyway, or cancel? Opened twice, the last "
+                              "save replaces the other.",
+                          quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
+                          {"Open &Read-Only", "Open &Anyway", "Cancel"}))
+    {
+    case 0:
+        return true;
+    case 1:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+void CVexdalDoc::TakeFile(const std::string& path, bool readOnly, std::optional<quorvane::FileStamp> stamp)
+{
+    m_readOnly = readOnly;
+    SetPathName(path, true);
+    FollowFile(stamp);
+    // Read-only, it is not this window's to mark as open.
+    if (m_readOnly)
+        m_lock.Release();
+    else
+        static_cast<void>(m_lock.Take(m_pathName)); // without one (a folder not ours) it is open all the same
+}
+
+bool CVexdalDoc::ConfirmSaveOverChangedFile(const std::string& fullPath)
+{
+    if (!m_fileStamp)
+        return true;
+    const std::optional<quorvane::FileStamp> now = quorvane::FileStamp::Of(fullPath);
+    if (!now || m_fileStamp->Matches(*now, fullPath))
+        return true;
+    return m_user.ShowMessage(m_title + " was changed on the disk by another program since Quorvane read or "
+                                        "saved it.\n\nReplace it with the version open here?",
+                              quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
+                              quorvane::IUserInteraction::Buttons::YesNo) ==
+           quorvane::IUserInteraction::Answer::Yes;
 }
 
 void CVexdalDoc::ReplaceMeeting(std::unique_ptr<CMeeting> meeting)
@@ -378,7 +504,7 @@ bool CVexdalDoc::SaveModified()
 
 bool CVexdalDoc::OnFileSave()
 {
-    if (m_pathName.empty() || m_pathName == UNTITLED || m_title == UNTITLED)
+    if (m_readOnly || m_pathName.empty() || m_pathName == UNTITLED || m_title == UNTITLED)
         return OnFileSaveAs();
     return SaveMeetingFile(m_pathName);
 }
@@ -399,6 +525,31 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
     const std::string fixed = quorvane::CFileDialogs::FixSaveName(path);
+    const std::string full = FullPath(fixed);
+    if (m_readOnly && full == m_pathName)
+    {
+        m_user.ShowMessage(m_title + " is open read-only. Save it under another name.", quorvane::APP_TITLE,
+                           quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+        return false;
+    }
+    if (full != m_pathName)
+    {
+        // Another window has that file open: its next save would replace this one.
+        if (const std::optional<quorvane::CMeetingLock::Holder> holder =
+                quorvane::CMeetingLock::OtherHolder(full))
+        {
+            if (m_user.ShowMessage(
+                    std::filesystem::path(full).filename().string() + " is open in Quorvane: by " +
+                        holder->Describe() + ".\n\nReplace it all the same?",
+                    quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
+                    quorvane::IUserInteraction::Buttons::YesNo) != quorvane::IUserInteraction::Answer::Yes)
+                return false;
+        }
+    }
+    else if (!ConfirmSaveOverChangedFile(full))
+    {
+        return false;
+    }
     m_settings.Write(quorvane::Settings::LAST_FILE_NAME, fixed);
 
     quorvane::Result saved;
@@ -415,15 +566,18 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
         m_user.ShowFailure(saved.GetFailure());
         return false;
     }
-    SetPathName(fixed, true);
+    std::optional<quorvane::FileStamp> written = quorvane::FileStamp::Of(full);
+    if (written)
+        written->digest = quorvane::FileStamp::Digest(full);
+    TakeFile(fixed, false, written);
     SetModifiedFlag(false);
     return true;
 }
 
-void CVexdalDoc::AutoSave()
+bool CVexdalDoc::AutoSave()
 {
     if (m_meeting == nullptr)
-        return;
+        return false;
     quorvane::CWaitCursor wait(m_user);
     const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
     if (!folder)
@@ -432,13 +586,13 @@ void CVexdalDoc::AutoSave()
         if (!m_toldNoTempFolder)
             m_user.ShowFailure(folder.GetFailure());
         m_toldNoTempFolder = true;
-        return;
+        return false;
     }
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    static_cast<void>(quorvane::CMeetingFile::Write(folder.Value() + "/" + AUTO_SAVE_NAME, *m_meeting,
-                                                    quorvane::CAtomicFileWriter::Links::Refuse,
-                                                    m_streamWrapper));
+    return quorvane::CMeetingFile::Write(folder.Value() + "/" + m_autoSaveName, *m_meeting,
+                                         quorvane::CAtomicFileWriter::Links::Refuse, m_streamWrapper)
+        .Ok();
 }
 
 bool CVexdalDoc::CanClose()
@@ -727,27 +881,28 @@ void CVexdalDoc::SetModifiedFlag(bool modified)
         return;
     m_modified = modified;
     if (m_frame != nullptr)
-        m_frame->UpdateTitle(m_title, m_modified);
+        m_frame->UpdateTitle(Caption(), m_modified);
 }
 
 void CVexdalDoc::SetPathName(const std::string& path, bool addToRecent)
 {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
-    m_pathName = error ? path : full.string();
+    m_pathName = FullPath(path);
     m_title = std::filesystem::path(m_pathName).filename().string();
     if (addToRecent)
         m_recentFiles.Add(m_pathName);
     if (m_frame != nullptr)
-        m_frame->UpdateTitle(m_title, m_modified);
+        m_frame->UpdateTitle(Caption(), m_modified);
 }
 
 void CVexdalDoc::SetUntitled()
 {
     m_pathName.clear();
     m_title = UNTITLED;
+    m_readOnly = false;
+    m_lock.Release();
+    FollowFile(std::nullopt);
     if (m_frame != nullptr)
-        m_frame->UpdateTitle(m_title, m_modified);
+        m_frame->UpdateTitle(Caption(), m_modified);
 }
 
 void CVexdalDoc::ShowSlip(SlipKind kind, bool activate)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "document/CItemClipboard.h"
+#include "document/CMeetingLock.h"
 #include "document/CMinutesExport.h"
 #include "document/CRecentFileList.h"
 #include "document/CUserPreferences.h"
+#include "document/FileStamp.h"
 #include "document/ICommandTarget.h"
 #include "document/ItemEditCode.h"
 #include "document/NewMeetingAnswers.h"
@@ -13,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ class CMeeting;
 class CMinutesItem;
 namespace quorvane
 {
+class IFileWatch;
 class IMainFrame;
 class IMinutesView;
 class IOutlineBuilder;
@@ -52,6 +56,8 @@ public:
     void AddView(quorvane::IMinutesView* view);
     void RemoveView(quorvane::IMinutesView* view);
     void UpdateAllViews(int hint, CMinutesItem* item = nullptr);
+    // What tells the document that its file changed on the disk (none in the command-line tool).
+    void SetFileWatch(quorvane::IFileWatch* watch) { m_fileWatch = watch; }
 
     // ICommandTarget: the file, add, customize and export font commands and the recent files.
     std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
@@ -69,7 +75,11 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
     bool SaveMeetingFile(const std::string& path);
-    void AutoSave();
+    // Writes the meeting into the automatic save in the private folder; false when it could not.
+    bool AutoSave();
+    // The automatic save's file name in the private folder: one of its own for every running copy.
+    void SetAutoSaveName(std::string name) { m_autoSaveName = std::move(name); }
+    const std::string& GetAutoSaveName() const { return m_autoSaveName; }
     void OnExportRtf();
     // Export to PDF: the minutes as printing lays them out, written to a file the user names.
     void OnExportPdf();
@@ -97,6 +107,10 @@ public:
     // Reads about bytes more of the discussions that still wait in the meeting's file; false once none
     // wait. Tells the user once when the file was changed in place before all of them were read.
     bool ReadDiscussionsAhead(std::size_t bytes);
+    // The meeting's file may have changed on the disk: when another program changed it, the user is told
+    // once and chooses to reload it or to keep the version open here. False when the window is busy with a
+    // command or dialog, so it is asked again later.
+    bool OnFileChangedOnDisk();
 
     // State the views read.
     CMeeting* GetMeeting() const { return m_meeting.get(); }
@@ -108,6 +122,8 @@ public:
     const std::string& GetPathName() const { return m_pathName; }
     const std::string& GetTitle() const { return m_title; }
     bool IsModified() const { return m_modified; }
+    // Opened read-only, as another window had it open: Save asks for another name.
+    bool IsReadOnly() const { return m_readOnly; }
     void SetModifiedFlag(bool modified = true);
     const quorvane::CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
 
@@ -127,6 +143,24 @@ private:
     // Reads the file and, unless it could not be opened or is no meeting file, puts what was read in
     // place of the meeting. A failure is shown while the old meeting is still whole.
     quorvane::Result ReadMeetingFile(const std::string& path);
+    // Reads a meeting file through a private copy, so nothing left to read later can be changed by
+    // another program; stamp, when given, receives the file as it was read.
+    quorvane::Result ReadFile(const std::string& path, CMeeting& meeting,
+                              std::optional<quorvane::FileStamp>* stamp = nullptr);
+    // The document's file is now as stamp says (nothing: it has none): changes of it on the disk are
+    // watched from here on.
+    void FollowFile(std::optional<quorvane::FileStamp> stamp);
+    // Saving to the full path replaces the document's file: when another program changed it since it was
+    // read or saved here, the user says whether to replace it all the same.
+    bool ConfirmSaveOverChangedFile(const std::string& fullPath);
+    // When another copy of the program has the file open, the user says how to open it: read-only (true),
+    // anyway (false) or not at all (nothing). False when nobody else has it open.
+    std::optional<bool> AskIfOpenElsewhere(const std::string& path);
+    // The document is now the file at path, read or saved as stamp says: named after it, watched, and
+    // locked unless read-only.
+    void TakeFile(const std::string& path, bool readOnly, std::optional<quorvane::FileStamp> stamp);
+    // The title as the window shows it.
+    std::string Caption() const { return m_readOnly ? m_title + " (read-only)" : m_title; }
     void ReplaceMeeting(std::unique_ptr<CMeeting> meeting);
     bool ApplyTemplate(const std::string& path);
     void SetPathName(const std::string& path, bool addToRecent);
@@ -143,6 +177,7 @@ private:
     quorvane::IUserInteraction& m_user;
     quorvane::ITempFolder& m_tempFolder;
     quorvane::IMainFrame* m_frame = nullptr;
+    quorvane::IFileWatch* m_fileWatch = nullptr;
     std::vector<quorvane::IMinutesView*> m_views;
     quorvane::CAtomicFileWriter::StreamWrapper m_streamWrapper;
 
@@ -155,6 +190,11 @@ private:
     std::string m_pathName;
     std::string m_title = UNTITLED;
     bool m_modified = false;
+    bool m_readOnly = false;
+    quorvane::CMeetingLock m_lock; // beside the file, while it is open here and not read-only
+    std::optional<quorvane::FileStamp> m_fileStamp; // the file as it was last read or saved here
+    bool m_toldChangedOnDisk = false;               // since then
     bool m_toldNoTempFolder = false; // the automatic save has said once that it has nowhere to go
+    std::string m_autoSaveName = AUTO_SAVE_NAME;
     quorvane::CRecentFileList m_recentFiles;
 };

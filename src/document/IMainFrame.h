@@ -27,6 +27,8 @@ public:
     // Discussions of the meeting just read are still in its file: the window has them read ahead
     // (CVexdalDoc::ReadDiscussionsAhead) while it is idle. Without that they are read when first needed.
     virtual void DiscussionsWaiting() {}
+    // A command or a dialog is in progress: what does not have to happen now waits for it.
+    virtual bool IsBusy() const { return false; }
     // Asks the main window to close; closing asks the document whether it may (CVexdalDoc::CanClose).
     virtual void RequestClose() = 0;
 };

@@ -15,6 +15,7 @@ DiscussionFile::DiscussionFile(int fd) : m_fd(fd)
     {
         m_size = static_cast<std::int64_t>(info.st_size);
         m_modified = info.st_mtim;
+        m_statusChanged = info.st_ctim;
     }
 }
 
@@ -43,7 +44,11 @@ bool DiscussionFile::Unchanged()
         return false;
     struct stat info = {};
     m_changed = m_fd < 0 || fstat(m_fd, &info) != 0 || info.st_size != m_size ||
-                info.st_mtim.tv_sec != m_modified.tv_sec || info.st_mtim.tv_nsec != m_modified.tv_nsec;
+                info.st_mtim.tv_sec != m_modified.tv_sec || info.st_mtim.tv_nsec != m_modified.tv_nsec ||
+                // A file replaced under its name has its change time moved as its last name goes; no
+                // program can write it then.
+                (info.st_nlink > 0 && (info.st_ctim.tv_sec != m_statusChanged.tv_sec ||
+                                       info.st_ctim.tv_nsec != m_statusChanged.tv_nsec));
     return !m_changed;
 }
 

@@ -11,8 +11,9 @@ namespace quorvane
 // The discussions of a meeting file, left in the file while the rest of it was read, so that a large
 // meeting opens without first copying every discussion into memory. Each one is read when it is first
 // asked for, or ahead of that in pieces (ReadAhead); once every one is in memory the file is closed.
-// Should the file be changed in place meanwhile (its size or modification time differ from when it was
-// opened), what was not read yet reads as empty and Changed() says so.
+// Should the file be changed in place meanwhile (its size, modification time or change time differ from
+// when it was opened; a program can put the modification time back, not the change time, which only a
+// file that still has a name is asked for), what was not read yet reads as empty and Changed() says so.
 class DiscussionFile
 {
 public:
@@ -58,6 +59,7 @@ private:
     int m_fd;
     std::int64_t m_size = -1;
     timespec m_modified = {};
+    timespec m_statusChanged = {};
     bool m_changed = false;
     std::vector<Slot> m_slots;
     // The texts read ahead, by slot; made at the first read ahead.

@@ -101,29 +101,37 @@ TEST_F(DeferredDiscussions, AFileReplacedUnderItsNameStillGivesTheOpenedOnesDisc
     EXPECT_EQ(Agenda(*meeting, 0).GetActionItems()[0]->GetDiscussion(), LongText(3));
 }
 
-TEST_F(DeferredDiscussions, AFileChangedInPlaceIsNoticedAndNothingWrongIsRead)
+TEST_F(DeferredDiscussions, AFileChangedInPlaceWhileOpenTakesNoDiscussionAway)
 {
     Start();
     const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const std::string opened = FileBytes(path);
     user.fileNames.push_back(path);
     doc->OnFileOpen();
     EXPECT_NE(std::find(log.begin(), log.end(), "discussions waiting"), log.end());
     const CMeeting& meeting = *doc->GetMeeting();
+    ASSERT_NE(meeting.GetDiscussionFile(), nullptr);
     EXPECT_EQ(Agenda(meeting, 0).GetDiscussion(), LongText(0));
 
-    // Rewritten in place, shorter: what was not read yet is not trusted.
+    // Another program cuts it short in place, then fills it with other bytes.
     std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-    user.messages.clear();
+    EXPECT_EQ(Agenda(meeting, 0).GetActionItems()[0]->GetDiscussion(), LongText(3));
+    std::ofstream(path, std::ios::binary) << std::string(opened.size(), 'x');
     EXPECT_FALSE(doc->ReadDiscussionsAhead(1 << 20));
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, path +
-                                         " was changed by another program while it was open. The discussions "
-                                         "that had not been read before the change are empty.");
-    EXPECT_EQ(Agenda(meeting, 0).GetDiscussion(), LongText(0));
-    EXPECT_EQ(Agenda(meeting, 0).GetActionItems()[0]->GetDiscussion(), "");
-    EXPECT_EQ(meeting.GetDiscussionFile(), nullptr);
-    EXPECT_FALSE(doc->ReadDiscussionsAhead(1 << 20));
-    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(FileBytes(WriteMeeting("again.met", meeting)), opened);
+}
+
+TEST_F(DeferredDiscussions, AFileRewrittenInPlaceWithItsTimePutBackIsStillNoticed)
+{
+    // Read straight from the file, as the command-line tool does.
+    const std::string path = WriteMeeting("long.met", *MeetingWithDiscussions());
+    const std::unique_ptr<CMeeting> meeting = ReadMeeting(path);
+    std::string bytes = FileBytes(path);
+    std::replace(bytes.begin(), bytes.end(), 'a', 'z');
+    RewriteInPlaceKeepingTime(path, bytes);
+    EXPECT_EQ(Agenda(*meeting, 0).GetDiscussion(), ""); // never the other program's bytes
+    EXPECT_TRUE(meeting->GetDiscussionFile()->Changed());
 }
 
 TEST_F(DeferredDiscussions, SavingOverTheOpenFileRightAfterOpeningKeepsEveryDiscussion)

@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A document as the program creates it, with a scripted user, the window, settings in memory, a private
@@ -80,17 +82,32 @@ protected:
         return bytes.str();
     }
 
+    // Another program writes bytes into the file in place and puts its modification time back. The change
+    // time, which only moves in the file system's ticks of a few milliseconds, cannot be put back.
+    static void RewriteInPlaceKeepingTime(const std::string& path, const std::string& bytes)
+    {
+        const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+        std::filesystem::last_write_time(path, modified);
+    }
+
     void WriteBytes(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(PathOf(name), std::ios::binary) << bytes;
     }
 
-    // The names in the scratch folder, hidden ones included (a left-over temporary file would show).
+    // The names in the scratch folder, hidden ones included (a left-over temporary file would show), but
+    // for the lock files of open meetings.
     std::vector<std::string> FolderNames() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_scratch.Path()))
-            names.push_back(entry.path().filename().string());
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.front() != '.' || !name.ends_with(".lock"))
+                names.push_back(name);
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

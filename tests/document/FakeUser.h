@@ -42,6 +42,7 @@ public:
 
     // Scripted answers, used front first.
     std::deque<Answer> answers;
+    std::deque<std::size_t> choices; // the button chosen in a question with the program's own buttons
     std::deque<std::optional<std::string>> fileNames;
     std::deque<std::optional<quorvane::NewMeetingAnswers>> newMeetings;
     std::deque<std::optional<quorvane::PickLists>> lists;
@@ -70,6 +71,23 @@ public:
             return Answer::Cancel;
         }
         return Take(answers);
+    }
+
+    std::size_t Choose(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
+                       const std::vector<std::string>& buttons) override
+    {
+        messages.push_back({text, caption, icon});
+        m_log.push_back("question [" + caption + "] " + text);
+        if (duringMessage)
+            duringMessage();
+        if (choices.empty())
+        {
+            ADD_FAILURE() << "unexpected question: " << text;
+            return buttons.empty() ? 0 : buttons.size() - 1;
+        }
+        const std::size_t chosen = Take(choices);
+        EXPECT_LT(chosen, buttons.size()) << text;
+        return chosen;
     }
 
     std::optional<std::string> AskFileName(const quorvane::FileDialogRequest& request) override

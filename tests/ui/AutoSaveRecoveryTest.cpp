@@ -57,15 +57,34 @@ protected:
         std::ofstream(AutoSavePath() + ".source") << sourcePath;
     }
 
+    // Where a crashed copy left its automatic save (the name of an earlier version of the program).
     std::string AutoSavePath() const { return PrivateFolder() + "/" + CVexdalDoc::AUTO_SAVE_NAME; }
+    // This run's own automatic save.
+    std::string OwnAutoSave(const CVexdalApp& copy) const
+    {
+        return PrivateFolder() + "/" + copy.Document().GetAutoSaveName();
+    }
 
+    // The automatic saves and their records in the private folder (lock files left out).
     std::vector<std::string> PrivateNames() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(PrivateFolder()))
-            names.push_back(entry.path().filename().string());
+        {
+            if (entry.path().extension() != ".lock")
+                names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Lets the copy's automatic save run at once and waits for it.
+    void AutoSaveNow(const CVexdalApp& copy)
+    {
+        auto* timer = copy.MainFrame()->findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
+        timer->start(1);
+        QTRY_VERIFY(std::filesystem::exists(OwnAutoSave(copy) + ".source"));
+        timer->stop();
     }
 
     QString Title() const { return Find<QComboBox>("title")->currentText(); }
@@ -83,7 +102,83 @@ TEST_F(AutoSaveRecovery, RecoverBringsBackTheChangesMarkedUnsaved)
     EXPECT_EQ(Doc().GetPathName(), sourcePath);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(ReadMeeting(sourcePath)->GetTitle(), "Weekly"); // the file waits for the user's save
+}
+
+TEST_F(AutoSaveRecovery, RecoveredChangesSurviveASecondCrashUntilTheyAreSaved)
+{
+    Crash();
+    Answer(QStringLiteral("&Recover"));
+    StartProgram({QString::fromStdString(sourcePath)});
+    ASSERT_EQ(Title(), QStringLiteral("Unsaved changes"));
+
+    // Gone again before the first automatic save of this run: the changes are offered once more.
+    program.reset();
+    Answer(QStringLiteral("&Recover"));
+    StartProgram({QString::fromStdString(sourcePath)});
+    EXPECT_EQ(Title(), QStringLiteral("Unsaved changes"));
+    EXPECT_TRUE(user.answers.empty());
+
+    // This run's automatic save takes them over: one copy of the changes, not two.
+    AutoSaveNow(*program);
+    EXPECT_EQ(PrivateNames(),
+              (std::vector<std::string>{Doc().GetAutoSaveName(), Doc().GetAutoSaveName() + ".source"}));
+    EXPECT_EQ(ReadMeeting(OwnAutoSave(*program))->GetTitle(), "Unsaved changes");
+
+    // Saved to the file: nothing is kept any more.
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
     EXPECT_TRUE(PrivateNames().empty());
+    EXPECT_EQ(ReadMeeting(sourcePath)->GetTitle(), "Unsaved changes");
+}
+
+TEST_F(AutoSaveRecovery, RecoveredChangesGiveUpAtCloseGoWithTheirAutomaticSave)
+{
+    Crash();
+    Answer(QStringLiteral("&Recover"));
+    StartProgram({QString::fromStdString(sourcePath)});
+    EXPECT_EQ(PrivateNames().size(), 2u); // still kept
+    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    EXPECT_TRUE(frame->close());
+    program.reset();
+    EXPECT_TRUE(PrivateNames().empty());
+    ExpectNoQuestion();
+    StartProgram({QString::fromStdString(sourcePath)});
+    EXPECT_EQ(Title(), QStringLiteral("Weekly"));
+}
+
+TEST_F(AutoSaveRecovery, EveryRunningCopyKeepsItsOwnAndOnlyThoseOfEndedCopiesAreOffered)
+{
+    StartOnSample();
+    Find<QComboBox>("title")->setEditText(QStringLiteral("First copy's changes"));
+    AutoSaveNow(*program);
+
+    // A second copy starts while the first runs: nothing of the first is offered or touched.
+    ExpectNoQuestion();
+    auto second = std::make_unique<CVexdalApp>(settings, *this, runtimeFolder, user);
+    ASSERT_TRUE(second->InitInstance({QString::fromStdString(WriteMeeting("other.met", *SampleMeeting()))}));
+    QApplication::processEvents();
+    second->MainFrame()
+        ->findChild<QComboBox*>(QStringLiteral("title"))
+        ->setEditText(QStringLiteral("Second's"));
+    AutoSaveNow(*second);
+    EXPECT_NE(OwnAutoSave(*second), OwnAutoSave(*program));
+    EXPECT_EQ(ReadMeeting(OwnAutoSave(*program))->GetTitle(), "First copy's changes");
+    EXPECT_EQ(ReadMeeting(OwnAutoSave(*second))->GetTitle(), "Second's");
+
+    // The second closes normally, its changes given up: the first's automatic save stays.
+    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    EXPECT_TRUE(second->MainFrame()->close());
+    second.reset();
+    EXPECT_EQ(ReadMeeting(OwnAutoSave(*program))->GetTitle(), "First copy's changes");
+    EXPECT_EQ(PrivateNames().size(), 2u);
+
+    // The first crashes: the next start offers its changes; discarded, they never come back.
+    program.reset();
+    Answer(QStringLiteral("&Discard"));
+    StartProgram();
+    EXPECT_TRUE(PrivateNames().empty());
+    program.reset();
+    ExpectNoQuestion();
+    StartProgram();
 }
 
 TEST_F(AutoSaveRecovery, RecoverOpensTheFileTheChangesBelongTo)
@@ -113,13 +208,12 @@ TEST_F(AutoSaveRecovery, DiscardDeletesAndLaterKeepsForTheNextStart)
     StartProgram({QString::fromStdString(sourcePath)});
     EXPECT_EQ(Title(), QStringLiteral("Weekly"));
     EXPECT_FALSE(Doc().IsModified());
-    ASSERT_EQ(PrivateNames().size(), 2u); // moved aside with its record, out of this run's way
-    EXPECT_EQ(PrivateNames()[0].rfind("Unsaved-", 0), 0u);
+    EXPECT_EQ(PrivateNames(), (std::vector<std::string>{"VexdalAutoSave.met", "VexdalAutoSave.met.source"}));
 
     // This run saves automatically and closes normally; the kept changes are still offered.
-    frame->findChild<QTimer*>(QStringLiteral("autoSaveTimer"))->setInterval(1);
-    QTRY_VERIFY(std::filesystem::exists(AutoSavePath() + ".source"));
-    user.answers.clear();
+    Find<QComboBox>("title")->setEditText(QStringLiteral("Edited"));
+    AutoSaveNow(*program);
+    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
     EXPECT_TRUE(frame->close());
     program.reset();
     EXPECT_EQ(PrivateNames().size(), 2u);
@@ -155,11 +249,8 @@ TEST_F(AutoSaveRecovery, ASaveOrANormalCloseRemovesTheAutomaticSave)
 {
     StartOnSample();
     Find<QComboBox>("title")->setEditText(QStringLiteral("Edited"));
-    auto* timer = frame->findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
-    timer->setInterval(1);
-    QTRY_VERIFY(std::filesystem::exists(AutoSavePath()));
-    timer->stop();
-    std::ifstream record(AutoSavePath() + ".source");
+    AutoSaveNow(*program);
+    std::ifstream record(OwnAutoSave(*program) + ".source");
     std::string recorded;
     std::getline(record, recorded);
     EXPECT_EQ(recorded, PathOf("weekly.met"));
@@ -168,9 +259,7 @@ TEST_F(AutoSaveRecovery, ASaveOrANormalCloseRemovesTheAutomaticSave)
     EXPECT_TRUE(PrivateNames().empty());
 
     Find<QComboBox>("title")->setEditText(QStringLiteral("Edited again"));
-    timer->start();
-    QTRY_VERIFY(std::filesystem::exists(AutoSavePath()));
-    timer->stop();
+    AutoSaveNow(*program);
     user.answers.push_back(quorvane::IUserInteraction::Answer::No);
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(PrivateNames().empty());

@@ -343,7 +343,7 @@ TEST_F(Frame, AutoSaveRunsEveryFiveMinutes)
     EXPECT_TRUE(timer->isActive());
     Find<QComboBox>("title")->setEditText(QStringLiteral("Typed, not saved"));
     timer->setInterval(1);
-    const std::string autoSave = PrivateFolder() + "/" + CVexdalDoc::AUTO_SAVE_NAME;
+    const std::string autoSave = PrivateFolder() + "/" + Doc().GetAutoSaveName();
     QTRY_VERIFY(std::filesystem::exists(autoSave));
     EXPECT_EQ(ReadMeeting(autoSave)->GetTitle(), "Typed, not saved");
 }

@@ -40,7 +40,7 @@ protected:
     // Starts the program with the given arguments and waits for its window.
     void StartProgram(const QStringList& arguments = {})
     {
-        program = std::make_unique<CVexdalApp>(settings, *this, user);
+        program = std::make_unique<CVexdalApp>(settings, *this, runtimeFolder, user);
         ASSERT_TRUE(program->InitInstance(arguments));
         frame = program->MainFrame();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -135,6 +135,19 @@ protected:
         QTimer::singleShot(0, [action = std::move(action)] { action(QApplication::activeModalWidget()); });
     }
 
+    // Where the running program listens for a later start: a private folder of the scratch folder's.
+    struct RuntimeFolder : quorvane::ITempFolder
+    {
+        explicit RuntimeFolder(std::filesystem::path folder) : path(std::move(folder))
+        {
+            std::filesystem::create_directory(path);
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        }
+        quorvane::ResultOf<std::string> Path() override { return path.string(); }
+        std::filesystem::path path;
+    };
+
+    RuntimeFolder runtimeFolder{m_scratch / "runtime"};
     std::unique_ptr<CVexdalApp> program;
     CMainFrame* frame = nullptr;
 };

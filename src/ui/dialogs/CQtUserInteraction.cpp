@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -72,6 +75,27 @@ quorvane::IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::st
         // Closed without a button: a question without Cancel counts as No.
         return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
+}
+
+std::size_t CQtUserInteraction::Choose(const std::string& text, const std::string& caption,
+                                       quorvane::MessageIcon icon, const std::vector<std::string>& buttons)
+{
+    QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, Owner());
+    std::vector<QAbstractButton*> added;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+    {
+        const bool last = i + 1 == buttons.size();
+        added.push_back(box.addButton(QString::fromStdString(buttons[i]),
+                                      last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (added.empty())
+        return 0;
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? added.size() - 1 : static_cast<std::size_t>(chosen - added.begin());
 }
 
 std::optional<std::string> CQtUserInteraction::AskFileName(const quorvane::FileDialogRequest& request)

@@ -593,8 +593,10 @@ void CMainFrame::OnAutoSaveTimer()
         QTimer::singleShot(1000, this, &CMainFrame::OnAutoSaveTimer);
         return;
     }
-    m_doc.AutoSave();
-    m_autoSave.RecordSource(m_doc.GetPathName());
+    // This copy's own automatic save, with its lock taken at the first one.
+    m_doc.SetAutoSaveName(m_autoSave.OwnName());
+    if (m_doc.AutoSave())
+        m_autoSave.RecordSource(m_doc.GetPathName());
 }
 
 void CMainFrame::OnReadAheadTimer()

@@ -62,6 +62,7 @@ public:
     void ShowSlip(SlipKind kind, bool activate) override;
     void UpdateTitle(const std::string& title, bool modified) override;
     void RequestClose() override;
+    bool IsBusy() const override { return InCommandOrDialog(); }
     void DiscussionsWaiting() override;
     // Lays the exported minutes out on pages and prints them, or shows them in the print preview.
     void PrintMinutes(const std::string& rtf, bool preview) override;
