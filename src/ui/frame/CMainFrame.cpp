@@ -11,6 +11,7 @@
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CAutoSaveFiles.h"
+#include "ui/frame/CGreyedKeyFilter.h"
 #include "ui/frame/CLockKeyIndicators.h"
 #include "ui/frame/COverviewTree.h"
 #include "ui/frame/CSplitterKeyboardMove.h"
@@ -117,6 +118,8 @@ CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
     connect(m_readAheadTimer, &QTimer::timeout, this, &CMainFrame::OnReadAheadTimer);
 
     CreateActions();
+    new CGreyedKeyFilter(
+        *this, [this] { UpdateCommandStates(); }, this);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
