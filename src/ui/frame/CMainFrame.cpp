@@ -516,7 +516,7 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer.setDocName(windowTitle());
+    printer.setDocName(QString::fromStdString(m_doc.GetTitle()));
     // The layout measures the page it is given, so it is made for the printer as the user set it up. Qt's
     // preview shows no page before it has them all, so long minutes show their progress, which the user
     // may cancel: the preview then shows the pages made so far, and a print job is dropped.
