@@ -181,8 +181,9 @@ TEST_F(Frame, ToolbarButtonsInOrder)
 TEST_F(Frame, StatusBarPromptsAndLockIndicators)
 {
     StartOnSample();
+    // The offscreen screen cannot tell the lock states: rather than states that may be wrong, none.
     for (const char* pane : {"capPane", "numPane", "scrlPane"})
-        EXPECT_TRUE(Find<QLabel>(pane)->isVisible()) << pane;
+        EXPECT_FALSE(Find<QLabel>(pane)->isVisible()) << pane;
     EXPECT_EQ(Find<QLabel>("capPane")->text(), QStringLiteral("CAP"));
     frame->Action(quorvane::CommandId::FileSave)->showStatusText(frame);
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Save the active document"));
