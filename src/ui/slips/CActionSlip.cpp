@@ -8,6 +8,7 @@
 #include "model/CMeeting.h"
 #include "ui/controls/CMultiColumnComboBox.h"
 #include "ui/controls/CPickListComboBox.h"
+#include "ui/controls/CTextLimit.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/SlipControls.h"
 
@@ -44,6 +45,7 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     m_completed->setObjectName(QStringLiteral("completed"));
     m_assignTask->setObjectName(QStringLiteral("assignTask"));
     const COutlookAutomation* automation = GetOutlookAutomation();
+    CTextLimit::Apply(*m_assignee->GetEditCtrl());
     m_assignTask->setVisible(automation != nullptr && automation->IsAvailable());
     connect(m_assignTask, &QPushButton::clicked, this, &CActionSlip::AssignTask);
 
