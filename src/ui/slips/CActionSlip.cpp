@@ -57,10 +57,7 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(m_completed, &QCheckBox::clicked, this, &CActionSlip::CommitItem);
-    setTabOrder(&Title(), m_assignee);
-    setTabOrder(m_assignee, m_due);
-    setTabOrder(m_due, m_completed);
-    setTabOrder(m_completed, &Editor());
+    SetTabOrder({&Title(), m_assignee, m_due, m_assignTask, m_completed, &Editor()});
 }
 
 CMinutesItem* CActionSlip::CurrentItem() const
@@ -108,6 +105,8 @@ void CActionSlip::FillAssignees(const std::string& assignee)
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, attendees[i].IsNamedIn(assignee) ? Qt::Checked : Qt::Unchecked);
     }
+    // What the text says stays as it is until the user ticks or clears a row.
+    m_assignee->AcceptChecks();
 }
 
 void CActionSlip::WriteBack()
