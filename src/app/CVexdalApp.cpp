@@ -106,7 +106,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();
-    m_frame->AttachDocument();
+    m_frame->AttachDocument(m_settings);
     CAutoSaveRecovery(*m_doc, m_user, m_autoSaveFiles).Offer(m_frame.get());
     m_frame->activateWindow(); // back from the recovery question, if there was one
     m_frame->AcceptFileDrops();

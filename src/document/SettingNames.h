@@ -32,6 +32,8 @@ inline constexpr IntSetting RTF_FONT_SET{SECTION_SETTINGS, "RtfFontSet", 1};
 inline constexpr IntSetting NO_OUTLOOK{SECTION_SETTINGS, "NoOutlook", 0};
 // The print preview's page count; 0 lets the preview choose.
 inline constexpr IntSetting PREVIEW_PAGES{SECTION_SETTINGS, "PreviewPages", 0};
+// The outline's width as the user last set it; 0 until then.
+inline constexpr IntSetting OVERVIEW_PANE_WIDTH{SECTION_SETTINGS, "OverviewWidth", 0};
 
 inline constexpr TextSetting MEETING_TITLES{SECTION_USER_LISTS, "MeetingTitles",
                                             "Weekly Meeting;Project Status Meeting"};

@@ -27,6 +27,7 @@ struct PrintedPages
 
     std::vector<Word> words;
     int pageCount = 0;
+    QString title; // the document's title
 
     static PrintedPages Read(const QString& path)
     {
@@ -35,6 +36,8 @@ struct PrintedPages
         EXPECT_TRUE(pdftotext.waitForFinished(30000));
         const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
         PrintedPages pages;
+        static const QRegularExpression titleTag(QStringLiteral("<title>([^<]*)</title>"));
+        pages.title = titleTag.match(html).captured(1);
         static const QRegularExpression tag(QStringLiteral(
             R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
         for (auto it = tag.globalMatch(html); it.hasNext();)

@@ -98,6 +98,68 @@ TEST_F(ActionSlip, EnterInTheFormWritesTheTicksIntoTheText)
     EXPECT_TRUE(Doc().IsModified());
 }
 
+TEST_F(ActionSlip, EnterKeepsTypedNamesAndChangesOnlyWhatWasTickedOrCleared)
+{
+    struct Case
+    {
+        std::vector<std::string> attendees;
+        std::string assignee;
+        const char* typed;   // typed at the end of the field after loading
+        const char* toggled; // the row the user ticks or clears; none when empty
+        QString text;        // after Enter
+    };
+    const std::vector<Case> cases = {
+        // Bob is ticked with Jo Bob when loading, but the user did not tick him.
+        {{"Jo Bob", "Bob"}, "Jo Bob; ", "", "", QStringLiteral("Jo Bob; ")},
+        {{"Ann"}, "Zed Nobody; ", "", "", QStringLiteral("Zed Nobody; ")},
+        {{"Ann"}, "Ann; ", "Zed", "", QStringLiteral("Ann; Zed")},
+        {{"Ann", "Bob"}, "Zed Nobody; ", "", "Bob", QStringLiteral("Zed Nobody; Bob; ")},
+        {{"Ann", "Bob"}, "Zed", "", "Ann", QStringLiteral("Zed; Ann; ")},
+        {{"Jo Bob", "Bob"}, "Jo Bob; Zed Nobody; ", "", "Jo Bob", QStringLiteral("Zed Nobody; ")},
+        {{"Ann", "Bob"}, "Ann; Zed; Bob; ", "", "Zed", QStringLiteral("Ann; Zed; Bob; ")},
+        {{"Ann", "Bob"}, "Ann; Zed; Bob; ", "", "Bob", QStringLiteral("Ann; Zed; ")},
+    };
+    for (const Case& c : cases)
+    {
+        ShowAction(c.attendees, c.assignee);
+        QLineEdit* edit = Assignee()->GetEditCtrl();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTreeWidget* list = Assignee()->GetListCtrl();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+        {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            if (row->text(0) == QString::fromLatin1(c.toggled))
+                row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), c.text) << c.assignee << " + " << c.typed << ", toggled " << c.toggled;
+        Doc().UpdateAllViews(HINT_COMMIT);
+        EXPECT_EQ(QString::fromStdString(Action().GetAssignee()), c.text);
+    }
+}
+
+TEST_F(ActionSlip, TabReachesEveryFieldAndButtonInOrder)
+{
+    ClickNode(QStringLiteral("a1"));
+    ASSERT_TRUE(Find<QPushButton>("assignTask")->isVisible());
+    QStringList order;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != Find<QWidget>("discussion"); ++i)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        // A field inside a control stands for the control.
+        while (focus->objectName().isEmpty() || focus->objectName() == QStringLiteral("edit") ||
+               focus->objectName() == QStringLiteral("qt_spinbox_lineedit"))
+            focus = focus->parentWidget();
+        // The date picker's Tab goes from day to month to year first.
+        if (order.isEmpty() || order.back() != focus->objectName())
+            order.append(focus->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"title", "assignee", "due", "assignTask", "completed"}));
+}
+
 TEST_F(ActionSlip, TickingARowInTheOpenListChangesTheTextAtOnce)
 {
     ShowAction({"Ann", "Bob"}, "Ann; ");

@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -398,6 +400,59 @@ TEST_F(AgendaSlip, SavingKeepsTheEditorsUndoHistoryAndSelection)
     ClickNode(QStringLiteral("B"));
     EXPECT_EQ(Item("A").GetDiscussion(), "");
     EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(AgendaSlip, FieldsTakeNoMoreThanTheFileHoldsAndSaySoWhenAPasteIsCut)
+{
+    constexpr qsizetype LIMIT = 65534;
+    const std::string path = Doc().GetPathName();
+    ClickNode(QStringLiteral("A"));
+    const auto paste = [](QWidget* field, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // A title longer than a text field usually takes goes in whole, and one longer than the file holds
+    // is cut where it comes in.
+    QLineEdit* title = UiFixture::Find<QComboBox>("title")->lineEdit();
+    title->selectAll();
+    paste(title, QString(40000, QLatin1Char('t')));
+    EXPECT_EQ(title->text().size(), 40000);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    title->selectAll();
+    paste(title, QString(70000, QLatin1Char('T')));
+    EXPECT_EQ(title->text(), QString(LIMIT, QLatin1Char('T')));
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QStringLiteral("The text was cut: a field holds at most 65,534 characters."));
+    frame->statusBar()->clearMessage();
+
+    // A pasted megabyte: each line break is stored as two characters.
+    QString megabyte;
+    for (int line = 0; megabyte.size() < 1024 * 1024; ++line)
+        megabyte +=
+            QStringLiteral("Line %1 of the pasted minutes, long enough to wrap a little.\n").arg(line);
+    auto* description = UiFixture::Find<QPlainTextEdit>("description");
+    description->selectAll();
+    paste(description, megabyte);
+    const QString shown = description->toPlainText();
+    EXPECT_EQ(shown.size() + shown.count(QLatin1Char('\n')), LIMIT);
+    EXPECT_TRUE(megabyte.startsWith(shown));
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QStringLiteral("The text was cut: a field holds at most 65,534 characters."));
+    // At the limit typing does nothing.
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description, QStringLiteral("xyz"));
+    EXPECT_EQ(description->toPlainText(), shown);
+
+    // What the fields show is what is saved.
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    const auto saved = ReadMeeting(path);
+    const CAgendaItem& item = *saved->GetAgendaItems()[0];
+    EXPECT_EQ(item.GetTitle(), std::string(LIMIT, 'T'));
+    EXPECT_EQ(QString::fromStdString(item.GetDescription()),
+              QString(shown).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
 TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)

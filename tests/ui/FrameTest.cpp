@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
@@ -179,8 +181,9 @@ TEST_F(Frame, ToolbarButtonsInOrder)
 TEST_F(Frame, StatusBarPromptsAndLockIndicators)
 {
     StartOnSample();
+    // The offscreen screen cannot tell the lock states: rather than states that may be wrong, none.
     for (const char* pane : {"capPane", "numPane", "scrlPane"})
-        EXPECT_TRUE(Find<QLabel>(pane)->isVisible()) << pane;
+        EXPECT_FALSE(Find<QLabel>(pane)->isVisible()) << pane;
     EXPECT_EQ(Find<QLabel>("capPane")->text(), QStringLiteral("CAP"));
     frame->Action(quorvane::CommandId::FileSave)->showStatusText(frame);
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Save the active document"));
@@ -405,3 +408,89 @@ TEST_F(Frame, HelpOpensTheProgramsOwnPage)
 }
 
 #include "FrameTest.moc"
+
+namespace
+{
+// The text of a text field or editor; empty for other widgets.
+QString TextOf(QWidget* widget)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return line->text();
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+        return box->currentText();
+    if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        return rich->toPlainText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return plain->toPlainText();
+    return {};
+}
+} // namespace
+
+TEST_F(Frame, KeysOfGreyedCommandsNeverReachTheText)
+{
+    StartOnSample();
+    // Where the focus can be while commands are greyed: a slip's fields and the discussion editor.
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> places = {
+        {"meeting title", [this] { return static_cast<QWidget*>(Find<QComboBox>("title")); }},
+        {"agenda description",
+         [this]
+         {
+             ClickNode(QStringLiteral("A"));
+             return static_cast<QWidget*>(Find<QPlainTextEdit>("description"));
+         }},
+        {"action discussion",
+         [this]
+         {
+             ClickNode(QStringLiteral("a1"));
+             return static_cast<QWidget*>(Find<QTextEdit>("discussion"));
+         }},
+    };
+    int tried = 0;
+    for (const auto& [place, focus] : places)
+    {
+        QWidget* field = focus();
+        field->setFocus();
+        QApplication::processEvents();
+        frame->UpdateCommandStates();
+        ASSERT_EQ(QApplication::focusWidget(), field) << place;
+        const QString text = TextOf(field);
+        const bool modified = Doc().IsModified();
+        for (const quorvane::CommandInfo& command : quorvane::Commands())
+        {
+            const std::optional<quorvane::CommandState> state = frame->QueryRoute(command.id);
+            if (state && state->enabled)
+                continue;
+            for (const QKeySequence& key : frame->Action(command.id)->shortcuts())
+            {
+                QTest::keyClick(field, key[0].key(), key[0].keyboardModifiers());
+                QApplication::processEvents();
+                ++tried;
+                EXPECT_EQ(TextOf(field), text) << place << ": " << key.toString().toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), field)
+                    << place << ": " << key.toString().toStdString();
+                EXPECT_EQ(Doc().IsModified(), modified) << place << ": " << key.toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(tried, 10);
+}
+
+TEST_F(Frame, AKeyRightAfterItsCommandMovedTheFocusDoesNotType)
+{
+    StartOnSample();
+    ClickNode(QStringLiteral("A"));
+    Tree()->setFocus();
+    QApplication::processEvents();
+    // Demote moves A below B and the focus into A's title, where Promote and Demote are greyed.
+    QTest::keyClick(Tree(), Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(Outline().value(1), QStringLiteral("  B"));
+    ASSERT_TRUE(FocusInSlip());
+    QWidget* field = QApplication::focusWidget();
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_P})
+    {
+        QTest::keyClick(field, key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(TextOf(field), QStringLiteral("A")) << QKeySequence(key).toString().toStdString();
+    }
+}

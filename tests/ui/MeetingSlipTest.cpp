@@ -301,3 +301,17 @@ TEST_F(ChooseContacts, CancelLeavesTheListsAlone)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Zoe", "", "Adam"}));
     EXPECT_EQ(Marks(), (std::vector<std::int32_t>{0, 1, 1}));
 }
+
+TEST_F(MeetingSlip, TheNameColumnWidensToTheLongestNameAndNeverNarrowsBelowItsWidth)
+{
+    auto* list = Find<QTreeWidget>("attendees");
+    EXPECT_EQ(list->columnWidth(0), 100); // short names
+    ClickNode(QStringLiteral("A"));
+    Doc().GetMeeting()->SetAttendees(
+        {{"Ren\u00e9e Dupont-Lef\u00e8vre de Montmorency", "", 1}, {"Al", "", 0}});
+    ClickNode(QStringLiteral("Weekly"));
+    QApplication::processEvents();
+    list = Find<QTreeWidget>("attendees");
+    EXPECT_GT(list->columnWidth(0), 100);
+    EXPECT_GE(list->columnWidth(0), static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(0));
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -160,6 +161,41 @@ TEST_F(MultiColumnComboBox, EnterAtTheOwnerCommitsAndEscapeIsLeftAlone)
     Edit()->setText(QStringLiteral("typed"));
     QTest::keyClick(&owner, Qt::Key_Escape);
     EXPECT_EQ(Edit()->text(), QStringLiteral("typed"));
+}
+
+TEST_F(MultiColumnComboBox, OpeningShowsTheCurrentRowWhereverTheListWasScrolled)
+{
+    for (int i = 0; i < 30; ++i)
+        new QTreeWidgetItem(List(), {QStringLiteral("Zed %1").arg(i, 2, 10, QLatin1Char('0'))});
+    combo->SetCurSel(1);
+    Edit()->setFocus();
+    combo->ShowDropDown(true);
+    ASSERT_TRUE(combo->GetDroppedState());
+    List()->scrollToBottom();
+    PassGuard();
+    combo->ShowDropDown(false);
+    PassGuard();
+    combo->ShowDropDown(true);
+    const QRect row = List()->visualItemRect(List()->topLevelItem(1));
+    EXPECT_TRUE(row.top() >= 0 && row.bottom() < List()->viewport()->height()) << row.y();
+}
+
+TEST_F(MultiColumnComboBox, CommittingChangesOnlyTheNamesOfRowsTickedOrClearedSince)
+{
+    Edit()->setText(QStringLiteral("Zed; ann; "));
+    combo->SyncChecksFromText();
+    EXPECT_EQ(List()->topLevelItem(0)->checkState(0), Qt::Checked);
+    List()->topLevelItem(2)->setCheckState(0, Qt::Checked); // Cleo
+    combo->CommitSelection();
+    EXPECT_EQ(Edit()->text(), QStringLiteral("Zed; ann; Cleo; "));
+    List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked); // Ann, written "ann"
+    combo->CommitSelection();
+    EXPECT_EQ(Edit()->text(), QStringLiteral("Zed; Cleo; "));
+    // Ticks the text does not know of, set by the owner and accepted, change nothing.
+    List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    combo->AcceptChecks();
+    combo->CommitSelection();
+    EXPECT_EQ(Edit()->text(), QStringLiteral("Zed; Cleo; "));
 }
 
 TEST_F(MultiColumnComboBox, SelectStringFindsTheFirstRowThatBeginsWithTheText)

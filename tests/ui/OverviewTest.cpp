@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolTip>
 
 class Overview : public UiFixture
 {
@@ -281,6 +283,56 @@ TEST_F(Overview, TheWidthTheUserGaveTheOutlineOutlivesSlipChanges)
     ClickNode(QStringLiteral("A"));
     ClickNode(QStringLiteral("Weekly"));
     EXPECT_EQ(frame->Splitter()->sizes().value(0), 220);
+}
+
+TEST_F(Overview, TheFirstStartFitsTheLabelsAndLaterStartsKeepTheUsersWidth)
+{
+    auto meeting = SampleMeeting();
+    meeting->GetAgendaItems()[0]->SetTitle("Quarterly review of the budget");
+    meeting->GetAgendaItems()[1]->SetTitle(std::string(200, 'W'));
+    const std::string path = WriteMeeting("long.met", *meeting);
+    program.reset();
+    StartProgram({QString::fromStdString(path)});
+    QSplitter& panes = *frame->Splitter();
+    const int third = (panes.width() - panes.handleWidth()) / 3;
+    // The longest label would need more than a third of the window.
+    EXPECT_GT(frame->Overview()->LabelsWidth(), third);
+    EXPECT_EQ(panes.sizes().value(0), third);
+
+    // A label cut off by the pane's edge shows whole as its tool tip; one shown whole has none.
+    const auto tipAt = [this](const QString& label)
+    {
+        const QRect rect = Tree()->visualRect(Node(label));
+        const QPoint point(std::min(rect.center().x(), Tree()->viewport()->width() - 5), rect.center().y());
+        QHelpEvent help(QEvent::ToolTip, point, Tree()->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(Tree()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(QStringLiteral("A1")), QString());
+    EXPECT_EQ(tipAt(QString(200, QLatin1Char('W'))), QString(200, QLatin1Char('W')));
+
+    // The user's width is the next start's.
+    frame->RunCommand(quorvane::CommandId::WindowSplit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const int chosen = panes.sizes().value(0);
+    EXPECT_LT(chosen, third);
+    program.reset();
+    StartProgram({QString::fromStdString(path)});
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), chosen);
+}
+
+TEST_F(Overview, AFirstStartShowsLabelsThatFitInAThirdWhole)
+{
+    auto meeting = SampleMeeting();
+    meeting->GetAgendaItems()[0]->SetTitle("Review of the budget");
+    program.reset();
+    StartProgram({QString::fromStdString(WriteMeeting("medium.met", *meeting))});
+    const int wanted = frame->Overview()->LabelsWidth();
+    ASSERT_GT(wanted, CMainFrame::OVERVIEW_WIDTH);
+    ASSERT_LT(wanted, frame->Splitter()->width() / 3);
+    EXPECT_EQ(frame->Splitter()->sizes().value(0), wanted);
+    EXPECT_EQ(Tree()->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)

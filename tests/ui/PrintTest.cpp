@@ -102,6 +102,26 @@ TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
     EXPECT_EQ(user.messages[0].text, "The minutes could not be printed.");
 }
 
+TEST_F(Printing, PrintJobIsNamedAfterTheDocument)
+{
+    StartProgram({QString::fromStdString(WriteMinutes({false}))});
+    Doc().SetModifiedFlag(); // the caption now carries the mark of changes
+    QString jobName;
+    OnNextModal(
+        [this, &jobName](QWidget* widget)
+        {
+            auto* dialog = qobject_cast<QPrintDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            jobName = dialog->printer()->docName();
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(m_pdf);
+            dialog->done(QDialog::Accepted);
+        });
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
+    EXPECT_EQ(jobName, QStringLiteral("weekly.met"));
+    EXPECT_EQ(PrintedPages::Read(m_pdf).title, QStringLiteral("weekly.met"));
+}
+
 TEST_F(Printing, ExportToPdfWritesThePrintedPages)
 {
     StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});

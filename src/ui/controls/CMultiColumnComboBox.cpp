@@ -12,7 +12,9 @@
 #include <QTreeWidget>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QPointer<CMultiColumnComboBox> CMultiColumnComboBox::s_active;
 int CMultiColumnComboBox::s_keyDowns = 0;
@@ -23,6 +25,62 @@ namespace
 bool IsEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// One piece of the text between ";": where it is and the name it stands for. The first piece that is not
+// empty is a name as it stands; a later one loses its first character, the blank after the separator.
+struct Piece
+{
+    qsizetype token; // its place among the text's parts between ";", empty ones included
+    QString name;
+};
+
+std::vector<Piece> Pieces(const QStringList& tokens)
+{
+    std::vector<Piece> pieces;
+    for (qsizetype i = 0; i < tokens.size(); ++i)
+    {
+        if (tokens[i].isEmpty())
+            continue;
+        QString name = pieces.empty() ? tokens[i] : tokens[i].mid(1);
+        // An empty name names nobody, not a row without a name.
+        if (!name.isEmpty())
+            pieces.push_back({i, std::move(name)});
+    }
+    return pieces;
+}
+
+// The text without the dropped parts; a part that comes to the front loses the blank that separated it
+// from the one before.
+QString KeptText(const QStringList& tokens, const std::vector<bool>& dropped)
+{
+    const auto firstToken =
+        std::find_if(tokens.begin(), tokens.end(), [](const QString& token) { return !token.isEmpty(); });
+    const qsizetype first = firstToken - tokens.begin();
+    QStringList kept;
+    bool front = true;
+    for (qsizetype i = 0; i < tokens.size(); ++i)
+    {
+        if (dropped[static_cast<std::size_t>(i)])
+            continue;
+        QString token = tokens[i];
+        if (front && !token.isEmpty())
+        {
+            if (i != first && token.startsWith(u' '))
+                token.remove(0, 1);
+            front = false;
+        }
+        kept.append(token);
+    }
+    QString text = kept.join(u';');
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
+bool Names(const std::vector<Piece>& pieces, const QString& row)
+{
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&row](const Piece& piece)
+                       { return piece.name.compare(row, Qt::CaseInsensitive) == 0; });
 }
 } // namespace
 
@@ -116,6 +174,11 @@ void CMultiColumnComboBox::ShowDropDown(bool show)
         SyncChecksFromText();
         s_active = this;
         m_dropDown->show();
+        // The list opens where the current row shows, wherever it was scrolled to before.
+        if (QTreeWidgetItem* current = m_list->currentItem())
+            m_list->scrollToItem(current, QAbstractItemView::EnsureVisible);
+        else
+            m_list->scrollToTop();
         m_list->setFocus(Qt::PopupFocusReason);
     }
     else
@@ -129,36 +192,86 @@ void CMultiColumnComboBox::SyncChecksFromText()
 {
     for (int row = 0; row < m_list->topLevelItemCount(); ++row)
         m_list->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
-    const QStringList pieces = m_edit->text().left(MAX_SYNC_CHARACTERS).split(u';', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < pieces.size(); ++i)
+    const std::vector<Piece> pieces = Pieces(m_edit->text().left(MAX_SYNC_CHARACTERS).split(u';'));
+    for (const Piece& piece : pieces)
     {
-        const QString name = i == 0 ? pieces[i] : pieces[i].mid(1);
-        // An empty name names nobody, not a row without a name.
-        if (name.isEmpty())
-            continue;
         for (int row = 0; row < m_list->topLevelItemCount(); ++row)
         {
             QTreeWidgetItem* item = m_list->topLevelItem(row);
-            if (item->text(0).compare(name, Qt::CaseInsensitive) == 0)
+            if (item->text(0).compare(piece.name, Qt::CaseInsensitive) == 0)
             {
                 item->setCheckState(0, Qt::Checked);
                 break;
             }
         }
     }
+    AcceptChecks();
+}
+
+void CMultiColumnComboBox::AcceptChecks()
+{
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
+    {
+        QTreeWidgetItem* item = m_list->topLevelItem(row);
+        item->setData(0, AGREED_ROLE, item->checkState(0) == Qt::Checked);
+    }
 }
 
 void CMultiColumnComboBox::CommitSelection()
 {
     const int current = GetCurSel();
-    QString text;
+    const QStringList tokens = m_edit->text().split(u';');
+    const std::vector<Piece> pieces = Pieces(tokens);
+    std::vector<bool> dropped(static_cast<std::size_t>(tokens.size()), false);
+    QStringList added;
+    std::vector<bool> included; // the rows the text is to name
     for (int row = 0; row < m_list->topLevelItemCount(); ++row)
     {
         const QTreeWidgetItem* item = m_list->topLevelItem(row);
-        if (item->checkState(0) == Qt::Checked)
-            text += item->text(0) + QStringLiteral("; ");
+        const QString name = item->text(0);
+        const bool named = Names(pieces, name);
+        const QVariant agreed = item->data(0, AGREED_ROLE);
+        const bool wasTicked = agreed.isValid() ? agreed.toBool() : named;
+        const bool ticked = item->checkState(0) == Qt::Checked;
+        included.push_back(ticked == wasTicked ? named : ticked);
+        if (ticked == wasTicked)
+            continue;
+        if (ticked && !named)
+            added.append(name);
+        for (const Piece& piece : pieces)
+        {
+            if (!ticked && piece.name.compare(name, Qt::CaseInsensitive) == 0)
+                dropped[static_cast<std::size_t>(piece.token)] = true;
+        }
     }
-    m_edit->setText(text);
+    AcceptChecks();
+
+    // A text that names only rows is written afresh from them, in row order; one that says more keeps
+    // what it says, with the changed rows' names taken out or added at its end.
+    const bool onlyRows = std::all_of(pieces.begin(), pieces.end(),
+                                      [this](const Piece& piece)
+                                      {
+                                          const QList<QTreeWidgetItem*> found =
+                                              m_list->findItems(piece.name, Qt::MatchFixedString, 0);
+                                          return !found.isEmpty();
+                                      });
+    QString text = onlyRows ? QString() : KeptText(tokens, dropped);
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
+    {
+        const QTreeWidgetItem* item = m_list->topLevelItem(row);
+        const bool include =
+            onlyRows ? included[static_cast<std::size_t>(row)] : added.contains(item->text(0));
+        if (!include)
+            continue;
+        if (text.endsWith(u';'))
+            text += u' ';
+        else if (!text.isEmpty() && !text.endsWith(QStringLiteral("; ")))
+            text += QStringLiteral("; ");
+        text += item->text(0) + QStringLiteral("; ");
+    }
+    // Unchanged, the field keeps its cursor and its undo steps.
+    if (text != m_edit->text())
+        m_edit->setText(text);
     if (current >= 0)
         emit selChange();
 }

@@ -10,13 +10,14 @@ class QLineEdit;
 class QTreeWidget;
 
 // A drop-down field whose list has check boxes (and may have several columns): an editable text with a
-// drop button, and a pop-up list below it. Its text is the list of ticked rows, each followed by "; ".
-// Opening the list ticks the rows the text names; ticking a row, clicking in the list or pressing Space
-// there writes the text anew and tells the owner (selChange). Down opens the list, Up closes it and F4
-// toggles it; in the list Enter and Escape close it; it also closes when it loses the focus. Opening and
-// closing requests within 200 ms of the last accepted one are ignored, so the click that closes the list
-// by taking its focus does not open it again on the drop button. Enter in the owner form rebuilds the text
-// from the check boxes.
+// drop button, and a pop-up list below it. Its text names the ticked rows, each followed by "; ", and may
+// name others the user typed. Opening the list ticks the rows the text names and shows the current row;
+// ticking a row, clicking in the list or pressing Space there adds the names of newly ticked rows to the
+// text, takes out those of rows the user cleared, and tells the owner (selChange). Down opens the list, Up
+// closes it and F4 toggles it; in the list Enter and Escape close it; it also closes when it loses the focus.
+// Opening and closing requests within 200 ms of the last accepted one are ignored, so the click that closes
+// the list by taking its focus does not open it again on the drop button. Enter in the owner form rebuilds
+// the text from the check boxes.
 class CMultiColumnComboBox : public QWidget
 {
     Q_OBJECT
@@ -47,8 +48,12 @@ public:
     // Ticks the rows the text names: the pieces between ";", each after the first without its first
     // character (the blank CommitSelection writes), compared without regard to case.
     void SyncChecksFromText();
-    // The text from the ticked rows, in row order, each followed by "; "; then selChange when a row is
-    // current.
+    // The ticks as they stand agree with the text: only changes made after this one reach the text.
+    // Without it, a row's tick is compared with whether the text names the row.
+    void AcceptChecks();
+    // Brings the text in line with the ticks changed since the text and the ticks last agreed: a newly
+    // ticked row's name is added (in row order, each followed by "; "), the pieces naming a cleared row
+    // are taken out, and whatever else the text says is kept. Then selChange when a row is current.
     void CommitSelection();
     // Makes the first row that begins with the text (without regard to case) current and shows it.
     void SelectString(const QString& text);
@@ -75,6 +80,9 @@ private:
     bool FilterList(QObject* watched, QEvent* event);
     bool FilterOwner(QEvent* event);
     void MakeRowUnderPointerCurrent(const QPoint& viewportPos);
+
+    // The tick each row had when the text and the ticks last agreed, kept in the row.
+    static constexpr int AGREED_ROLE = Qt::UserRole + 0x100;
 
     QLineEdit* m_edit;
     QWidget* m_dropDown;

@@ -1,10 +1,13 @@
 #include "ui/controls/CPickListComboBox.h"
 
+#include "ui/controls/CTextLimit.h"
+
 CPickListComboBox::CPickListComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CTextLimit::Apply(*this);
 }
 
 void CPickListComboBox::showPopup()

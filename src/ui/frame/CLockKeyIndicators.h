@@ -8,8 +8,8 @@ class QLabel;
 class QStatusBar;
 
 // The CAP, NUM and SCRL panes at the right of the status bar: dark while the lock is on, grey while off.
-// The states come from the keyboard LEDs the kernel shows under /sys/class/leds; without them (a remote
-// or virtual screen) the panes stay grey.
+// The states come from the window system (LockKeyLights); where it cannot tell them, the panes are hidden
+// rather than showing states that may be wrong.
 class CLockKeyIndicators : public QObject
 {
     Q_OBJECT

@@ -4,13 +4,16 @@
 #include "document/CVexdalDoc.h"
 #include "document/CWaitCursor.h"
 #include "document/IMinutesView.h"
+#include "document/ISettingsStore.h"
 #include "document/IUserInteraction.h"
+#include "document/SettingNames.h"
 #include "richtext/CPrintLayout.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/MinutesPdf.h"
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CAutoSaveFiles.h"
+#include "ui/frame/CGreyedKeyFilter.h"
 #include "ui/frame/CLockKeyIndicators.h"
 #include "ui/frame/COverviewTree.h"
 #include "ui/frame/CSplitterKeyboardMove.h"
@@ -42,6 +45,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -117,6 +121,8 @@ CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
     connect(m_readAheadTimer, &QTimer::timeout, this, &CMainFrame::OnReadAheadTimer);
 
     CreateActions();
+    new CGreyedKeyFilter(
+        *this, [this] { UpdateCommandStates(); }, this);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -441,12 +447,21 @@ CPaneView* CMainFrame::CreateSlip(SlipKind kind)
     return slip;
 }
 
-void CMainFrame::AttachDocument()
+void CMainFrame::AttachDocument(quorvane::ISettingsStore& settings)
 {
-    const int total = m_splitter->width() - m_splitter->handleWidth();
-    m_splitter->setSizes({OVERVIEW_WIDTH, std::max(2, total - OVERVIEW_WIDTH)});
     m_attached = true;
     m_doc.UpdateAllViews(HINT_RELOAD);
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    int width = settings.Read(quorvane::Settings::OVERVIEW_PANE_WIDTH);
+    if (width <= 0)
+        width = std::clamp(m_overview->LabelsWidth(), OVERVIEW_WIDTH, std::max(OVERVIEW_WIDTH, total / 3));
+    width = std::clamp(width, 2, std::max(2, total - 2));
+    m_splitter->setSizes({width, std::max(2, total - width)});
+    // The width the user gives the outline is the one it starts with next time.
+    const auto remember = [this, &settings]
+    { settings.Write(quorvane::Settings::OVERVIEW_PANE_WIDTH, m_splitter->sizes().value(0)); };
+    connect(m_splitter, &QSplitter::splitterMoved, this, remember);
+    connect(m_splitMove, &CSplitterKeyboardMove::moved, this, remember);
     ScheduleCommandStates();
 }
 
@@ -513,7 +528,7 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer.setDocName(windowTitle());
+    printer.setDocName(QString::fromStdString(m_doc.GetTitle()));
     // The layout measures the page it is given, so it is made for the printer as the user set it up. Qt's
     // preview shows no page before it has them all, so long minutes show their progress, which the user
     // may cancel: the preview then shows the pages made so far, and a print job is dropped.

@@ -18,6 +18,7 @@ class CSplitterKeyboardMove;
 class CVexdalDoc;
 namespace quorvane
 {
+class ISettingsStore;
 class IUserInteraction;
 } // namespace quorvane
 class QAction;
@@ -47,8 +48,10 @@ public:
                CAutoSaveFiles& autoSave);
     ~CMainFrame() override;
 
-    // Once the window is shown: the overview gets its width and every view loads the meeting.
-    void AttachDocument();
+    // Once the window is shown: every view loads the meeting and the overview gets the width the user
+    // last gave it (kept in settings), or on the first start one that fits its labels, up to a third of
+    // the window, never less than OVERVIEW_WIDTH.
+    void AttachDocument(quorvane::ISettingsStore& settings);
     // The pane whose view gets the commands first: the slip (true) or the overview (false).
     void ActivatePane(bool slip);
     bool IsSlipActive() const { return m_slipActive; }

@@ -4,6 +4,7 @@
 #include "document/IUserInteraction.h"
 #include "model/CMeeting.h"
 #include "ui/ThemeIcon.h"
+#include "ui/controls/CCutTextToolTip.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/COutlineModel.h"
 
@@ -65,6 +66,7 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
     m_tree->header()->setStretchLastSection(false);
     m_tree->installEventFilter(this);
     m_tree->viewport()->installEventFilter(this);
+    CCutTextToolTip::Install(*m_tree);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -208,6 +210,14 @@ void COverviewTree::FitColumn(bool afresh)
     const int wanted = static_cast<const QAbstractItemView*>(m_tree)->sizeHintForColumn(0);
     if (afresh || wanted > m_tree->columnWidth(0))
         m_tree->setColumnWidth(0, wanted);
+}
+
+int COverviewTree::LabelsWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QScrollBar* bar = m_tree->verticalScrollBar();
+    return m_tree->columnWidth(0) + 2 * m_tree->frameWidth() + margins.left() + margins.right() +
+           (bar->isVisible() ? bar->width() : 0);
 }
 
 void COverviewTree::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -36,6 +36,8 @@ public:
     void TakeFocus() override;
 
     QTreeView* Tree() const { return m_tree; }
+    // How wide the pane must be to show the labels on the screen whole.
+    int LabelsWidth() const;
     COutlineModel* Outline() const { return m_model; }
 
 protected:

@@ -51,6 +51,8 @@ void CSplitterKeyboardMove::Finish(bool keep)
     QApplication::restoreOverrideCursor();
     if (!keep)
         m_splitter.setSizes(m_sizesBefore);
+    else if (m_splitter.sizes() != m_sizesBefore)
+        emit moved();
 }
 
 bool CSplitterKeyboardMove::eventFilter(QObject*, QEvent* event)

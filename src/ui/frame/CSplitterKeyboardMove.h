@@ -18,6 +18,10 @@ public:
     void Start();
     bool IsMoving() const { return m_moving; }
 
+signals:
+    // The divider was moved and kept at its new place.
+    void moved();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include "model/CMeeting.h"
 #include "ui/controls/CMultiColumnComboBox.h"
 #include "ui/controls/CPickListComboBox.h"
+#include "ui/controls/CTextLimit.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/SlipControls.h"
 
@@ -44,6 +45,7 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     m_completed->setObjectName(QStringLiteral("completed"));
     m_assignTask->setObjectName(QStringLiteral("assignTask"));
     const COutlookAutomation* automation = GetOutlookAutomation();
+    CTextLimit::Apply(*m_assignee->GetEditCtrl());
     m_assignTask->setVisible(automation != nullptr && automation->IsAvailable());
     connect(m_assignTask, &QPushButton::clicked, this, &CActionSlip::AssignTask);
 
@@ -55,10 +57,7 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(m_completed, &QCheckBox::clicked, this, &CActionSlip::CommitItem);
-    setTabOrder(&Title(), m_assignee);
-    setTabOrder(m_assignee, m_due);
-    setTabOrder(m_due, m_completed);
-    setTabOrder(m_completed, &Editor());
+    SetTabOrder({&Title(), m_assignee, m_due, m_assignTask, m_completed, &Editor()});
 }
 
 CMinutesItem* CActionSlip::CurrentItem() const
@@ -106,6 +105,8 @@ void CActionSlip::FillAssignees(const std::string& assignee)
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, attendees[i].IsNamedIn(assignee) ? Qt::Checked : Qt::Unchecked);
     }
+    // What the text says stays as it is until the user ticks or clears a row.
+    m_assignee->AcceptChecks();
 }
 
 void CActionSlip::WriteBack()

@@ -3,6 +3,7 @@
 #include "document/CVexdalDoc.h"
 #include "model/CMeeting.h"
 #include "ui/controls/CPickListComboBox.h"
+#include "ui/controls/CTextLimit.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/SlipControls.h"
 
@@ -31,6 +32,8 @@ CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     m_pageBreak->setObjectName(QStringLiteral("pageBreakBefore"));
     m_description->setObjectName(QStringLiteral("description"));
     m_description->setTabChangesFocus(true);
+    CTextLimit::Apply(*m_speaker);
+    CTextLimit::Apply(*m_description);
     // The fields in the order of the form, the discussion last.
     setTabOrder(&Title(), m_speaker);
     setTabOrder(m_speaker, m_pageBreak);

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMetaObject>
 
+#include <algorithm>
+
 std::optional<quorvane::CommandState> CSlip::QueryCommand(quorvane::CommandId id) const
 {
     switch (id)
@@ -54,4 +56,27 @@ bool CSlip::ExecuteCommand(quorvane::CommandId id)
     if (target != nullptr)
         QMetaObject::invokeMethod(target, slot);
     return true;
+}
+
+bool CSlip::focusNextPrevChild(bool next)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const auto holds = [focus](const QWidget* control)
+    { return focus != nullptr && (control == focus || control->isAncestorOf(focus)); };
+    const auto at = std::find_if(m_tabOrder.begin(), m_tabOrder.end(), holds);
+    if (at != m_tabOrder.end())
+    {
+        auto index = at - m_tabOrder.begin();
+        const auto count = static_cast<std::ptrdiff_t>(m_tabOrder.size());
+        for (index += next ? 1 : -1; index >= 0 && index < count; index += next ? 1 : -1)
+        {
+            QWidget* control = m_tabOrder[static_cast<std::size_t>(index)];
+            if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) != 0)
+            {
+                control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return CPaneView::focusNextPrevChild(next);
 }
