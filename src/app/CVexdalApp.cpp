@@ -11,6 +11,7 @@
 #include "messaging/RunProgram.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CSendingProgress.h"
 #include "ui/frame/CMainFrame.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder
                                    quorvane::CMessagingConfig::Read(m_settings);
                                config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
                                { OfferOutbox(folder); };
+                               config.sendingProgress =
+                                   std::make_shared<CSendingProgress>([this] { return m_frame.get(); });
                                return quorvane::CBridgeApplication::Start(config);
                            }}
 {
@@ -35,6 +38,8 @@ CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder
 CVexdalApp::~CVexdalApp()
 {
     quorvane::SetAutomationServices(nullptr);
+    // The mail program had the whole run to read the attachments.
+    quorvane::CMailHandOff::RemoveAttachments(m_tempFolder, false);
 }
 
 std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
@@ -54,6 +59,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
 
     quorvane::SetAutomationServices(&m_automationServices);
+    quorvane::CMailHandOff::RemoveAttachments(m_tempFolder, true);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
@@ -133,4 +139,6 @@ void CVexdalApp::SendMail()
         m_frame->setEnabled(true);
     if (!sent)
         m_user.ShowFailure(sent.GetFailure());
+    else if (m_frame)
+        m_frame->ShowStatusMessage(QStringLiteral("The mail program was opened with the minutes attached."));
 }

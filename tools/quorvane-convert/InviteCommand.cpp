@@ -11,7 +11,7 @@ quorvane::Result InviteCommand::Run(const std::vector<std::string>& args)
     if (!meeting)
         return meeting.Outcome();
     RequestRun run(args[1]);
-    quorvane::InviteWithAgenda(run.Automation(), *meeting.Value(), run.UserSettings(), run.TempFolder(),
-                               run.User());
+    quorvane::InviteWithAgenda(run.Automation(), *meeting.Value(), args[0], run.UserSettings(),
+                               run.TempFolder(), run.User());
     return run.Outcome();
 }

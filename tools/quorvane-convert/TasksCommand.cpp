@@ -5,17 +5,32 @@
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
 
+#include <iostream>
+
 namespace
 {
+// What one run did: the unfinished actions met and how many of them went out.
+struct TaskCount
+{
+    int unfinished = 0;
+    int sent = 0;
+};
+
 // Sends the unfinished actions of the agenda item and of its sub-items, in outline order; stops at the
-// first failure.
-void AssignActions(RequestRun& run, const CMeeting& meeting, const CAgendaItem& item)
+// first failure. An action none of whose assignees has an address is told and skipped.
+void AssignActions(RequestRun& run, const CMeeting& meeting, const std::string& path, const CAgendaItem& item,
+                   TaskCount& count)
 {
     for (const std::unique_ptr<CActionItem>& action : item.GetActionItems())
-        if (run.Outcome() && !action->IsCompleted())
-            quorvane::AssignActionTask(run.Automation(), meeting, *action);
+    {
+        if (!run.Outcome() || action->IsCompleted())
+            continue;
+        ++count.unfinished;
+        if (quorvane::AssignActionTask(run.Automation(), meeting, path, *action, run.User()))
+            ++count.sent;
+    }
     for (const std::unique_ptr<CAgendaItem>& sub : item.GetSubItems())
-        AssignActions(run, meeting, *sub);
+        AssignActions(run, meeting, path, *sub, count);
 }
 } // namespace
 
@@ -26,7 +41,13 @@ quorvane::Result TasksCommand::Run(const std::vector<std::string>& args)
     if (!meeting)
         return meeting.Outcome();
     RequestRun run(args[1]);
+    TaskCount count;
     for (const std::unique_ptr<CAgendaItem>& item : meeting.Value()->GetAgendaItems())
-        AssignActions(run, *meeting.Value(), *item);
+        AssignActions(run, *meeting.Value(), args[0], *item, count);
+    if (run.Outcome() && count.sent == 0)
+        std::cerr << (count.unfinished == 0
+                          ? "No task request was written: the meeting has no unfinished action item.\n"
+                          : "No task request was written: no unfinished action item is assigned to an "
+                            "attendee with an e-mail address.\n");
     return run.Outcome();
 }
