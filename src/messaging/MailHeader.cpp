@@ -143,9 +143,18 @@ std::vector<std::string> WordTokens(const std::vector<std::string>& words,
             tokens.push_back(words[i++]);
             continue;
         }
+        // Blanks between encoded words are dropped by a reader, so extra blanks (empty words) before the
+        // next word of the run go inside it too.
         std::string run = words[i++];
-        while (i < words.size() && mustEncode(words[i]))
-            run += " " + words[i++];
+        for (std::size_t next = i; next < words.size(); next = i)
+        {
+            while (next < words.size() && words[next].empty())
+                ++next;
+            if (next == words.size() || !mustEncode(words[next]))
+                break;
+            for (; i <= next; ++i)
+                run += " " + words[i];
+        }
         for (std::string& word : EncodedWords(run))
             tokens.push_back(std::move(word));
     }

@@ -79,7 +79,7 @@ TEST(MailHeader, PlainSubjectsAreNeverEncodedAndLongOnesFold)
         mixed += "Gr\xc3\xbc\xc3\x9f"
                  "e und \xe2\x82\xac " +
                  std::to_string(i) + " ";
-    mixed += "a =?UTF-8?B?QQ==?= b";
+    mixed += "a =?UTF-8?B?QQ==?= b \xc3\xa9  \xc3\xa9 end";
     const std::string longMixed = quorvane::HeaderField("Subject", mixed);
     ExpectShortLines(longMixed);
     EXPECT_THAT(longMixed, testing::HasSubstr(" und "));
