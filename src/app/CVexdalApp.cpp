@@ -14,6 +14,7 @@
 #include "messaging/RunProgram.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CSendingProgress.h"
 #include "ui/frame/CMainFrame.h"
 
 #include "Version.h"
@@ -43,6 +44,8 @@ CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder
                                    quorvane::CMessagingConfig::Read(m_settings);
                                config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
                                { OfferOutbox(folder); };
+                               config.sendingProgress =
+                                   std::make_shared<CSendingProgress>([this] { return m_frame.get(); });
                                return quorvane::CBridgeApplication::Start(config);
                            }}
 {
@@ -51,6 +54,8 @@ CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder
 CVexdalApp::~CVexdalApp()
 {
     quorvane::SetAutomationServices(nullptr);
+    // The mail program had the whole run to read the attachments.
+    quorvane::CMailHandOff::RemoveAttachments(m_tempFolder, false);
 }
 
 std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
@@ -91,6 +96,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     }
 
     quorvane::SetAutomationServices(&m_automationServices);
+    quorvane::CMailHandOff::RemoveAttachments(m_tempFolder, true);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_doc->SetFileWatch(&m_fileWatch);
@@ -187,4 +193,6 @@ void CVexdalApp::SendMail()
         m_frame->setEnabled(true);
     if (!sent)
         m_user.ShowFailure(sent.GetFailure());
+    else if (m_frame)
+        m_frame->ShowStatusMessage(QStringLiteral("The mail program was opened with the minutes attached."));
 }

@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,16 @@ icaltimetype LocalDate(std::time_t moment)
     return date;
 }
 
+// The person's name as the CN parameter, which cannot hold quotes or control characters.
+void AddName(icalproperty* property, std::string name)
+{
+    std::ranges::replace_if(
+        name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    std::ranges::replace(name, '"', '\'');
+    if (!name.empty())
+        icalproperty_add_parameter(property, icalparameter_new_cn(name.c_str()));
+}
+
 std::uint64_t Fnv1a(const std::string& text, std::uint64_t hash = 1469598103934665603ULL)
 {
     for (unsigned char c : text)
@@ -45,21 +56,23 @@ std::uint64_t Fnv1a(const std::string& text, std::uint64_t hash = 14695981039346
 }
 } // namespace
 
-std::string CITipRequest::Uid(const CalendarRequest& request, const std::vector<std::string>& attendees)
+std::string CITipRequest::Uid(const CalendarRequest& request, const std::vector<Mailbox>& attendees)
 {
+    if (!request.uid.empty())
+        return request.uid;
     const bool task = request.kind == CalendarRequest::Kind::Task;
     std::string key = (task ? "task\n" : "meeting\n") + request.subject + "\n" +
                       std::to_string(task ? request.due : request.start);
     if (task)
-        for (const std::string& attendee : attendees)
-            key += "\n" + attendee;
+        for (const Mailbox& attendee : attendees)
+            key += "\n" + attendee.address;
     char uid[64];
     std::snprintf(uid, sizeof uid, "%016llx@quorvane", static_cast<unsigned long long>(Fnv1a(key)));
     return uid;
 }
 
-ResultOf<std::string> CITipRequest::Build(const CalendarRequest& request, const std::string& organizer,
-                                          const std::vector<std::string>& attendees, std::time_t stamp)
+ResultOf<std::string> CITipRequest::Build(const CalendarRequest& request, const Mailbox& organizer,
+                                          const std::vector<Mailbox>& attendees, std::time_t stamp)
 {
     const bool task = request.kind == CalendarRequest::Kind::Task;
     if (attendees.empty())
@@ -77,11 +90,14 @@ ResultOf<std::string> CITipRequest::Build(const CalendarRequest& request, const 
     icalcomponent_add_component(calendar.get(), inner);
     icalcomponent_add_property(inner, icalproperty_new_uid(Uid(request, attendees).c_str()));
     icalcomponent_add_property(inner, icalproperty_new_dtstamp(Utc(stamp)));
-    icalcomponent_add_property(inner, icalproperty_new_sequence(0));
-    icalcomponent_add_property(inner, icalproperty_new_organizer(("mailto:" + organizer).c_str()));
-    for (const std::string& attendee : attendees)
+    icalcomponent_add_property(inner, icalproperty_new_sequence(request.sequence));
+    icalproperty* organizerProperty = icalproperty_new_organizer(("mailto:" + organizer.address).c_str());
+    AddName(organizerProperty, organizer.name);
+    icalcomponent_add_property(inner, organizerProperty);
+    for (const Mailbox& attendee : attendees)
     {
-        icalproperty* property = icalproperty_new_attendee(("mailto:" + attendee).c_str());
+        icalproperty* property = icalproperty_new_attendee(("mailto:" + attendee.address).c_str());
+        AddName(property, attendee.name);
         icalproperty_add_parameter(property, icalparameter_new_role(ICAL_ROLE_REQPARTICIPANT));
         icalproperty_add_parameter(property, icalparameter_new_partstat(ICAL_PARTSTAT_NEEDSACTION));
         icalproperty_add_parameter(property, icalparameter_new_rsvp(ICAL_RSVP_TRUE));
@@ -99,6 +115,7 @@ ResultOf<std::string> CITipRequest::Build(const CalendarRequest& request, const 
                                    icalproperty_new_dtstart(icaltime_compare(today, due) > 0 ? due : today));
         icalcomponent_add_property(inner, icalproperty_new_due(due));
         icalcomponent_add_property(inner, icalproperty_new_priority(5));
+        icalcomponent_add_property(inner, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
     }
     else
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/CalendarRequest.h"
+#include "messaging/MailHeader.h"
 #include "model/Result.h"
 
 #include <ctime>
@@ -15,11 +16,12 @@ namespace quorvane
 class CITipRequest
 {
 public:
-    // The iCalendar text; stamp is the moment of sending. The UID depends only on the request's kind,
-    // subject and date (and, for a task, its attendee), so sending the same request again updates it.
-    static ResultOf<std::string> Build(const CalendarRequest& request, const std::string& organizer,
-                                       const std::vector<std::string>& attendees, std::time_t stamp);
+    // The iCalendar text; stamp is the moment of sending. The UID and SEQUENCE are the request's own
+    // when it has a UID, so a request sent again updates what the calendars keep; else Uid().
+    static ResultOf<std::string> Build(const CalendarRequest& request, const Mailbox& organizer,
+                                       const std::vector<Mailbox>& attendees, std::time_t stamp);
 
-    static std::string Uid(const CalendarRequest& request, const std::vector<std::string>& attendees);
+    // The request's UID, or one made of its kind, subject and date (and a task's attendees).
+    static std::string Uid(const CalendarRequest& request, const std::vector<Mailbox>& attendees);
 };
 } // namespace quorvane

@@ -7,8 +7,11 @@
 #include "messaging/RunProgram.h"
 #include "model/CMeeting.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -17,6 +20,8 @@ namespace quorvane
 namespace
 {
 constexpr const char* COMPOSER = "xdg-email";
+// "met-PID-XXXXXX": the folder of one mail's attachment.
+constexpr const char* ATTACHMENT_PREFIX = "met-";
 
 Failure SendFailure()
 {
@@ -81,8 +86,9 @@ Result CMailHandOff::SendMinutes(const CMeeting& meeting, const ISettingsStore& 
     const ResultOf<std::string> folder = tempFolder.Path();
     if (!folder)
         return folder.Outcome();
-    // A folder of its own, so the attachment can have the name the mail shows.
-    std::string unique = folder.Value() + "/metXXXXXX";
+    // A folder of its own, so the attachment can have the name the mail shows; named after this process, so
+    // that what a process ended without removing is known at the next start.
+    std::string unique = folder.Value() + "/" + ATTACHMENT_PREFIX + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(unique.data()))
         return Failure{FailureKind::CannotWrite, "Send Mail failed to send message.", "Quorvane",
                        MessageIcon::Warning, SystemReason(errno)};
@@ -90,12 +96,39 @@ Result CMailHandOff::SendMinutes(const CMeeting& meeting, const ISettingsStore& 
     // The export reports its own failure; the mail goes with whatever the file holds.
     if (const Result exported = CMinutesExport(settings).ToFile(meeting, attachment, false); !exported)
         user.ShowFailure(exported.GetFailure());
-    const int exitCode = Run(Arguments(meeting.GetTitle(), meeting.GetAttendees(), attachment));
+    if (Run(Arguments(meeting.GetTitle(), meeting.GetAttendees(), attachment)) == 0)
+        return {};
     std::error_code ignored;
     std::filesystem::remove_all(unique, ignored);
-    if (exitCode != 0)
-        return SendFailure();
-    return {};
+    return SendFailure();
+}
+
+void CMailHandOff::RemoveAttachments(ITempFolder& tempFolder, bool staleOnly)
+{
+    const ResultOf<std::string> folder = tempFolder.Path();
+    if (!folder)
+        return;
+    std::error_code error;
+    std::vector<std::filesystem::path> gone;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Value(), error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(ATTACHMENT_PREFIX))
+            continue;
+        const std::size_t start = std::strlen(ATTACHMENT_PREFIX);
+        const std::string number = name.substr(start, name.find('-', start) - start);
+        if (number.empty() || !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }) ||
+            number.size() > 9)
+            continue;
+        const auto owner = static_cast<pid_t>(std::stol(number));
+        const bool mine = owner == getpid();
+        // A process that has ended leaves no one to read its attachment.
+        const bool ended = !mine && kill(owner, 0) != 0 && errno == ESRCH;
+        if (staleOnly ? ended : mine)
+            gone.push_back(entry.path());
+    }
+    for (const std::filesystem::path& path : gone)
+        std::filesystem::remove_all(path, error);
 }
 
 int CMailHandOff::Run(const std::vector<std::string>& arguments)

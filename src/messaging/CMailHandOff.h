@@ -35,10 +35,16 @@ public:
                                               const std::vector<Attendee>& attendees,
                                               const std::string& attachment);
 
-    // Exports the meeting into a private folder of its own as "Meeting.doc", hands it to the composer and
-    // removes it again. A composer that is missing or fails (any exit code but 0) is a failure.
+    // Exports the meeting into a private folder of its own as "Meeting.doc" and hands it to the composer.
+    // The composer may read the file long after xdg-email has returned, so the folder stays until this
+    // program ends (RemoveAttachments); it goes at once when the composer is missing or fails (any exit
+    // code but 0), which is a failure.
     static Result SendMinutes(const CMeeting& meeting, const ISettingsStore& settings,
                               ITempFolder& tempFolder, IUserInteraction& user);
+
+    // Removes the attachment folders in the temporary folder: this process's own (at its end), or, with
+    // staleOnly, those whose process has ended without removing them (at start-up).
+    static void RemoveAttachments(ITempFolder& tempFolder, bool staleOnly);
 
     // Runs the program with the arguments and answers its exit code, -1 when it could not be started.
     static int Run(const std::vector<std::string>& arguments);

@@ -48,6 +48,9 @@ CMessagingConfig CMessagingConfig::Read(const ISettingsStore& settings)
         config.organizer = MailSetupAddress();
     config.directSending = settings.Read(Settings::DIRECT_SENDING) == 1;
     config.sendmailProgram = settings.Read(Settings::SENDMAIL_PROGRAM);
+    // A limit of no time would give up at once; a nonsense value keeps the default.
+    const std::int32_t timeout = settings.Read(Settings::SEND_TIMEOUT);
+    config.sendTimeoutSeconds = timeout > 0 ? timeout : Settings::SEND_TIMEOUT.defaultValue;
     config.contactsFolder = settings.Read(Settings::CONTACTS_FOLDER);
     if (config.contactsFolder.empty())
         config.contactsFolder = DataHome() + "/contacts";
@@ -57,7 +60,7 @@ CMessagingConfig CMessagingConfig::Read(const ISettingsStore& settings)
     return config;
 }
 
-ResultOf<std::string> CMessagingConfig::Organizer() const
+ResultOf<Mailbox> CMessagingConfig::Organizer() const
 {
     if (organizer.empty())
         return Failure{
@@ -65,10 +68,12 @@ ResultOf<std::string> CMessagingConfig::Organizer() const
             "No sender address is set up for requests. Enter it as \"Organizer\" in the settings, or "
             "set a \"from\" address in the mail set-up (~/.msmtprc).",
             "Quorvane"};
-    if (!IsMailAddress(organizer))
+    // "Ann Lee <ann@example.org>" is how EMAIL and mail programs commonly give it.
+    const ResultOf<Mailbox> mailbox = RecipientMailbox(organizer);
+    if (!mailbox || mailbox.Value().address.empty())
         return Failure{FailureKind::Invalid,
                        "The sender address '" + organizer + "' is not an e-mail address.", "Quorvane"};
-    return organizer;
+    return mailbox;
 }
 
 std::string CMessagingConfig::MailSetupAddress()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "messaging/ISendingProgress.h"
+#include "messaging/MailHeader.h"
 #include "model/Result.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quorvane
@@ -20,6 +23,9 @@ public:
     std::string organizer; // may be empty: Organizer() then says what to set up
     bool directSending = false;
     std::string sendmailProgram;
+    int sendTimeoutSeconds = 60;
+    // Shown while the sendmail program runs; none: sending waits without showing anything.
+    std::shared_ptr<ISendingProgress> sendingProgress;
     std::string contactsFolder;
     std::string outboxFolder;
     // Told the path of every mail kept in the outbox (the program offers to open the folder).
@@ -27,8 +33,8 @@ public:
 
     static CMessagingConfig Read(const ISettingsStore& settings);
 
-    // The organizer's address, or why there is none.
-    ResultOf<std::string> Organizer() const;
+    // The organizer, from an address or "Name <address>", or why there is none.
+    ResultOf<Mailbox> Organizer() const;
 
     // The "from" address of the user's mail set-up (EMAIL, else msmtp's configuration), or empty.
     static std::string MailSetupAddress();

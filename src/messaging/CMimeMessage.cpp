@@ -1,7 +1,6 @@
 #include "messaging/CMimeMessage.h"
 
 #include "messaging/Base64.h"
-#include "messaging/MailHeader.h"
 
 #include <ctime>
 
@@ -42,29 +41,35 @@ std::string SafeFileName(std::string name)
 
 std::string CMimeMessage::Compose() const
 {
-    // Base64 never holds "_", so the boundary cannot occur inside a part.
-    const std::string boundary = "=_quorvane_" + messageId.substr(0, messageId.find('@'));
-    std::string to_list;
-    for (const std::string& address : to)
-        to_list += (to_list.empty() ? "" : ", ") + address;
-    std::string mail = HeaderField("From", from) + HeaderField("To", to_list) +
-                       HeaderField("Subject", subject) + HeaderField("Date", Rfc5322Date(date)) +
-                       HeaderField("Message-ID", "<" + messageId + ">") + "MIME-Version: 1.0\r\n" +
-                       "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n" + "\r\n";
-    mail += "--" + boundary +
-            "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-            Base64Lines(text);
-    mail += "--" + boundary +
-            "\r\nContent-Type: text/calendar; charset=UTF-8; method=REQUEST\r\nContent-Transfer-Encoding: "
-            "base64\r\n\r\n" +
-            Base64Lines(calendar);
-    for (const MailAttachment& attachment : attachments)
+    // Base64 never holds "_", so a boundary cannot occur inside a part.
+    const std::string id = messageId.substr(0, messageId.find('@'));
+    const std::string alternative = "=_quorvane_alt_" + id;
+    const std::string mixed = "=_quorvane_mixed_" + id;
+    std::string content =
+        "Content-Type: multipart/alternative; boundary=\"" + alternative + "\"\r\n\r\n" + "--" + alternative +
+        "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+        Base64Lines(text) + "--" + alternative +
+        "\r\nContent-Type: text/calendar; charset=UTF-8; method=REQUEST\r\nContent-Transfer-Encoding: "
+        "base64\r\n\r\n" +
+        Base64Lines(calendar) + "--" + alternative + "--\r\n";
+    if (!attachments.empty())
     {
-        const std::string name = SafeFileName(attachment.name);
-        mail += "--" + boundary + "\r\nContent-Type: application/msword; name=\"" + name +
-                "\"\r\nContent-Disposition: attachment; filename=\"" + name +
-                "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(attachment.bytes);
+        std::string parts =
+            "Content-Type: multipart/mixed; boundary=\"" + mixed + "\"\r\n\r\n--" + mixed + "\r\n" + content;
+        for (const MailAttachment& attachment : attachments)
+        {
+            const std::string name = SafeFileName(attachment.name);
+            // Discussions and agendas are RTF whatever their file is called.
+            const char* type =
+                attachment.bytes.starts_with("{\\rtf") ? "application/rtf" : "application/octet-stream";
+            parts += "--" + mixed + "\r\nContent-Type: " + type + "; name=\"" + name +
+                     "\"\r\nContent-Disposition: attachment; filename=\"" + name +
+                     "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(attachment.bytes);
+        }
+        content = parts + "--" + mixed + "--\r\n";
     }
-    return mail + "--" + boundary + "--\r\n";
+    return AddressField("From", {from}) + AddressField("To", to) + HeaderField("Subject", subject) +
+           HeaderField("Date", Rfc5322Date(date)) + HeaderField("Message-ID", "<" + messageId + ">") +
+           "MIME-Version: 1.0\r\n" + content;
 }
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/CalendarRequest.h"
+#include "messaging/MailHeader.h"
 
 #include <ctime>
 #include <string>
@@ -8,13 +9,14 @@
 
 namespace quorvane
 {
-// A request mail: headers built safely (MailHeader), a text part with the body, the iCalendar part
-// (text/calendar; method=REQUEST) and the attachments, each part in base64.
+// A request mail: headers built safely (MailHeader); the text with the body and the iCalendar part
+// (text/calendar; method=REQUEST) as two forms of one content (multipart/alternative), and, when there
+// are attachments, that together with them in multipart/mixed. Every part is in base64.
 class CMimeMessage
 {
 public:
-    std::string from;
-    std::vector<std::string> to; // checked addresses
+    Mailbox from;
+    std::vector<Mailbox> to; // checked addresses
     std::string subject;
     std::string text;
     std::string calendar;

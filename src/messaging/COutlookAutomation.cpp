@@ -152,9 +152,17 @@ void COutlookAutomation::AddAttachment(IDispatchObject* item, const std::vector<
     }
 }
 
+void COutlookAutomation::PutIdentity(IDispatchObject* item, const quorvane::RequestIdentity& identity)
+{
+    if (identity.uid.empty())
+        return;
+    Put(item, "UID", ARG_TEXT, 0, identity.uid);
+    Put(item, "Sequence", ARG_INTEGER, identity.sequence);
+}
+
 int COutlookAutomation::SendOneTask(const std::string& recipient, const std::string& subject, std::time_t due,
                                     const std::string& body, const std::vector<DispatchValue>* attachment,
-                                    bool send)
+                                    const quorvane::RequestIdentity& identity, bool send)
 {
     const std::shared_ptr<IDispatchObject> item =
         CallForObject(m_application.get(), "CreateItem", ARG_INTEGER, TASK_ITEM);
@@ -166,6 +174,7 @@ int COutlookAutomation::SendOneTask(const std::string& recipient, const std::str
     Put(item.get(), "Subject", ARG_TEXT, 0, subject);
     Put(item.get(), "DueDate", ARG_DATE, due);
     Put(item.get(), "Body", ARG_TEXT, 0, body);
+    PutIdentity(item.get(), identity);
     if (attachment)
         AddAttachment(item.get(), *attachment);
     if (const std::shared_ptr<IDispatchObject> recipients = CallForObject(item.get(), "Recipients"))
@@ -173,15 +182,19 @@ int COutlookAutomation::SendOneTask(const std::string& recipient, const std::str
     return CallIDispatch(item.get(), send ? "Send" : "Save", ARG_NONE, 0, {}, ignored, CallKind::Method);
 }
 
-void COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, const std::string& subject,
-                                    std::time_t due, const std::string& body)
+bool COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, const std::string& subject,
+                                    std::time_t due, const std::string& body,
+                                    const quorvane::RequestIdentity& identity)
 {
     if (!IsAvailable())
-        return;
+        return false;
     const quorvane::CWaitCursor wait(m_services.user);
     const quorvane::ResultOf<std::string> folder = m_services.tempFolder.Path();
     if (!folder)
-        return m_services.user.ShowFailure(folder.GetFailure());
+    {
+        m_services.user.ShowFailure(folder.GetFailure());
+        return false;
+    }
     const std::string path = (std::filesystem::path(folder.Value()) / "Action.doc").string();
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -192,36 +205,42 @@ void COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, 
             std::filesystem::remove(path);
             m_services.user.ShowFailure({quorvane::FailureKind::CannotWrite, "Could not write " + path + ".",
                                          "Task Creation Failed"});
-            return;
+            return false;
         }
     }
     const std::vector<DispatchValue> attachment = AttachmentArguments(path, "Action.doc");
     const bool hasPicture = body.find("\\pict") != std::string::npos;
+    bool sent = true;
     for (const std::string& recipient : recipients)
     {
         if (!IsAddressed(recipient))
             continue;
-        int outcome = SendOneTask(recipient, subject, due, body, hasPicture ? &attachment : nullptr, true);
+        int outcome =
+            SendOneTask(recipient, subject, due, body, hasPicture ? &attachment : nullptr, identity, true);
         if (outcome == SEND_DEFERRED)
-            outcome = SendOneTask(recipient, subject, due, body, hasPicture ? &attachment : nullptr, false);
+            outcome = SendOneTask(recipient, subject, due, body, hasPicture ? &attachment : nullptr, identity,
+                                  false);
         if (outcome != 0)
         {
             m_services.user.ShowFailure(
                 {quorvane::FailureKind::CannotWrite, m_lastError, "Task Creation Failed"});
+            sent = false;
             break;
         }
     }
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+    return sent;
 }
 
-void COutlookAutomation::SendMeetingRequest(const std::string& subject, const std::string& location,
+bool COutlookAutomation::SendMeetingRequest(const std::string& subject, const std::string& location,
                                             std::time_t start, int duration,
                                             const std::vector<std::string>& recipients,
-                                            const std::string& path)
+                                            const std::string& path,
+                                            const quorvane::RequestIdentity& identity)
 {
     if (!IsAvailable())
-        return;
+        return false;
     const quorvane::CWaitCursor wait(m_services.user);
     const std::shared_ptr<IDispatchObject> item =
         CallForObject(m_application.get(), "CreateItem", ARG_INTEGER, APPOINTMENT_ITEM);
@@ -229,7 +248,7 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
     {
         m_services.user.ShowFailure(
             {quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
-        return;
+        return false;
     }
     Put(item.get(), "MeetingStatus", ARG_INTEGER, 1);
     Put(item.get(), "Subject", ARG_TEXT, 0, subject);
@@ -237,15 +256,17 @@ void COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
     Put(item.get(), "Start", ARG_DATE, start);
     Put(item.get(), "Duration", ARG_INTEGER, duration);
     Put(item.get(), "Body", ARG_TEXT, 0, "The Meeting Agenda is attached.");
+    PutIdentity(item.get(), identity);
     DispatchValue ignored;
     if (const std::shared_ptr<IDispatchObject> collection = CallForObject(item.get(), "Recipients"))
         for (const std::string& recipient : recipients)
             if (IsAddressed(recipient))
                 CallIDispatch(collection.get(), "Add", ARG_TEXT, 0, recipient, ignored, CallKind::Method);
     AddAttachment(item.get(), AttachmentArguments(path, "Agenda.doc"));
-    if (CallIDispatch(item.get(), "Send", ARG_NONE, 0, {}, ignored, CallKind::Method) != 0)
-        m_services.user.ShowFailure(
-            {quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
+    if (CallIDispatch(item.get(), "Send", ARG_NONE, 0, {}, ignored, CallKind::Method) == 0)
+        return true;
+    m_services.user.ShowFailure({quorvane::FailureKind::CannotWrite, m_lastError, "Meeting Creation Failed"});
+    return false;
 }
 
 void quorvane::SetAutomationServices(const quorvane::AutomationServices* services)

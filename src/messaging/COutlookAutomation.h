@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/CRequestRecord.h"
 #include "messaging/DispatchValue.h"
 #include "messaging/IDispatchObject.h"
 
@@ -66,13 +67,15 @@ public:
                       std::int64_t value, const std::string& text, quorvane::DispatchValue& result,
                       quorvane::CallKind callKind);
 
-    // One task request per recipient that holds an at sign or a colon.
-    void AssignTask(const std::vector<std::string>& recipients, const std::string& subject, std::time_t due,
-                    const std::string& body);
-    // One meeting request with the agenda at path attached.
-    void SendMeetingRequest(const std::string& subject, const std::string& location, std::time_t start,
-                            int duration, const std::vector<std::string>& recipients,
-                            const std::string& path);
+    // One task request per recipient that holds an at sign or a colon. False when one failed (the user
+    // was told) or none could go.
+    // With an identity, every request carries its UID and SEQUENCE.
+    bool AssignTask(const std::vector<std::string>& recipients, const std::string& subject, std::time_t due,
+                    const std::string& body, const quorvane::RequestIdentity& identity = {});
+    // One meeting request with the agenda at path attached. False when it failed (the user was told).
+    bool SendMeetingRequest(const std::string& subject, const std::string& location, std::time_t start,
+                            int duration, const std::vector<std::string>& recipients, const std::string& path,
+                            const quorvane::RequestIdentity& identity = {});
 
 private:
     void Connect();
@@ -85,7 +88,8 @@ private:
     void AddAttachment(quorvane::IDispatchObject* item, const std::vector<quorvane::DispatchValue>& args);
     int SendOneTask(const std::string& recipient, const std::string& subject, std::time_t due,
                     const std::string& body, const std::vector<quorvane::DispatchValue>* attachment,
-                    bool send);
+                    const quorvane::RequestIdentity& identity, bool send);
+    void PutIdentity(quorvane::IDispatchObject* item, const quorvane::RequestIdentity& identity);
 
     quorvane::AutomationServices m_services;
     std::shared_ptr<quorvane::IDispatchObject> m_application;

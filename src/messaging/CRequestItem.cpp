@@ -51,6 +51,10 @@ CRequestItem::CRequestItem(CalendarRequest::Kind kind, std::shared_ptr<const CMe
         "Subject", [&request]() -> DispatchValue { return request.subject; }, Setter(request.subject));
     AddProperty(
         "Body", [&request]() -> DispatchValue { return request.body; }, Setter(request.body));
+    AddProperty(
+        "UID", [&request]() -> DispatchValue { return request.uid; }, Setter(request.uid));
+    AddProperty(
+        "Sequence", [&request]() -> DispatchValue { return request.sequence; }, Setter(request.sequence));
     const auto added = [](const std::vector<DispatchValue>& args, DispatchValue& result, DispatchValue object)
     {
         if (!args.empty())
@@ -106,7 +110,8 @@ DispatchStatus CRequestItem::Send()
                                              SEND_DEFERRED);
         return Save();
     }
-    const Result sent = CSendmail::Submit(m_config->sendmailProgram, files.Value().mail);
+    const Result sent = CSendmail::Submit(m_config->sendmailProgram, files.Value().mail,
+                                          m_config->sendTimeoutSeconds, m_config->sendingProgress.get());
     return sent ? DispatchStatus{} : Raise(sent.GetFailure());
 }
 

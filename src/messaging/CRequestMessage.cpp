@@ -7,29 +7,32 @@
 #include "messaging/RtfPlainText.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace quorvane
 {
 ResultOf<RequestFiles> CRequestMessage::Build(const CalendarRequest& request, const CMessagingConfig& config,
                                               std::time_t now)
 {
-    const ResultOf<std::string> organizer = config.Organizer();
+    const ResultOf<Mailbox> organizer = config.Organizer();
     if (!organizer)
         return organizer.GetFailure();
-    std::vector<std::string> attendees;
+    std::vector<Mailbox> attendees;
     for (const std::string& recipient : request.recipients)
     {
-        ResultOf<std::string> address = RecipientAddress(recipient);
-        if (!address)
-            return address.GetFailure();
-        if (!address.Value().empty() && std::ranges::find(attendees, address.Value()) == attendees.end())
-            attendees.push_back(std::move(address).Value());
+        ResultOf<Mailbox> mailbox = RecipientMailbox(recipient);
+        if (!mailbox)
+            return mailbox.GetFailure();
+        const std::string& address = mailbox.Value().address;
+        if (!address.empty() && std::ranges::none_of(attendees, [&address](const Mailbox& attendee)
+                                                     { return attendee.address == address; }))
+            attendees.push_back(std::move(mailbox).Value());
     }
     // The description is what the discussion says, not its RTF source; the source itself travels as the
     // attachment when the discussion holds a picture.
-    const CalendarRequest described{request.kind,     request.subject,    RtfPlainText(request.body),
-                                    request.location, request.start,      request.durationMinutes,
-                                    request.due,      request.recipients, {}};
+    CalendarRequest described = request;
+    described.body = RtfPlainText(request.body);
+    described.attachments.clear();
     ResultOf<std::string> calendar = CITipRequest::Build(described, organizer.Value(), attendees, now);
     if (!calendar)
         return calendar.GetFailure();
@@ -43,8 +46,11 @@ ResultOf<RequestFiles> CRequestMessage::Build(const CalendarRequest& request, co
     mail.attachments = request.attachments;
     mail.date = now;
     const std::string uid = CITipRequest::Uid(request, attendees);
-    mail.messageId = uid.substr(0, uid.find('@')) + "." + std::to_string(now) + "@" +
-                     organizer.Value().substr(organizer.Value().rfind('@') + 1);
+    const std::string& from = organizer.Value().address;
+    // The requests of one command share their UID and moment, so a count tells their mails apart.
+    static std::atomic<unsigned> made{0};
+    mail.messageId = uid.substr(0, uid.find('@')) + "." + std::to_string(now) + "." + std::to_string(++made) +
+                     "@" + from.substr(from.rfind('@') + 1);
     return RequestFiles{std::move(calendar).Value(), mail.Compose()};
 }
 } // namespace quorvane

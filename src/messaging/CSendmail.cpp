@@ -3,6 +3,7 @@
 #include "messaging/RunProgram.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -62,7 +63,8 @@ std::string ReadAll(int fd)
 }
 } // namespace
 
-Result CSendmail::Submit(const std::string& program, const std::string& mail)
+Result CSendmail::Submit(const std::string& program, const std::string& mail, int timeoutSeconds,
+                         ISendingProgress* progress)
 {
     // The mail and the program's complaints go through memory files, not pipes: no deadlock, no SIGPIPE.
     const Descriptor input(memfd_create("quorvane-mail", MFD_CLOEXEC));
@@ -71,7 +73,27 @@ Result CSendmail::Submit(const std::string& program, const std::string& mail)
         lseek(input.Get(), 0, SEEK_SET) != 0)
         return SendFailure("The mail could not be prepared for sending.", SystemReason(errno));
 
-    const ProgramExit exit = RunProgram({program, "-t", "-oi"}, input.Get(), errors.Get());
+    const auto started = std::chrono::steady_clock::now();
+    bool timedOut = false;
+    if (progress)
+        progress->Begin();
+    const ProgramExit exit =
+        RunProgram({program, "-t", "-oi"}, input.Get(), errors.Get(),
+                   [&]
+                   {
+                       const std::chrono::duration<double> seconds =
+                           std::chrono::steady_clock::now() - started;
+                       timedOut = seconds.count() >= timeoutSeconds;
+                       return !timedOut && (!progress || progress->Continue(seconds.count()));
+                   });
+    if (progress)
+        progress->End();
+    if (exit.stopped && timedOut)
+        return SendFailure("The mail program '" + program + "' got no answer from the mail server within " +
+                               std::to_string(timeoutSeconds) + " seconds: the request was not sent.",
+                           ReadAll(errors.Get()));
+    if (exit.stopped)
+        return SendFailure("Sending was cancelled: the request was not sent.");
     if (exit.startError != 0)
         return SendFailure("The mail program '" + program + "' could not be started.",
                            SystemReason(exit.startError));
@@ -79,7 +101,8 @@ Result CSendmail::Submit(const std::string& program, const std::string& mail)
         return {};
     const std::string how = exit.signalled ? "was ended by signal " + std::to_string(exit.code)
                                            : "ended with exit code " + std::to_string(exit.code);
+    const std::string said = ReadAll(errors.Get());
     return SendFailure("The mail program '" + program + "' " + how + ": the request was not sent.",
-                       ReadAll(errors.Get()));
+                       said.empty() ? "It gave no message." : said);
 }
 } // namespace quorvane

@@ -32,5 +32,9 @@ struct CalendarRequest
     std::time_t due = 0;                 // a task's due date (its local date counts)
     std::vector<std::string> recipients; // the texts as added
     std::vector<MailAttachment> attachments;
+    // What calendars know the request by: the same UID with a higher SEQUENCE updates it. An empty UID
+    // is made from the request itself.
+    std::string uid;
+    std::int32_t sequence = 0;
 };
 } // namespace quorvane

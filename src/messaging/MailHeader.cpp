@@ -4,19 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace quorvane
 {
 namespace
 {
 constexpr std::size_t MAX_LINE = 78;
-// The bytes of one encoded word that fit a line of at most MAX_LINE characters after prefix characters:
-// "=?UTF-8?B?" and "?=" take 12, base64 four for every three bytes. At least one whole character.
-std::size_t WordBytes(std::size_t prefix)
-{
-    const std::size_t room = MAX_LINE > prefix + 12 ? MAX_LINE - prefix - 12 : 0;
-    return std::max<std::size_t>(room / 4 * 3, 4);
-}
+// Bytes of text in one encoded word: with "=?UTF-8?B?" and "?=" and a comma it stays well inside a line
+// even after the longest header name used.
+constexpr std::size_t WORD_BYTES = 30;
 
 bool IsAtomChar(char c)
 {
@@ -77,6 +74,156 @@ std::size_t SequenceLength(unsigned char b)
 {
     return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
 }
+
+std::string CleanText(std::string_view value)
+{
+    std::string clean(value);
+    std::ranges::replace_if(
+        clean, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    return clean;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    for (std::size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', start))
+    {
+        words.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    words.push_back(text.substr(start));
+    return words;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A word of an unstructured value that a reader would not show as typed: other characters than ASCII,
+// or what looks like an encoded word and would be decoded.
+bool NeedsEncoding(const std::string& word)
+{
+    return !IsAscii(word) || word.find("=?") != std::string::npos;
+}
+
+// The text as encoded words of at most WORD_BYTES bytes, each of whole characters.
+std::vector<std::string> EncodedWords(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = start;
+        while (end < text.size())
+        {
+            const std::size_t next =
+                std::min(end + SequenceLength(static_cast<unsigned char>(text[end])), text.size());
+            if (next - start > WORD_BYTES && end > start)
+                break;
+            end = next;
+        }
+        words.push_back("=?UTF-8?B?" + Base64::Encode(text.substr(start, end - start)) + "?=");
+        start = end;
+    }
+    return words;
+}
+
+// The words as they go into the header: a run of words that must be encoded becomes encoded words that
+// hold the blanks between them too (a reader drops blanks between encoded words); other words stay.
+std::vector<std::string> WordTokens(const std::vector<std::string>& words,
+                                    bool (*mustEncode)(const std::string&))
+{
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < words.size();)
+    {
+        if (!mustEncode(words[i]))
+        {
+            tokens.push_back(words[i++]);
+            continue;
+        }
+        // Blanks between encoded words are dropped by a reader, so extra blanks (empty words) before the
+        // next word of the run go inside it too.
+        std::string run = words[i++];
+        for (std::size_t next = i; next < words.size(); next = i)
+        {
+            while (next < words.size() && words[next].empty())
+                ++next;
+            if (next == words.size() || !mustEncode(words[next]))
+                break;
+            for (; i <= next; ++i)
+                run += " " + words[i];
+        }
+        for (std::string& word : EncodedWords(run))
+            tokens.push_back(std::move(word));
+    }
+    return tokens;
+}
+
+bool IsAtom(const std::string& word)
+{
+    return !word.empty() && std::ranges::all_of(word, IsAtomChar);
+}
+
+// A word of a display name that cannot stand as it is among other characters than ASCII.
+bool NeedsEncodingInName(const std::string& word)
+{
+    return !IsAtom(word) || word.find("=?") != std::string::npos;
+}
+
+// The tokens of a display name: atoms as they are; other ASCII names as one quoted string; a name with
+// other characters than ASCII with its words that are not atoms encoded.
+std::vector<std::string> DisplayName(const std::string& name)
+{
+    std::string_view trimmed = Trim(name);
+    if (trimmed.empty())
+        return {};
+    std::vector<std::string> words = Words(std::string(trimmed));
+    std::erase(words, std::string());
+    if (std::ranges::none_of(words, NeedsEncodingInName))
+        return words;
+    if (IsAscii(trimmed))
+    {
+        std::string quoted = "\"";
+        for (char c : trimmed)
+            quoted += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
+        return {quoted + "\""};
+    }
+    return WordTokens(words, NeedsEncodingInName);
+}
+
+// "Name:" and the groups of tokens, one blank before each token. A line is folded before a group that
+// would pass MAX_LINE, and inside a group only before a token that would; never before the first token.
+std::string Fold(std::string_view name, const std::vector<std::vector<std::string>>& groups)
+{
+    std::string field = std::string(name) + ":";
+    std::size_t column = field.size();
+    bool lineHasWords = false;
+    const auto newLine = [&]
+    {
+        field += "\r\n";
+        column = 0;
+        lineHasWords = false;
+    };
+    for (const std::vector<std::string>& group : groups)
+    {
+        std::size_t length = 0;
+        for (const std::string& token : group)
+            length += 1 + token.size();
+        if (lineHasWords && column + length > MAX_LINE)
+            newLine();
+        for (const std::string& token : group)
+        {
+            if (lineHasWords && !token.empty() && column + 1 + token.size() > MAX_LINE)
+                newLine();
+            field += " " + token;
+            column += 1 + token.size();
+            lineHasWords = lineHasWords || !token.empty();
+        }
+    }
+    return field + "\r\n";
+}
 } // namespace
 
 bool IsMailAddress(std::string_view text)
@@ -88,9 +235,26 @@ bool IsMailAddress(std::string_view text)
     return local.size() <= 64 && IsDotAtom(local) && IsDomain(text.substr(at + 1));
 }
 
-ResultOf<std::string> RecipientAddress(std::string_view text)
+ResultOf<Mailbox> RecipientMailbox(std::string_view text)
 {
-    std::string_view address = Trim(text);
+    const std::string_view trimmed = Trim(text);
+    const std::size_t open = trimmed.rfind('<');
+    if (trimmed.ends_with('>') && open != std::string_view::npos)
+    {
+        // "Name <address>", the name possibly quoted.
+        const std::string_view address = trimmed.substr(open + 1, trimmed.size() - open - 2);
+        std::string_view name = Trim(trimmed.substr(0, open));
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        if (!IsMailAddress(address))
+            return Failure{FailureKind::Invalid, "'" + std::string(trimmed) + "' is not an e-mail address.",
+                           "Quorvane"};
+        std::string unquoted;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            unquoted += name[i] == '\\' && i + 1 < name.size() ? name[++i] : name[i];
+        return Mailbox{unquoted, std::string(address)};
+    }
+    std::string_view address = trimmed;
     while (StartsWithNoCase(address, "SMTP:"))
         address = Trim(address.substr(5));
     // Another type prefix (a word of letters before a colon) names an address mail cannot reach.
@@ -98,46 +262,46 @@ ResultOf<std::string> RecipientAddress(std::string_view text)
     if (colon != std::string_view::npos && colon > 0 &&
         std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon),
                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
-        return std::string();
+        return Mailbox{};
     address = address.substr(0, std::min(address.find(' '), address.size()));
     if (!IsMailAddress(address))
-        return Failure{FailureKind::Invalid, "'" + std::string(Trim(text)) + "' is not an e-mail address.",
+        return Failure{FailureKind::Invalid, "'" + std::string(trimmed) + "' is not an e-mail address.",
                        "Quorvane"};
-    return std::string(address);
+    return Mailbox{{}, std::string(address)};
+}
+
+ResultOf<std::string> RecipientAddress(std::string_view text)
+{
+    ResultOf<Mailbox> mailbox = RecipientMailbox(text);
+    if (!mailbox)
+        return mailbox.GetFailure();
+    return std::move(mailbox).Value().address;
+}
+
+std::string RecipientText(const Mailbox& mailbox)
+{
+    return mailbox.name.empty() ? mailbox.address : mailbox.name + " <" + mailbox.address + ">";
 }
 
 std::string HeaderField(std::string_view name, std::string_view value)
 {
-    std::string clean(value);
-    std::ranges::replace_if(
-        clean, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
-    // Text that looks like an encoded word would be decoded by the reader, so it is encoded as well.
-    const bool plain =
-        std::ranges::all_of(clean, [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
-        clean.find("=?") == std::string::npos;
-    std::string field = std::string(name) + ":";
-    if (plain && field.size() + 1 + clean.size() <= MAX_LINE)
-        return field + " " + clean + "\r\n";
-    // Encoded words of whole characters, one per line after the first.
-    std::size_t start = 0;
-    bool first = true;
-    while (start < clean.size() || first)
+    std::vector<std::vector<std::string>> groups;
+    for (std::string& token : WordTokens(Words(CleanText(value)), NeedsEncoding))
+        groups.push_back({std::move(token)});
+    return Fold(name, groups);
+}
+
+std::string AddressField(std::string_view name, const std::vector<Mailbox>& mailboxes)
+{
+    std::vector<std::vector<std::string>> groups;
+    for (const Mailbox& mailbox : mailboxes)
     {
-        const std::size_t wordBytes = WordBytes(first ? field.size() + 1 : 1);
-        std::size_t end = start;
-        while (end < clean.size())
-        {
-            const std::size_t next =
-                std::min(end + SequenceLength(static_cast<unsigned char>(clean[end])), clean.size());
-            if (next - start > wordBytes && end > start)
-                break;
-            end = next;
-        }
-        field += (first ? " " : "\r\n ") +
-                 ("=?UTF-8?B?" + Base64::Encode(std::string_view(clean).substr(start, end - start)) + "?=");
-        first = false;
-        start = end;
+        std::vector<std::string> tokens = DisplayName(CleanText(mailbox.name));
+        tokens.push_back(tokens.empty() ? mailbox.address : "<" + mailbox.address + ">");
+        if (&mailbox != &mailboxes.back())
+            tokens.back() += ",";
+        groups.push_back(std::move(tokens));
     }
-    return field + "\r\n";
+    return Fold(name, groups);
 }
 } // namespace quorvane

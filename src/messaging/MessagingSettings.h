@@ -13,6 +13,8 @@ inline constexpr TextSetting ORGANIZER{SECTION_SETTINGS, "Organizer", ""};
 // 1: requests go out through the sendmail program at once; 0: they are kept in the outbox.
 inline constexpr IntSetting DIRECT_SENDING{SECTION_SETTINGS, "DirectSending", 0};
 inline constexpr TextSetting SENDMAIL_PROGRAM{SECTION_SETTINGS, "SendmailProgram", "/usr/sbin/sendmail"};
+// Seconds the sendmail program may take to hand a request over before sending is given up.
+inline constexpr IntSetting SEND_TIMEOUT{SECTION_SETTINGS, "SendTimeout", 60};
 // A folder of vCard files; empty: "contacts" under the XDG data folder.
 inline constexpr TextSetting CONTACTS_FOLDER{SECTION_SETTINGS, "ContactsFolder", ""};
 // Empty: "quorvane/outbox" under the XDG data folder.

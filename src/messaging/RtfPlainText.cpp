@@ -1,8 +1,13 @@
 #include "messaging/RtfPlainText.h"
 
+#include "export/CCodePage.h"
+#include "model/Utf16.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,22 +38,36 @@ bool IsHiddenDestination(std::string_view word)
     return false;
 }
 
-void AppendUtf8(std::string& text, std::uint32_t code)
+// Bytes of the document's code pages, kept until something else comes so that a character of two bytes
+// decodes whole, then decoded into the text. Each page is made once; a page that does not exist is 1252.
+class CodePageText
 {
-    if (code < 0x80)
-        text += static_cast<char>(code);
-    else if (code < 0x800)
+public:
+    void Append(char byte) { m_bytes += byte; }
+
+    void Flush(int codePage, std::u16string& text)
     {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
+        if (m_bytes.empty())
+            return;
+        Page(codePage).Decode(m_bytes.data(), m_bytes.size(), text);
+        m_bytes.clear();
     }
-    else
+
+private:
+    CCodePage& Page(int codePage)
     {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
+        if (codePage != FALLBACK && !m_made.contains(codePage) && !CCodePage::Exists(codePage))
+            codePage = FALLBACK;
+        std::unique_ptr<CCodePage>& page = m_made[codePage];
+        if (!page)
+            page = std::make_unique<CCodePage>(codePage);
+        return *page;
     }
-}
+
+    static constexpr int FALLBACK = 1252;
+    std::map<int, std::unique_ptr<CCodePage>> m_made;
+    std::string m_bytes;
+};
 
 int Hex(char c)
 {
@@ -66,17 +85,27 @@ std::string RtfPlainText(std::string_view rtf)
 {
     if (!rtf.starts_with("{\\rtf"))
         return std::string(rtf);
-    std::string text;
-    // Per open group: whether it is hidden and how many characters follow a \uN as its stand-in.
+    std::u16string text;
+    // Per open group: whether it is hidden, whether it is the font table, how many characters follow a
+    // \uN as its stand-in, and the code page of its font (0: the document's).
     struct Group
     {
         bool hidden;
+        bool fontTable;
         int skipAfterUnicode;
+        int codePage;
     };
     std::vector<Group> groups;
+    int documentCodePage = 1252;
+    std::map<long, int> fontCodePages; // font number -> code page its charset names
+    long definedFont = 0;              // the font the font table describes at the moment
+    CodePageText bytes;
     int pendingSkip = 0; // stand-in characters still to drop after a \uN
     const auto hidden = [&groups] { return !groups.empty() && groups.back().hidden; };
-    const auto emit = [&](std::uint32_t code)
+    const auto codePage = [&]
+    { return !groups.empty() && groups.back().codePage != 0 ? groups.back().codePage : documentCodePage; };
+    const auto flush = [&] { bytes.Flush(codePage(), text); };
+    const auto emit = [&](char16_t code)
     {
         if (pendingSkip > 0)
         {
@@ -84,7 +113,22 @@ std::string RtfPlainText(std::string_view rtf)
             return;
         }
         if (!hidden())
-            AppendUtf8(text, code);
+        {
+            flush();
+            text += code;
+        }
+    };
+    const auto emitByte = [&](char byte)
+    {
+        if (pendingSkip > 0)
+        {
+            --pendingSkip;
+            return;
+        }
+        if (static_cast<unsigned char>(byte) < 0x80)
+            emit(static_cast<char16_t>(byte));
+        else if (!hidden())
+            bytes.Append(byte);
     };
     std::size_t i = 0;
     while (i < rtf.size())
@@ -92,7 +136,8 @@ std::string RtfPlainText(std::string_view rtf)
         const char c = rtf[i];
         if (c == '{')
         {
-            groups.push_back(groups.empty() ? Group{false, 1} : groups.back());
+            flush();
+            groups.push_back(groups.empty() ? Group{false, false, 1, 0} : groups.back());
             pendingSkip = 0;
             ++i;
             // "{\*" marks a group a reader may skip.
@@ -101,6 +146,7 @@ std::string RtfPlainText(std::string_view rtf)
         }
         else if (c == '}')
         {
+            flush();
             if (!groups.empty())
                 groups.pop_back();
             pendingSkip = 0;
@@ -110,7 +156,7 @@ std::string RtfPlainText(std::string_view rtf)
             ++i;
         else if (c != '\\')
         {
-            emit(static_cast<unsigned char>(c));
+            emitByte(c);
             ++i;
         }
         else if (i + 1 >= rtf.size())
@@ -120,8 +166,8 @@ std::string RtfPlainText(std::string_view rtf)
             const char symbol = rtf[i + 1];
             if (symbol == '\'' && i + 3 < rtf.size() && Hex(rtf[i + 2]) >= 0 && Hex(rtf[i + 3]) >= 0)
             {
-                // A byte of the document's code page, read as Latin-1.
-                emit(static_cast<std::uint32_t>(Hex(rtf[i + 2]) * 16 + Hex(rtf[i + 3])));
+                // A byte of the code page of the current font, or else of the document.
+                emitByte(static_cast<char>(Hex(rtf[i + 2]) * 16 + Hex(rtf[i + 3])));
                 i += 4;
                 continue;
             }
@@ -149,8 +195,31 @@ std::string RtfPlainText(std::string_view rtf)
             if (negative)
                 value = -value;
             i = numberEnd < rtf.size() && rtf[numberEnd] == ' ' ? numberEnd + 1 : numberEnd;
-            if (IsHiddenDestination(word) && !groups.empty())
+            const bool inFontTable = !groups.empty() && groups.back().fontTable;
+            if (word == "fonttbl" && !groups.empty())
+            {
                 groups.back().hidden = true;
+                groups.back().fontTable = true;
+            }
+            else if (IsHiddenDestination(word) && !groups.empty())
+                groups.back().hidden = true;
+            else if (word == "ansicpg" && value > 0)
+            {
+                flush();
+                documentCodePage = static_cast<int>(value);
+            }
+            else if (word == "f" && inFontTable)
+                definedFont = value;
+            else if (word == "fcharset" && inFontTable)
+                fontCodePages[definedFont] = CCodePage::FromCharset(static_cast<int>(value));
+            else if (word == "cpg" && inFontTable)
+                fontCodePages[definedFont] = static_cast<int>(value);
+            else if (word == "f" && !groups.empty())
+            {
+                flush();
+                const auto font = fontCodePages.find(value);
+                groups.back().codePage = font != fontCodePages.end() ? font->second : 0;
+            }
             else if (word == "par" || word == "line")
                 emit('\n');
             else if (word == "tab")
@@ -161,13 +230,15 @@ std::string RtfPlainText(std::string_view rtf)
             {
                 pendingSkip = 0;
                 const long code = value < 0 ? value + 65536 : value;
-                emit(static_cast<std::uint32_t>(code < 0 || code > 0xFFFF ? 0xFFFD : code));
+                emit(static_cast<char16_t>(code < 0 || code > 0xFFFF ? 0xFFFD : code));
                 pendingSkip = groups.empty() ? 1 : groups.back().skipAfterUnicode;
             }
         }
     }
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
+    flush();
+    std::string plain = Utf16::ToUtf8(text);
+    while (!plain.empty() && (plain.back() == '\n' || plain.back() == ' '))
+        plain.pop_back();
+    return plain;
 }
 } // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,26 @@ extern char** environ;
 
 namespace quorvane
 {
-ProgramExit RunProgram(const std::vector<std::string>& arguments, int input, int output)
+namespace
+{
+// Waits for the child; false when waiting failed (errno says why).
+bool WaitFor(pid_t child, int& status, int flags, pid_t& ended)
+{
+    while ((ended = waitpid(child, &status, flags)) < 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+void Pause(int milliseconds)
+{
+    const timespec pause{0, milliseconds * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+} // namespace
+
+ProgramExit RunProgram(const std::vector<std::string>& arguments, int input, int output,
+                       const std::function<bool()>& keepWaiting)
 {
     ProgramExit exit;
     if (arguments.empty())
@@ -47,13 +67,26 @@ ProgramExit RunProgram(const std::vector<std::string>& arguments, int input, int
     if (exit.startError != 0)
         return exit;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
+    pid_t ended = 0;
+    while (keepWaiting && WaitFor(child, status, WNOHANG, ended) && ended == 0)
     {
-        if (errno != EINTR)
+        if (keepWaiting())
         {
-            exit.startError = errno;
-            return exit;
+            Pause(20);
+            continue;
         }
+        exit.stopped = true;
+        kill(child, SIGTERM);
+        for (int wait = 0; wait < 50 && WaitFor(child, status, WNOHANG, ended) && ended == 0; ++wait)
+            Pause(20);
+        if (ended == 0)
+            kill(child, SIGKILL);
+        break;
+    }
+    if ((ended == 0 && !WaitFor(child, status, 0, ended)) || ended < 0)
+    {
+        exit.startError = errno;
+        return exit;
     }
     exit.signalled = WIFSIGNALED(status);
     exit.code = exit.signalled ? WTERMSIG(status) : WEXITSTATUS(status);

@@ -1,6 +1,6 @@
 #include "richtext/CRtfReader.h"
 
-#include "richtext/reader/CCodePage.h"
+#include "export/CCodePage.h"
 #include "richtext/reader/CRtfParser.h"
 
 #include <QStringDecoder>
@@ -20,8 +20,9 @@ QString PlainText(QByteArrayView bytes)
     if (utf8.hasError())
     {
         // Not UTF-8: text of the Windows era, in its usual code page.
-        text.clear();
-        CCodePage(1252).Decode(bytes.data(), bytes.size(), text);
+        std::u16string decoded;
+        CCodePage(1252).Decode(bytes.data(), static_cast<std::size_t>(bytes.size()), decoded);
+        text = QString::fromStdU16String(decoded);
     }
     text.remove(QChar(0));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

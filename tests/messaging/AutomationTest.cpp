@@ -291,21 +291,61 @@ TEST_F(Automation, TheActionsAssigneesAndTheMeetingsLengthAreHandedOver)
     meeting.SetEnd({2026, 3, 0, 2, 11, 30, 0, 0});
     meeting.SetTitle("Weekly");
     // A name that ends another attendee's name goes with it; Ann without a blank before her is not named.
-    EXPECT_THAT(quorvane::AssigneeContacts(meeting, "Jo Bob; "),
-                ElementsAre("bob@example.com ", "jo@example.com"));
-    EXPECT_THAT(quorvane::AssigneeContacts(meeting, "Jo Bob;Ann;"),
-                ElementsAre("bob@example.com ", "jo@example.com"));
+    const auto names = [&meeting](const std::string& assignee)
+    {
+        std::vector<std::string> found;
+        for (const quorvane::Attendee& attendee : quorvane::NamedAttendees(meeting, assignee))
+            found.push_back(attendee.name);
+        return found;
+    };
+    EXPECT_THAT(names("Jo Bob; "), ElementsAre("Bob", "Jo Bob"));
+    EXPECT_THAT(names("Jo Bob;Ann;"), ElementsAre("Bob", "Jo Bob"));
 
     quorvane::InviteAttendees(automation, meeting, "/tmp/Agenda.doc");
     EXPECT_THAT(recorder->calls, testing::Contains("Item.Duration = 90"));
+    // The attendee's name goes with the address, so the request can carry it.
+    EXPECT_THAT(recorder->calls, testing::Contains("Recipients.Add(\"Jo Bob <jo@example.com>\")"));
 
     CAgendaItem agenda(&meeting);
     CActionItem action(&agenda, {2026, 3, 0, 9, 0, 0, 0, 0});
     action.SetTitle("Write it up");
     action.SetAssignee("Ann; ");
     recorder->calls.clear();
-    quorvane::AssignActionTask(automation, meeting, action);
-    EXPECT_THAT(recorder->calls, testing::Contains("Recipients.Add(\"ann@example.com\")"));
+    EXPECT_TRUE(quorvane::AssignActionTask(automation, meeting, "", action, user));
+    EXPECT_THAT(recorder->calls, testing::Contains("Recipients.Add(\"Ann <ann@example.com>\")"));
     EXPECT_THAT(recorder->calls, testing::Contains("Item.Subject = \"Write it up\""));
+}
+
+// An assignee without a usable address, wherever in the list, keeps no one else from getting the task,
+// and the user learns who was left out.
+TEST_F(Automation, EveryAssigneeWithAnAddressGetsTheTaskAndTheOthersAreNamed)
+{
+    COutlookAutomation automation(RecordingServices());
+    const std::vector<quorvane::Attendee> assignees = {{"Cy", "555 1234  (w)", 1},
+                                                       {"Dee", "FAX:555 1235", 1},
+                                                       {"Ann", "ann@example.com ", 1},
+                                                       {"Eve", "eve@@example.com", 1},
+                                                       {"Bob", "SMTP:bob@example.com", 1}};
+    EXPECT_TRUE(quorvane::AssignTaskTo(automation, assignees, "Report", 1000, "notes", user));
+    std::vector<std::string> added;
+    for (const std::string& call : recorder->calls)
+        if (call.starts_with("Recipients.Add"))
+            added.push_back(call);
+    EXPECT_THAT(added, ElementsAre("Recipients.Add(\"Ann <ann@example.com>\")",
+                                   "Recipients.Add(\"Bob <bob@example.com>\")"));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              "The task \"Report\" was sent without Cy, Dee, Eve: no e-mail address in \"Contact By\".");
+
+    user.messages.clear();
+    recorder->calls.clear();
+    EXPECT_FALSE(
+        quorvane::AssignTaskTo(automation, {assignees[0], assignees[1]}, "Report", 1000, "notes", user));
+    EXPECT_TRUE(recorder->calls.empty());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              "The task \"Report\" has no recipient with an e-mail address: Cy, Dee has "
+              "no e-mail address in \"Contact By\".");
+    EXPECT_EQ(user.messages[0].caption, "Task Creation Failed");
 }
 } // namespace

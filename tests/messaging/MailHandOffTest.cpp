@@ -4,8 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using quorvane::CMailHandOff;
 using testing::ElementsAre;
@@ -97,7 +101,39 @@ TEST_F(MailComposer, TheComposerGetsSubjectRecipientsAndTheMinutes)
     EXPECT_THAT(uri, HasSubstr("/Meeting.doc"));
     EXPECT_TRUE(ReadFile(out / "attachment").starts_with("{\\rtf1")) << "the exported minutes arrive";
     EXPECT_THAT(ReadFile(out / "attachment"), HasSubstr("bersicht"));
-    EXPECT_EQ(TempFiles(), 0u) << "the attachment is removed afterwards";
+    EXPECT_EQ(TempFiles(), 1u) << "the attachment stays while the program runs";
+    CMailHandOff::RemoveAttachments(*this, false);
+    EXPECT_EQ(TempFiles(), 0u) << "the attachment is removed at the program's end";
+}
+
+// A composer that reads the attachment after xdg-email has returned, as running mail programs do, still
+// finds it; what an ended run left behind goes at the next start, what a running one keeps stays.
+TEST_F(MailComposer, TheAttachmentOutlivesXdgEmailAndStaleOnesGoAtStartUp)
+{
+    RegisterRecorder();
+    const std::filesystem::path late = scratch / "late.sh";
+    WriteFile(late, "#!/bin/sh\nf=${1##*attach=}\n(sleep 0.3; cp \"${f%%&*}\" '" + (out / "late").string() +
+                        "') >/dev/null 2>&1 &\n");
+    chmod(late.c_str(), 0755);
+    WriteFile(scratch / "data" / "applications" / "recorder.desktop",
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + late.string() +
+                  " %u\nMimeType=x-scheme-handler/mailto;\n");
+    ASSERT_TRUE(CMailHandOff::SendMinutes(*Meeting(ATTENDEES), settings, *this, user));
+    for (int wait = 0; wait < 250 && !std::filesystem::exists(out / "late"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(ReadFile(out / "late").starts_with("{\\rtf1"));
+
+    // A process that has ended: a child waited for.
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    std::filesystem::create_directories(scratch / "tmp" / ("met-" + std::to_string(gone) + "-abcdef"));
+    std::filesystem::create_directories(scratch / "tmp" / "met-1-abcdef"); // init runs: kept
+    CMailHandOff::RemoveAttachments(*this, true);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "tmp" / ("met-" + std::to_string(gone) + "-abcdef")));
+    EXPECT_TRUE(std::filesystem::exists(scratch / "tmp" / "met-1-abcdef"));
+    EXPECT_EQ(TempFiles(), 2u) << "this run's own attachment stays";
 }
 
 TEST_F(MailComposer, AMeetingWithoutAddressesStillOpensTheComposer)

@@ -2,6 +2,7 @@
 
 #include "../ScratchFolder.h"
 #include "../document/FakeUser.h"
+#include "ProgramOutput.h"
 #include "document/CMemorySettingsStore.h"
 #include "document/ITempFolder.h"
 #include "messaging/Base64.h"
@@ -13,6 +14,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,14 +39,23 @@ protected:
         settings.Write(quorvane::Settings::ORGANIZER, "organizer@example.org");
         settings.Write(quorvane::Settings::CONTACTS_FOLDER, (scratch / "contacts").string());
         settings.Write(quorvane::Settings::OUTBOX_FOLDER, (scratch / "outbox").string());
+        // The records of sent requests.
+        setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
     }
 
     quorvane::ResultOf<std::string> Path() override { return (scratch / "tmp").string(); }
 
+    // Shown while the sendmail program runs, when set.
+    std::shared_ptr<quorvane::ISendingProgress> progress;
+
     quorvane::AutomationServices Services()
     {
-        return {settings, user, *this, [this] {
-                    return quorvane::CBridgeApplication::Start(quorvane::CMessagingConfig::Read(settings));
+        return {settings, user, *this,
+                [this]
+                {
+                    quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(settings);
+                    config.sendingProgress = progress;
+                    return quorvane::CBridgeApplication::Start(config);
                 }};
     }
 
@@ -80,11 +91,13 @@ struct MailPart
     std::string body;
 };
 
+// The leaf parts of a multipart body with the boundary in its headers, nested multiparts opened.
 inline std::vector<MailPart> MailParts(const std::string& mail)
 {
     std::vector<MailPart> parts;
+    const std::size_t headersEnd = mail.find("\r\n\r\n");
     const std::size_t start = mail.find("boundary=\"");
-    if (start == std::string::npos)
+    if (start == std::string::npos || start > headersEnd)
         return parts;
     const std::string boundary = "--" + mail.substr(start + 10, mail.find('"', start + 10) - start - 10);
     std::size_t at = mail.find(boundary + "\r\n");
@@ -93,11 +106,19 @@ inline std::vector<MailPart> MailParts(const std::string& mail)
         const std::size_t headersStart = at + boundary.size() + 2;
         const std::size_t blank = mail.find("\r\n\r\n", headersStart);
         const std::size_t next = mail.find(boundary, blank);
-        std::string encoded = mail.substr(blank + 4, next - blank - 4);
-        std::erase(encoded, '\r');
-        std::erase(encoded, '\n');
-        parts.push_back({mail.substr(headersStart, blank - headersStart),
-                         quorvane::Base64::Decode(encoded).value_or("?")});
+        const std::string headers = mail.substr(headersStart, blank - headersStart);
+        if (headers.find("multipart/") != std::string::npos)
+        {
+            const std::vector<MailPart> inner = MailParts(mail.substr(headersStart, next - headersStart));
+            parts.insert(parts.end(), inner.begin(), inner.end());
+        }
+        else
+        {
+            std::string encoded = mail.substr(blank + 4, next - blank - 4);
+            std::erase(encoded, '\r');
+            std::erase(encoded, '\n');
+            parts.push_back({headers, quorvane::Base64::Decode(encoded).value_or("?")});
+        }
         at = mail.compare(next, boundary.size() + 2, boundary + "--") == 0 ? std::string::npos : next;
     }
     return parts;
@@ -130,4 +151,34 @@ inline std::vector<std::string> PropertyValues(icalcomponent* calendar, icalprop
          property = icalcomponent_get_next_property(inner, kind))
         values.emplace_back(icalproperty_get_value_as_string(property));
     return values;
+}
+
+// The headers of a mail as Python's email package reads them: "From|name|address" and "To|name|address"
+// per person, "Subject|text", and "defect|..." for whatever it found wrong.
+inline std::vector<std::string> PythonReads(const std::string& mail)
+{
+    ScratchFolder folder;
+    const std::string path = (folder / "mail.eml").string();
+    MessagingFixture::WriteFile(path, mail);
+    const ProgramOutput python = ProgramOutput::Run(
+        {"python3", "-c",
+         "import sys, email, email.policy\n"
+         "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+         "for h in ('From', 'To', 'Cc'):\n"
+         "    if m[h] is not None:\n"
+         "        for d in m[h].defects: print('defect|' + h + '|' + str(d))\n"
+         "        for a in m[h].addresses: print(h + '|' + a.display_name + '|' + a.addr_spec)\n"
+         "print('Subject|' + str(m['Subject']))\n"
+         "for d in list(m['Subject'].defects) + list(m.defects): print('defect|' + str(d))\n",
+         path});
+    EXPECT_EQ(python.exitCode, 0) << python.error;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = python.output.find('\n'); end != std::string::npos;
+         end = python.output.find('\n', start))
+    {
+        lines.push_back(python.output.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }

@@ -1,11 +1,20 @@
 #include "MessagingFixture.h"
 #include "SmtpSink.h"
 #include "messaging/MailHeader.h"
+#include "messaging/MeetingRequests.h"
+#include "model/CActionItem.h"
+#include "model/CAgendaItem.h"
+#include "model/CMeeting.h"
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <chrono>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -144,7 +153,7 @@ TEST_F(Requests, AMeetingRequestIsSavedWithTheAgendaWhenNotSentDirectly)
     const std::string ics = ReadFile(scratch / "outbox" / "invite.ics");
     CheckRequest(mail, ics, ICAL_VEVENT_COMPONENT, {"ann@example.com", "bob@example.com"});
     EXPECT_THAT(mail, HasSubstr("To: ann@example.com, bob@example.com\r\n"));
-    EXPECT_THAT(mail, HasSubstr("Subject: =?UTF-8?B?"));
+    EXPECT_THAT(mail, HasSubstr("Subject: Weekly =?UTF-8?B?"));
     const std::vector<MailPart> parts = MailParts(mail);
     ASSERT_TRUE(Part(parts, "filename=\"Agenda.doc\""));
     EXPECT_EQ(Part(parts, "filename=\"Agenda.doc\"")->body, "{\\rtf1 agenda}");
@@ -168,6 +177,64 @@ TEST_F(Requests, AMeetingRequestIsSavedWithTheAgendaWhenNotSentDirectly)
     const ParsedCalendar again = ParseCalendar(ReadFile(scratch / "outbox" / "invite-2.ics"));
     EXPECT_EQ(std::string(icalcomponent_get_uid(icalcomponent_get_first_real_component(again.get()))),
               icalcomponent_get_uid(event));
+}
+
+// A meeting moved to another time and renamed, sent again: the calendars get the same UID with a higher
+// SEQUENCE, so they update the event; each action keeps its own UID through a rename or a move.
+TEST_F(Requests, RequestsSentAgainUpdateWhatTheCalendarsKeep)
+{
+    CMeeting meeting;
+    meeting.SetTitle("Weekly");
+    meeting.SetStart({2026, 12, 0, 15, 9, 30, 0, 0});
+    meeting.SetEnd({2026, 12, 0, 15, 10, 30, 0, 0});
+    meeting.SetAttendees({{"Ann", "ann@example.com", 1}, {"Bob", "bob@example.com", 1}});
+    auto agenda = std::make_unique<CAgendaItem>(&meeting);
+    for (const char* title : {"Book flights", "Order food"})
+    {
+        auto action =
+            std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+        action->SetTitle(title);
+        action->SetAssignee("Ann; Bob; ");
+        agenda->AppendActionItem(std::move(action));
+    }
+    CAgendaItem* item = agenda.get();
+    meeting.AppendAgendaItem(std::move(agenda));
+    const std::string path = (scratch / "weekly.met").string();
+    COutlookAutomation automation(Services());
+
+    const auto identities = [this](const std::string& name)
+    {
+        const ParsedCalendar calendar = ParseCalendar(ReadFile(scratch / "outbox" / name));
+        icalcomponent* inner = icalcomponent_get_first_real_component(calendar.get());
+        return std::string(icalcomponent_get_uid(inner)) + " " +
+               std::to_string(icalcomponent_get_sequence(inner));
+    };
+    quorvane::InviteWithAgenda(automation, meeting, path, settings, *this, user);
+    meeting.SetTitle("Weekly, moved");
+    meeting.SetStart({2026, 12, 0, 16, 14, 0, 0, 0});
+    meeting.SetEnd({2026, 12, 0, 16, 15, 0, 0, 0});
+    quorvane::InviteWithAgenda(automation, meeting, path, settings, *this, user);
+    const std::string first = identities("invite.ics");
+    EXPECT_THAT(first, testing::EndsWith(" 0"));
+    EXPECT_EQ(identities("invite-2.ics"), first.substr(0, first.size() - 1) + "1");
+    // Another meeting file is another meeting.
+    quorvane::InviteWithAgenda(automation, meeting, (scratch / "other.met").string(), settings, *this, user);
+    EXPECT_NE(identities("invite-3.ics").substr(0, first.size() - 2), first.substr(0, first.size() - 2));
+
+    // Both assignees of one send share the action's UID; the other action has its own.
+    const auto& actions = item->GetActionItems();
+    ASSERT_TRUE(quorvane::AssignActionTask(automation, meeting, path, *actions[0], user));
+    ASSERT_TRUE(quorvane::AssignActionTask(automation, meeting, path, *actions[1], user));
+    const std::string flights = identities("task.ics");
+    EXPECT_EQ(identities("task-2.ics"), flights);
+    EXPECT_NE(identities("task-3.ics"), flights);
+    actions[0]->SetTitle("Book trains"); // renamed: known by its place
+    ASSERT_TRUE(quorvane::AssignActionTask(automation, meeting, path, *actions[0], user));
+    EXPECT_EQ(identities("task-5.ics"), flights.substr(0, flights.size() - 1) + "1");
+    EXPECT_TRUE(user.messages.empty()) << user.messages[0].text;
+    // The meeting file is not touched: the identities live in the user's data folder.
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::is_empty(scratch / "data" / "quorvane" / "requests"));
 }
 
 TEST_F(Requests, AMeetingRequestThatCannotBeMadeSaysWhy)
@@ -250,9 +317,9 @@ TEST(MailHeader, NonAsciiAndLongValuesBecomeEncodedWordsOfWholeCharacters)
         lineStart = at + 2;
     }
     EXPECT_EQ(quorvane::HeaderField("Subject", "Weekly"), "Subject: Weekly\r\n");
-    // Text that looks like an encoded word is encoded, so a reader shows it as typed.
+    // A word that looks like an encoded word is encoded, so a reader shows it as typed.
     EXPECT_EQ(quorvane::HeaderField("Subject", "a =?UTF-8?B?QQ==?="),
-              "Subject: =?UTF-8?B?YSA9P1VURi04P0I/UVE9PT89?=\r\n");
+              "Subject: a =?UTF-8?B?PT9VVEYtOD9CP1FRPT0/PQ==?=\r\n");
 }
 
 TEST(MailHeader, RecipientTextsGiveCheckedAddresses)
@@ -272,7 +339,9 @@ TEST(MailHeader, RecipientTextsGiveCheckedAddresses)
                  {"-oQ/tmp@example.com", false, ""},
                  {"ann@example.com\r\nBcc: eve@example.com", false, ""},
                  {"ann@exa mple.com", true, "ann@exa"},
-                 {"<ann@example.com>", false, ""},
+                 {"<ann@example.com>", true, "ann@example.com"},
+                 {"Ann Lee <ann@example.com>", true, "ann@example.com"},
+                 {"Ann <ann@@example.com>", false, ""},
                  {"ann.@example.com", false, ""},
                  {"ann@-example.com", false, ""},
                  {"\xc3\xa4nn@example.com", false, ""}};
@@ -347,6 +416,53 @@ TEST_F(DirectSending, EachAssigneeGetsOneTaskRequestThroughMsmtp)
     EXPECT_TRUE(Outbox().empty());
 }
 
+// Five attendees with names of every kind: one mail reaches all five, and a mail reader sees five people.
+TEST_F(DirectSending, AnInvitationReachesEveryAttendeeWithTheirNames)
+{
+    SmtpSink sink;
+    ASSERT_NE(sink.Port(), 0);
+    SetUpMsmtp(sink.Port());
+    setenv("EMAIL", "Chair Person <chair@example.org>", 1);
+    WriteFile(scratch / "tmp" / "Agenda.doc", "{\\rtf1 agenda}");
+    const std::vector<std::string> recipients = {
+        "Ann Lee <ann@example.org>", "J\xc3\xbcrgen M\xc3\xbcller <juergen.mueller@example.org>",
+        "\"Smith, Jo\" <jo.smith@example.org>", "plain.address@example.org ",
+        "\xc3\x85sa Str\xc3\xb6m <asa@example.org>"};
+    {
+        COutlookAutomation automation(Services());
+        automation.SendMeetingRequest("Quarterly planning for the whole department and its guests", "Hall",
+                                      1798794000, 60, recipients, (scratch / "tmp" / "Agenda.doc").string());
+    }
+    unsetenv("EMAIL");
+    EXPECT_TRUE(user.messages.empty()) << user.messages[0].text;
+    const std::vector<SmtpSink::Message> messages = sink.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0].recipients,
+                ElementsAre("<ann@example.org>", "<juergen.mueller@example.org>", "<jo.smith@example.org>",
+                            "<plain.address@example.org>", "<asa@example.org>"));
+    EXPECT_THAT(PythonReads(messages[0].data),
+                ElementsAre("From|Chair Person|chair@example.org", "To|Ann Lee|ann@example.org",
+                            "To|J\xc3\xbcrgen M\xc3\xbcller|juergen.mueller@example.org",
+                            "To|Smith, Jo|jo.smith@example.org", "To||plain.address@example.org",
+                            "To|\xc3\x85sa Str\xc3\xb6m|asa@example.org",
+                            "Subject|Quarterly planning for the whole department and its guests"));
+    const ParsedCalendar calendar = ParseCalendar(Part(MailParts(messages[0].data), "text/calendar")->body);
+    icalcomponent* event = icalcomponent_get_first_real_component(calendar.get());
+    std::vector<std::string> names;
+    for (icalproperty* attendee = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee;
+         attendee = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY))
+    {
+        icalparameter* cn = icalproperty_get_first_parameter(attendee, ICAL_CN_PARAMETER);
+        names.push_back(cn ? icalparameter_get_cn(cn) : "");
+    }
+    EXPECT_THAT(names, ElementsAre("Ann Lee", "J\xc3\xbcrgen M\xc3\xbcller", "Smith, Jo", "",
+                                   "\xc3\x85sa Str\xc3\xb6m"));
+    icalparameter* organizer = icalproperty_get_first_parameter(
+        icalcomponent_get_first_property(event, ICAL_ORGANIZER_PROPERTY), ICAL_CN_PARAMETER);
+    ASSERT_TRUE(organizer);
+    EXPECT_STREQ(icalparameter_get_cn(organizer), "Chair Person");
+}
+
 TEST_F(DirectSending, AMailProgramThatFailsIsReported)
 {
     int closedPort = 0;
@@ -371,5 +487,63 @@ TEST_F(DirectSending, AMailProgramThatFailsIsReported)
         EXPECT_THAT(user.messages[0].text, HasSubstr(c.message));
         EXPECT_EQ(user.messages[0].caption, "Task Creation Failed");
     }
+    // msmtp's own words say what went wrong.
+    settings.Write(quorvane::Settings::SENDMAIL_PROGRAM, "/usr/bin/msmtp");
+    user.messages.clear();
+    COutlookAutomation again(Services());
+    again.AssignTask({"ann@example.com"}, "Report", 1798761600, "notes");
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_THAT(user.messages[0].text, HasSubstr("msmtp: cannot connect to 127.0.0.1"));
+}
+
+// Counts the calls while the mail program runs and cancels at the call given (0: never).
+struct CountingProgress : quorvane::ISendingProgress
+{
+    int cancelAt = 0;
+    int begun = 0, calls = 0, ended = 0;
+    void Begin() override { ++begun; }
+    bool Continue(double) override { return ++calls != cancelAt; }
+    void End() override { ++ended; }
+};
+
+// A server that takes the connection and never answers, for which msmtp would wait without end.
+TEST_F(DirectSending, ASilentServerIsGivenUpAfterTheTimeLimitAndCancelStopsAtOnce)
+{
+    const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    SetUpMsmtp(ntohs(address.sin_port));
+    settings.Write(quorvane::Settings::SEND_TIMEOUT, 1);
+    auto counting = std::make_shared<CountingProgress>();
+    progress = counting;
+
+    const auto started = std::chrono::steady_clock::now();
+    {
+        COutlookAutomation automation(Services());
+        automation.AssignTask({"ann@example.com", "bob@example.com"}, "Report", 1798761600, "notes");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_THAT(
+        user.messages[0].text,
+        HasSubstr("The mail program '/usr/bin/msmtp' got no answer from the mail server within 1 seconds"));
+    EXPECT_EQ(counting->begun, 1) << "the next recipient is not tried";
+    EXPECT_EQ(counting->ended, 1);
+    EXPECT_GT(counting->calls, 1) << "the window is served while the program runs";
+
+    user.messages.clear();
+    counting->cancelAt = counting->calls + 2;
+    {
+        COutlookAutomation automation(Services());
+        automation.AssignTask({"ann@example.com"}, "Report", 1798761600, "notes");
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_THAT(user.messages[0].text, HasSubstr("Sending was cancelled: the request was not sent."));
+    close(silent);
 }
 } // namespace

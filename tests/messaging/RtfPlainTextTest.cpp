@@ -27,4 +27,28 @@ TEST(RtfPlainText, KeepsTheWordsAndDropsTheMarkup)
     for (const auto& c : cases)
         EXPECT_EQ(quorvane::RtfPlainText(c.rtf), c.text) << c.rtf;
 }
+
+// Escaped bytes are characters of the document's code page, or of the charset of the font in use.
+TEST(RtfPlainText, DecodesBytesInTheirCodePage)
+{
+    const struct
+    {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg1252 \\'93quoted\\'94 \\'96 \\'80 5}",
+         "\xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x80\x93 \xe2\x82\xac 5"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
+         "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"},
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial CYR;}}\\f0 caf\\'e9 "
+         "{\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2} \\'e9}",
+         "caf\xc3\xa9 \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xc3\xa9"},
+        // A character of two bytes, whether escaped or not; an unknown page is read as 1252.
+        {"{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96{}}", "\xe6\x97\xa5\xef\xbf\xbd"},
+        {"{\\rtf1\\ansi\\ansicpg99999 \\'80}", "\xe2\x82\xac"},
+        // A Unicode character outside the basic plane, as two halves.
+        {"{\\rtf1\\uc1\\u-10179?\\u-8704?}", "\xf0\x9f\x98\x80"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(quorvane::RtfPlainText(c.rtf), c.text) << c.rtf;
+}
 } // namespace

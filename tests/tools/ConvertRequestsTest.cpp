@@ -148,6 +148,38 @@ TEST_F(ConvertRequests, TasksReachAnActionNestedDeeperThanTheCallStack)
     EXPECT_THAT(Files("out"), ElementsAre("task.eml", "task.ics"));
 }
 
+// An assignee without an address keeps no one else from the task; a run that writes nothing says why.
+TEST_F(ConvertRequests, TasksNamesWhoWasLeftOutAndWhyNothingWasWritten)
+{
+    const ProgramOutput some = Convert({"tasks", meetingPath, (folder / "out").string()});
+    ASSERT_EQ(some.exitCode, 0) << some.error;
+    EXPECT_THAT(some.error, HasSubstr("The task \"Book flights\" was sent without Cy"));
+
+    CMeeting meeting;
+    meeting.SetAttendees({{"Cy", "555 1234  (w)", 1}});
+    auto agenda = std::make_unique<CAgendaItem>(&meeting);
+    auto action = std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+    action->SetTitle("Call back");
+    action->SetAssignee("Cy; ");
+    agenda->AppendActionItem(std::move(action));
+    meeting.AppendAgendaItem(std::move(agenda));
+    const std::string onlyCy = (folder / "cy.met").string();
+    ASSERT_TRUE(quorvane::CMeetingFile::Write(onlyCy, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+    const ProgramOutput none = Convert({"tasks", onlyCy, (folder / "none").string()});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_THAT(none.error, HasSubstr("Cy has no e-mail address"));
+    EXPECT_THAT(none.error,
+                HasSubstr("No task request was written: no unfinished action item is assigned to an "
+                          "attendee with an e-mail address."));
+
+    meeting.GetAgendaItems()[0]->GetActionItems()[0]->SetCompleted(true);
+    ASSERT_TRUE(quorvane::CMeetingFile::Write(onlyCy, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+    const ProgramOutput done = Convert({"tasks", onlyCy, (folder / "none").string()});
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_THAT(done.error,
+                HasSubstr("No task request was written: the meeting has no unfinished action item."));
+}
+
 TEST_F(ConvertRequests, FailuresEndWithTheirExitCodes)
 {
     unsetenv("EMAIL");

@@ -1,7 +1,9 @@
 #include "UiFixture.h"
 #include "messaging/MessagingSettings.h"
+#include "ui/dialogs/CSendingProgress.h"
 
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <gmock/gmock.h>
 
@@ -18,6 +20,7 @@ protected:
     {
         settings.Write(quorvane::Settings::ORGANIZER, "chair@example.org");
         settings.Write(quorvane::Settings::OUTBOX_FOLDER, PathOf("outbox"));
+        setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
     }
 
     std::vector<std::string> Outbox() const
@@ -116,5 +119,27 @@ TEST_F(MessagingHooks, SendWithoutAMailClientSaysSo)
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Send Mail failed to send message.");
     EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())) << "the attachment is removed";
+}
+// A request on its way to a slow mail server: after the delay a progress with Cancel, which gives up.
+TEST_F(MessagingHooks, SendingShowsItsProgressAfterAMomentAndCancelGivesUp)
+{
+    QWidget owner;
+    owner.show();
+    CSendingProgress progress([&owner] { return &owner; }, 1000);
+    progress.Begin();
+    EXPECT_TRUE(progress.Continue(0.5));
+    EXPECT_FALSE(owner.findChild<QProgressDialog*>(QStringLiteral("sendingProgress")));
+    EXPECT_TRUE(progress.Continue(1.0));
+    auto* dialog = owner.findChild<QProgressDialog*>(QStringLiteral("sendingProgress"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(progress.Continue(1.5));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(progress.Continue(2.0));
+    progress.End();
+    EXPECT_FALSE(owner.findChild<QProgressDialog*>(QStringLiteral("sendingProgress")));
 }
 } // namespace

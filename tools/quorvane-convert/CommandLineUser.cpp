@@ -1,5 +1,6 @@
 #include "CommandLineUser.h"
 
+#include <iostream>
 #include <utility>
 
 CommandLineUser::CommandLineUser(quorvane::ISettingsStore& settings, quorvane::NewMeetingAnswers newMeeting)
@@ -7,11 +8,14 @@ CommandLineUser::CommandLineUser(quorvane::ISettingsStore& settings, quorvane::N
 {
 }
 
-quorvane::IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string&, const std::string&,
+quorvane::IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string& text, const std::string&,
                                                                 quorvane::MessageIcon, Buttons buttons)
 {
-    // Nobody is there to answer: a question is declined.
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    // Nobody is there to answer: a question is declined, and what the user is told goes to stderr.
+    if (buttons != Buttons::Ok)
+        return Answer::Cancel;
+    std::cerr << text << '\n';
+    return Answer::Ok;
 }
 
 void CommandLineUser::ShowFailure(const quorvane::Failure& failure)

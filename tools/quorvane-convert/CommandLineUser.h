@@ -11,8 +11,8 @@ class ISettingsStore;
 } // namespace quorvane
 
 // The user as the command line stands in for it: the New Meeting dialog is answered with the options
-// given (its OK checks run as in the dialog); every other dialog is cancelled and every question declined;
-// the first failure shown is kept for the subcommand to report.
+// given (its OK checks run as in the dialog); every other dialog is cancelled, every question declined and
+// every notice written to stderr; the first failure shown is kept for the subcommand to report.
 class CommandLineUser : public quorvane::IUserInteraction
 {
 public:

@@ -10,7 +10,7 @@ quorvane::Result InviteCommand::Run(const CommandLine& line)
     if (!meeting)
         return meeting.Outcome();
     RequestRun run(line.Positional(1));
-    quorvane::InviteWithAgenda(run.Automation(), *meeting.Value(), run.UserSettings(), run.TempFolder(),
-                               run.User());
+    quorvane::InviteWithAgenda(run.Automation(), *meeting.Value(), line.Positional(0), run.UserSettings(),
+                               run.TempFolder(), run.User());
     return run.Outcome();
 }

@@ -9,10 +9,10 @@ constexpr int FALLBACK = 1252;
 
 QString CCodePages::Take(int codePage)
 {
-    QString text;
-    Page(codePage).Decode(m_bytes.constData(), m_bytes.size(), text);
+    std::u16string text;
+    Page(codePage).Decode(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()), text);
     m_bytes.clear();
-    return text;
+    return QString::fromStdU16String(text);
 }
 
 bool CCodePages::WaitsForTrailByte(int codePage)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richtext/reader/CCodePage.h"
+#include "export/CCodePage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "document/CVexdalDoc.h"
 #include "document/IUserInteraction.h"
 #include "messaging/COutlookAutomation.h"
-#include "messaging/CalendarTime.h"
+#include "messaging/MeetingRequests.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
 #include "ui/controls/CMultiColumnComboBox.h"
@@ -159,17 +159,17 @@ void CActionSlip::AssignTask()
     if (WriteInto(task))
         Document().SetModifiedFlag();
     const std::vector<quorvane::Attendee> attendees = meeting->GetAttendees();
-    std::vector<std::string> recipients;
+    std::vector<quorvane::Attendee> assignees;
     const QTreeWidget* list = m_assignee->GetListCtrl();
     for (int i = 0; i < list->topLevelItemCount(); ++i)
     {
         const QTreeWidgetItem* row = list->topLevelItem(i);
         const auto index = static_cast<std::size_t>(row->data(0, ATTENDEE_ROLE).toInt());
         if (row->checkState(0) == Qt::Checked && index < attendees.size())
-            recipients.push_back(attendees[index].contactBy);
+            assignees.push_back(attendees[index]);
     }
-    automation->AssignTask(recipients, task.GetTitle(), quorvane::ToCalendarTime(task.GetDue()),
-                           task.GetDiscussion());
+    quorvane::SendTaskRequest(*automation, *meeting, Document().GetPathName(), *m_loaded->item, task,
+                              assignees, User());
 }
 
 // ---- Layout -------------------------------------------------------------------------------------------

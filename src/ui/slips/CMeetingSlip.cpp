@@ -218,8 +218,8 @@ void CMeetingSlip::InviteAttendees()
     COutlookAutomation* automation = GetOutlookAutomation();
     const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
     if (automation && services && Document().GetMeeting())
-        quorvane::InviteWithAgenda(*automation, *Document().GetMeeting(), services->settings,
-                                   services->tempFolder, m_user);
+        quorvane::InviteWithAgenda(*automation, *Document().GetMeeting(), Document().GetPathName(),
+                                   services->settings, services->tempFolder, m_user);
 }
 
 // ---- Events, layout -----------------------------------------------------------------------------------

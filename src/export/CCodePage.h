@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <bitset>
+#include <cstddef>
+#include <string>
 
 namespace quorvane
 {
-// Decodes the bytes of one Windows code page into Unicode. Single-byte pages are decoded through a table
-// built once; double-byte pages (Japanese, Chinese, Korean) go through iconv byte sequence by byte sequence.
+// Decodes the bytes of one Windows code page (as RTF names them) into UTF-16. Single-byte pages are decoded
+// through a table built once; double-byte pages (Japanese, Chinese, Korean) go through iconv byte sequence by
+// byte sequence.
 class CCodePage
 {
 public:
@@ -18,7 +19,8 @@ public:
     CCodePage(const CCodePage&) = delete;
     CCodePage& operator=(const CCodePage&) = delete;
 
-    void Decode(const char* bytes, qsizetype count, QString& out);
+    // Appends the decoded bytes to out; a byte that starts no character gives U+FFFD.
+    void Decode(const char* bytes, std::size_t count, std::u16string& out);
     // Whether the byte begins a character of two bytes; never in a single-byte page or in UTF-8.
     bool IsLeadByte(unsigned char byte) const { return m_leadBytes[byte]; }
 

@@ -1,4 +1,4 @@
-#include "richtext/reader/CCodePage.h"
+#include "export/CCodePage.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -114,12 +114,12 @@ CCodePage::~CCodePage()
         iconv_close(static_cast<iconv_t>(m_iconv));
 }
 
-void CCodePage::Decode(const char* bytes, qsizetype count, QString& out)
+void CCodePage::Decode(const char* bytes, std::size_t count, std::u16string& out)
 {
     if (!m_iconv)
     {
-        for (qsizetype i = 0; i < count; ++i)
-            out.append(QChar(m_table[static_cast<unsigned char>(bytes[i])]));
+        for (std::size_t i = 0; i < count; ++i)
+            out += m_table[static_cast<unsigned char>(bytes[i])];
         return;
     }
     auto cd = static_cast<iconv_t>(m_iconv);
@@ -132,12 +132,11 @@ void CCodePage::Decode(const char* bytes, qsizetype count, QString& out)
         char* outPtr = reinterpret_cast<char*>(buffer);
         size_t outLeft = sizeof(buffer);
         size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(reinterpret_cast<const QChar*>(buffer),
-                   static_cast<qsizetype>((sizeof(buffer) - outLeft) / sizeof(char16_t)));
+        out.append(buffer, (sizeof(buffer) - outLeft) / sizeof(char16_t));
         if (result == size_t(-1) && errno != E2BIG)
         {
             // A byte that starts no character of this page, or a sequence cut off at the end.
-            out.append(QChar(u'\uFFFD'));
+            out += u'\uFFFD';
             ++inPtr;
             --inLeft;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
