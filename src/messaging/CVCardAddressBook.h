@@ -3,17 +3,20 @@
 #include "messaging/ContactCard.h"
 #include "messaging/IAddressBook.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quorvane
 {
+class CVCardIndex;
+
 // The address book over the contacts folder of vCard files: a name resolves to the people whose full,
-// first or last name begins with it, or whose first address is it (without regard to case).
+// first or last name or first address begins with it (without regard to case).
 class CVCardAddressBook : public IAddressBook
 {
 public:
-    explicit CVCardAddressBook(std::string folder) : m_folder(std::move(folder)) {}
+    explicit CVCardAddressBook(std::string folder);
 
     std::optional<Step> Connect() override;
     void Disconnect() override {}
@@ -26,6 +29,7 @@ private:
     const ContactCard* Card(const std::string& entryId) const;
 
     std::string m_folder;
-    std::vector<ContactCard> m_cards; // as read at the last ResolveName; entry identifiers index it
+    std::shared_ptr<CVCardIndex> m_index;
+    std::vector<ContactCard> m_matched; // found by the last ResolveName; entry identifiers index it
 };
 } // namespace quorvane
