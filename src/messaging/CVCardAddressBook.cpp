@@ -53,11 +53,11 @@ CVCardAddressBook::CVCardAddressBook(std::string folder)
 {
 }
 
-std::optional<IAddressBook::Step> CVCardAddressBook::Connect()
+std::optional<IAddressBook::ConnectFailure> CVCardAddressBook::Connect()
 {
     std::error_code error;
     if (!std::filesystem::is_directory(m_folder, error))
-        return Step::Open;
+        return ConnectFailure{Step::Open, "The contacts folder " + m_folder + " is not there."};
     return std::nullopt;
 }
 
@@ -88,7 +88,7 @@ ResultOf<std::vector<AddressEntry>> CVCardAddressBook::ResolveName(const std::st
     std::vector<std::string> names;
     for (const AddressEntry& entry : entries)
         names.push_back(entry.displayName);
-    const std::optional<std::size_t> picked = (*picker)(names);
+    const std::optional<std::size_t> picked = (*picker)(names, false);
     if (!picked || *picked >= entries.size())
         return NotFound("No contact was picked.");
     return std::vector<AddressEntry>{entries[*picked]};
