@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the vCard reader: it must end, and every card it lets through has a name and
-// at most three e-mail addresses, whatever the folding, escapes and encodings of the input.
+// Feeds arbitrary bytes to the vCard reader: it must end, and every card it lets through has a name, at
+// most three e-mail addresses and only UTF-8 values, whatever the folding, escapes and encodings of the
+// input.
 #include "messaging/CVCardReader.h"
+#include "messaging/Utf8Text.h"
 
 #include <cstdint>
 #include <string_view>
@@ -13,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (card.Get("FullName").empty() || card.properties.contains("Email4Address"))
             __builtin_trap();
         // Every value comes from the input: none can be longer than it after unescaping and decoding,
-        // except Latin-1 that doubles in UTF-8.
+        // except 8-bit character sets, whose characters take up to four bytes in UTF-8.
         for (const auto& [name, value] : card.properties)
-            if (value.size() > 2 * size + 1)
+            if (value.size() > 4 * size + 4 || !quorvane::IsValidUtf8(value))
                 __builtin_trap();
     }
     return 0;

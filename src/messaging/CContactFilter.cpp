@@ -1,5 +1,8 @@
 #include "messaging/CContactFilter.h"
 
+#include "messaging/CVCardIndex.h"
+#include "messaging/Utf8Text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -25,15 +28,6 @@ bool Take(std::string_view& text, std::string_view word)
         return false;
     text.remove_prefix(word.size());
     return true;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b,
-                              [](char x, char y) {
-                                  return std::tolower(static_cast<unsigned char>(x)) ==
-                                         std::tolower(static_cast<unsigned char>(y));
-                              });
 }
 
 Failure BadFilter(std::string_view filter)
@@ -85,9 +79,31 @@ ResultOf<CContactFilter> CContactFilter::Parse(std::string_view filter)
     return result;
 }
 
+bool CContactFilter::Compare(const Comparison& comparison, const ContactCard& card)
+{
+    return FoldCase(card.Get(comparison.property)) == FoldCase(comparison.text);
+}
+
 bool CContactFilter::Matches(const ContactCard& card) const
 {
-    return std::ranges::any_of(m_comparisons, [&card](const Comparison& comparison)
-                               { return EqualNoCase(card.Get(comparison.property), comparison.text); });
+    return std::ranges::any_of(m_comparisons,
+                               [&card](const Comparison& comparison) { return Compare(comparison, card); });
+}
+
+std::vector<std::size_t> CContactFilter::Find(const CVCardIndex& index) const
+{
+    std::vector<std::size_t> found;
+    for (const Comparison& comparison : m_comparisons)
+    {
+        if (CVCardIndex::IsIndexed(comparison.property))
+            std::ranges::copy(index.Equal(comparison.property, comparison.text), std::back_inserter(found));
+        else
+            for (std::size_t i = 0; i < index.Cards().size(); ++i)
+                if (Compare(comparison, index.Cards()[i]))
+                    found.push_back(i);
+    }
+    std::ranges::sort(found);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 } // namespace quorvane

@@ -2,11 +2,11 @@
 
 #include "messaging/CContactFilter.h"
 #include "messaging/CContactItem.h"
-#include "messaging/CVCardReader.h"
+#include "messaging/CVCardIndex.h"
 
 namespace quorvane
 {
-CContactItems::CContactItems(std::string folder) : m_folder(std::move(folder))
+CContactItems::CContactItems(std::string folder) : m_index(CVCardIndex::ForFolder(folder))
 {
     AddMethod("Find",
               [this](const std::vector<DispatchValue>& args, DispatchValue& result)
@@ -19,9 +19,9 @@ CContactItems::CContactItems(std::string folder) : m_folder(std::move(folder))
                       return DispatchStatus::Exception(filter.GetFailure().text);
                   m_found.clear();
                   m_next = 0;
-                  for (ContactCard& card : CVCardReader::ReadFolder(m_folder))
-                      if (filter.Value().Matches(card))
-                          m_found.push_back(std::move(card));
+                  m_index->Refresh();
+                  for (const std::size_t found : filter.Value().Find(*m_index))
+                      m_found.push_back(m_index->Cards()[found]);
                   result = Next();
                   return DispatchStatus{};
               });

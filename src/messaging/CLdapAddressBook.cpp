@@ -14,17 +14,16 @@ using Attributes = CLdapAddressBook::Attributes;
 
 namespace
 {
-constexpr int MAX_MATCHES = 100;
-
 struct MessageFree
 {
     void operator()(LDAPMessage* message) const { ldap_msgfree(message); }
 };
 using Message = std::unique_ptr<LDAPMessage, MessageFree>;
 
-Failure DirectoryFailure(const std::string& text, int code)
+// No match or no pick: nothing went wrong with the directory.
+Failure NotFound(const char* text)
 {
-    return {FailureKind::CannotOpen, text, "Quorvane", MessageIcon::Warning, ldap_err2string(code)};
+    return {FailureKind::Refused, text, "Quorvane"};
 }
 
 std::string Lower(std::string text)
@@ -71,9 +70,41 @@ AddressEntry EntryOf(const std::string& dn, const Attributes& attributes)
 }
 } // namespace
 
-CLdapAddressBook::CLdapAddressBook(std::string uri, std::string base)
-    : m_uri(std::move(uri)), m_base(std::move(base))
+CLdapAddressBook::CLdapAddressBook(std::string uri, std::string base, std::chrono::milliseconds timeout)
+    : m_uri(std::move(uri)), m_base(std::move(base)), m_timeout(timeout)
 {
+}
+
+timeval CLdapAddressBook::Timeout() const
+{
+    const auto count = m_timeout.count();
+    return {static_cast<time_t>(count / 1000), static_cast<suseconds_t>(count % 1000 * 1000)};
+}
+
+std::string CLdapAddressBook::Reason(int code) const
+{
+    if (code == LDAP_TIMEOUT)
+    {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(m_timeout.count()) / 1000);
+        return "It did not answer within " + std::string(seconds) + " seconds.";
+    }
+    std::string reason = ldap_err2string(code);
+    char* diagnostic = nullptr;
+    if (m_ldap && ldap_get_option(m_ldap, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic) == LDAP_OPT_SUCCESS &&
+        diagnostic)
+    {
+        if (*diagnostic)
+            reason += ": " + std::string(diagnostic);
+        ldap_memfree(diagnostic);
+    }
+    return reason + ".";
+}
+
+Failure CLdapAddressBook::DirectoryFailure(const std::string& what, int code) const
+{
+    return {FailureKind::CannotOpen, "The directory " + m_uri + " " + what, "Quorvane", MessageIcon::Warning,
+            Reason(code)};
 }
 
 CLdapAddressBook::~CLdapAddressBook()
@@ -98,25 +129,33 @@ std::string CLdapAddressBook::EscapeFilterValue(const std::string& text)
     return escaped;
 }
 
-std::optional<IAddressBook::Step> CLdapAddressBook::Connect()
+std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
 {
     Disconnect();
-    if (ldap_initialize(&m_ldap, m_uri.c_str()) != LDAP_SUCCESS || !m_ldap)
+    const int initialised = ldap_initialize(&m_ldap, m_uri.c_str());
+    if (initialised != LDAP_SUCCESS || !m_ldap)
     {
         m_ldap = nullptr;
-        return Step::Initialise;
+        return ConnectFailure{Step::Initialise, "\"" + m_uri + "\" is not a directory address: " +
+                                                    ldap_err2string(initialised) + "."};
     }
     const int version = LDAP_VERSION3;
-    timeval timeout{TIMEOUT_SECONDS, 0};
+    timeval timeout = Timeout();
     ldap_set_option(m_ldap, LDAP_OPT_PROTOCOL_VERSION, &version);
     ldap_set_option(m_ldap, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
     ldap_set_option(m_ldap, LDAP_OPT_TIMEOUT, &timeout);
     berval anonymous{0, nullptr};
-    if (ldap_sasl_bind_s(m_ldap, nullptr, LDAP_SASL_SIMPLE, &anonymous, nullptr, nullptr, nullptr) !=
-        LDAP_SUCCESS)
+    const int bound =
+        ldap_sasl_bind_s(m_ldap, nullptr, LDAP_SASL_SIMPLE, &anonymous, nullptr, nullptr, nullptr);
+    if (bound != LDAP_SUCCESS)
     {
+        const Failure failure = DirectoryFailure(bound == LDAP_TIMEOUT ? "did not answer the logon."
+                                                 : bound == LDAP_SERVER_DOWN || bound == LDAP_CONNECT_ERROR
+                                                     ? "could not be reached."
+                                                     : "refused the logon.",
+                                                 bound);
         Disconnect();
-        return Step::Logon;
+        return ConnectFailure{Step::Logon, failure.text + " " + failure.reason};
     }
     // The base must be there to search under.
     LDAPMessage* raw = nullptr;
@@ -127,8 +166,9 @@ std::optional<IAddressBook::Step> CLdapAddressBook::Connect()
     const Message result(raw);
     if (found != LDAP_SUCCESS)
     {
+        const Failure failure = DirectoryFailure("has no entry \"" + m_base + "\" to search under.", found);
         Disconnect();
-        return Step::Open;
+        return ConnectFailure{Step::Open, failure.text + " " + failure.reason};
     }
     return std::nullopt;
 }
@@ -144,20 +184,21 @@ ResultOf<std::vector<AddressEntry>> CLdapAddressBook::ResolveName(const std::str
                                                                   const Picker* picker)
 {
     if (!m_ldap)
-        return DirectoryFailure("The directory is not open.", LDAP_UNAVAILABLE);
+        return DirectoryFailure("is not open.", LDAP_UNAVAILABLE);
     const std::string value = EscapeFilterValue(name);
     const std::string filter = "(&(|(objectClass=person)(objectClass=groupOfNames))(|(cn=" + value +
                                "*)(displayName=" + value + "*)(sn=" + value + "*)(givenName=" + value +
                                "*)(mail=" + value + "*)))";
     const char* wanted[] = {"cn", "displayName", "mail", nullptr};
-    timeval timeout{TIMEOUT_SECONDS, 0};
+    timeval timeout = Timeout();
     LDAPMessage* raw = nullptr;
     const int searched =
         ldap_search_ext_s(m_ldap, m_base.c_str(), LDAP_SCOPE_SUBTREE, filter.c_str(),
                           const_cast<char**>(wanted), 0, nullptr, nullptr, &timeout, MAX_MATCHES, &raw);
     const Message result(raw);
     if (searched != LDAP_SUCCESS && searched != LDAP_SIZELIMIT_EXCEEDED)
-        return DirectoryFailure("The directory could not be searched.", searched);
+        return DirectoryFailure(
+            searched == LDAP_TIMEOUT ? "did not answer the search." : "could not be searched.", searched);
     std::vector<AddressEntry> entries;
     for (LDAPMessage* entry = ldap_first_entry(m_ldap, result.get()); entry;
          entry = ldap_next_entry(m_ldap, entry))
@@ -168,32 +209,32 @@ ResultOf<std::vector<AddressEntry>> CLdapAddressBook::ResolveName(const std::str
     }
     std::ranges::sort(entries, {}, &AddressEntry::displayName);
     if (entries.empty())
-        return DirectoryFailure("No entry matches the name.", LDAP_NO_SUCH_OBJECT);
+        return NotFound("No entry matches the name.");
     if (entries.size() == 1)
         return entries;
     if (!picker)
-        return DirectoryFailure("Several entries match the name.", LDAP_SUCCESS);
+        return NotFound("Several entries match the name.");
     std::vector<std::string> names;
     for (const AddressEntry& entry : entries)
         names.push_back(entry.displayName);
-    const std::optional<std::size_t> picked = (*picker)(names);
+    const std::optional<std::size_t> picked = (*picker)(names, searched == LDAP_SIZELIMIT_EXCEEDED);
     if (!picked || *picked >= entries.size())
-        return DirectoryFailure("No entry was picked.", LDAP_SUCCESS);
+        return NotFound("No entry was picked.");
     return std::vector<AddressEntry>{entries[*picked]};
 }
 
 ResultOf<Attributes> CLdapAddressBook::ReadEntry(const std::string& entryId) const
 {
     if (!m_ldap)
-        return DirectoryFailure("The directory is not open.", LDAP_UNAVAILABLE);
-    timeval timeout{TIMEOUT_SECONDS, 0};
+        return DirectoryFailure("is not open.", LDAP_UNAVAILABLE);
+    timeval timeout = Timeout();
     LDAPMessage* raw = nullptr;
     const int searched = ldap_search_ext_s(m_ldap, entryId.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)",
                                            nullptr, 0, nullptr, nullptr, &timeout, 1, &raw);
     const Message result(raw);
     LDAPMessage* entry = searched == LDAP_SUCCESS ? ldap_first_entry(m_ldap, result.get()) : nullptr;
     if (!entry)
-        return DirectoryFailure("The entry could not be read.", searched);
+        return DirectoryFailure("could not read the entry \"" + entryId + "\".", searched);
     return ReadAttributes(m_ldap, entry);
 }
 

@@ -1,28 +1,18 @@
 #include "messaging/CVCardAddressBook.h"
 
-#include "messaging/CVCardReader.h"
+#include "messaging/CVCardIndex.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace quorvane
 {
 namespace
 {
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    return !prefix.empty() && text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
-}
-
+// No match, or no choice among several: nothing went wrong.
 Failure NotFound(const char* text)
 {
-    return {FailureKind::CannotOpen, text, "Quorvane"};
+    return {FailureKind::Refused, text, "Quorvane"};
 }
 
 // Which property a tag reads from a card.
@@ -58,29 +48,36 @@ const char* PropertyOf(std::uint32_t tag)
 }
 } // namespace
 
-std::optional<IAddressBook::Step> CVCardAddressBook::Connect()
+CVCardAddressBook::CVCardAddressBook(std::string folder)
+    : m_folder(std::move(folder)), m_index(CVCardIndex::ForFolder(m_folder))
+{
+}
+
+std::optional<IAddressBook::ConnectFailure> CVCardAddressBook::Connect()
 {
     std::error_code error;
     if (!std::filesystem::is_directory(m_folder, error))
-        return Step::Open;
+        return ConnectFailure{Step::Open, "The contacts folder " + m_folder + " is not there."};
     return std::nullopt;
 }
 
 ResultOf<std::vector<AddressEntry>> CVCardAddressBook::ResolveName(const std::string& name,
                                                                    const Picker* picker)
 {
-    m_cards = CVCardReader::ReadFolder(m_folder);
+    m_index->Refresh();
+    std::vector<std::size_t> found;
+    for (const char* property : {"FullName", "FirstName", "LastName", "Email1Address"})
+        std::ranges::copy(m_index->StartingWith(property, name), std::back_inserter(found));
+    std::ranges::sort(found);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    m_matched.clear();
     std::vector<AddressEntry> entries;
-    for (std::size_t i = 0; i < m_cards.size(); ++i)
+    for (const std::size_t at : found)
     {
-        const ContactCard& card = m_cards[i];
-        if (StartsWithNoCase(card.Get("FullName"), name) || StartsWithNoCase(card.Get("FirstName"), name) ||
-            StartsWithNoCase(card.Get("LastName"), name) || StartsWithNoCase(card.Get("Email1Address"), name))
-        {
-            const std::string address = card.Get("Email1Address");
-            entries.push_back(
-                {std::to_string(i), card.Get("FullName"), address.empty() ? "" : "SMTP", address});
-        }
+        const ContactCard& card = m_matched.emplace_back(m_index->Cards()[at]);
+        const std::string address = card.Get("Email1Address");
+        entries.push_back({std::to_string(m_matched.size() - 1), card.Get("FullName"),
+                           address.empty() ? "" : "SMTP", address});
     }
     if (entries.empty())
         return NotFound("No contact matches the name.");
@@ -91,7 +88,7 @@ ResultOf<std::vector<AddressEntry>> CVCardAddressBook::ResolveName(const std::st
     std::vector<std::string> names;
     for (const AddressEntry& entry : entries)
         names.push_back(entry.displayName);
-    const std::optional<std::size_t> picked = (*picker)(names);
+    const std::optional<std::size_t> picked = (*picker)(names, false);
     if (!picked || *picked >= entries.size())
         return NotFound("No contact was picked.");
     return std::vector<AddressEntry>{entries[*picked]};
@@ -102,11 +99,11 @@ const ContactCard* CVCardAddressBook::Card(const std::string& entryId) const
     std::size_t index = 0;
     for (char c : entryId)
     {
-        if (c < '0' || c > '9' || index > m_cards.size())
+        if (c < '0' || c > '9' || index > m_matched.size())
             return nullptr;
         index = index * 10 + static_cast<std::size_t>(c - '0');
     }
-    return !entryId.empty() && index < m_cards.size() ? &m_cards[index] : nullptr;
+    return !entryId.empty() && index < m_matched.size() ? &m_matched[index] : nullptr;
 }
 
 ResultOf<bool> CVCardAddressBook::OpenEntry(const std::string& entryId)

@@ -3,19 +3,22 @@
 #include "messaging/ContactCard.h"
 #include "messaging/IAddressBook.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quorvane
 {
+class CVCardIndex;
+
 // The address book over the contacts folder of vCard files: a name resolves to the people whose full,
-// first or last name begins with it, or whose first address is it (without regard to case).
+// first or last name or first address begins with it (without regard to case).
 class CVCardAddressBook : public IAddressBook
 {
 public:
-    explicit CVCardAddressBook(std::string folder) : m_folder(std::move(folder)) {}
+    explicit CVCardAddressBook(std::string folder);
 
-    std::optional<Step> Connect() override;
+    std::optional<ConnectFailure> Connect() override;
     void Disconnect() override {}
     ResultOf<std::vector<AddressEntry>> ResolveName(const std::string& name, const Picker* picker) override;
     ResultOf<bool> OpenEntry(const std::string& entryId) override;
@@ -26,6 +29,7 @@ private:
     const ContactCard* Card(const std::string& entryId) const;
 
     std::string m_folder;
-    std::vector<ContactCard> m_cards; // as read at the last ResolveName; entry identifiers index it
+    std::shared_ptr<CVCardIndex> m_index;
+    std::vector<ContactCard> m_matched; // found by the last ResolveName; entry identifiers index it
 };
 } // namespace quorvane

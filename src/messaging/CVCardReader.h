@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/ContactCard.h"
+#include "model/Result.h"
 
 #include <string>
 #include <string_view>
@@ -9,16 +10,21 @@
 namespace quorvane
 {
 // Reads vCard text (versions 3.0 and 4.0; 2.1 leniently): folded lines, escaped values, QUOTED-PRINTABLE
-// and the CHARSET parameter. A card that is malformed (no end, a line without a colon, no name) is
-// skipped; the others are read.
+// and the CHARSET parameter. A file may start with a byte-order mark, be in UTF-16 and end its lines with
+// CR LF, LF or CR; values that are not UTF-8 are read in the locale's 8-bit character set or as
+// Windows-1252. A card that is malformed (no end, a line without a colon, no name) is skipped; the others
+// are read.
 class CVCardReader
 {
 public:
-    static std::vector<ContactCard> Read(std::string_view text);
-    // Every *.vcf file in the folder and in its subfolders one level down (one folder per address book),
-    // in name order. Files that cannot be read or are larger than the limit are skipped.
-    static std::vector<ContactCard> ReadFolder(const std::string& folder);
+    static std::vector<ContactCard> Read(std::string_view bytes);
+    // The cards of one file; a failure naming the file when it cannot be read or is larger than the limit.
+    static ResultOf<std::vector<ContactCard>> ReadFile(const std::string& path);
+    // Every vCard file (*.vcf, *.vcard in any case) in the folder and in its subfolders one level down
+    // (one folder per address book), in name order.
+    static std::vector<std::string> FolderFiles(const std::string& folder);
 
-    static constexpr std::size_t MAX_FILE_SIZE = 16 * 1024 * 1024;
+    // Whole exports with photos run to tens of megabytes; this keeps a stray huge file out of memory.
+    static constexpr std::size_t MAX_FILE_SIZE = 256 * 1024 * 1024;
 };
 } // namespace quorvane

@@ -4,6 +4,8 @@
 #include "document/IUserInteraction.h"
 #include "messaging/COutlookAutomation.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace quorvane
@@ -110,28 +112,25 @@ ContactLookup SearchOutlookContacts(COutlookAutomation* automation, const std::s
     DispatchValue contact;
     bool failed = automation->CallIDispatch(items, "Find", COutlookAutomation::ARG_TEXT, 0, filter, contact,
                                             CallKind::Method) != 0;
-    bool first = true;
+    std::vector<std::pair<std::string, std::shared_ptr<IDispatchObject>>> found;
     while (!failed && ObjectOf(contact))
     {
-        const std::shared_ptr<IDispatchObject> item = ObjectOf(contact);
-        if (first)
-        {
-            lookup.choicesReplaced = true;
-            lookup.choices = ContactChoices(*automation, item.get());
-            first = false;
-        }
         bool ok = false;
-        lookup.names.push_back(ReadText(*automation, item.get(), "FullName", ok));
+        std::string name = ReadText(*automation, ObjectOf(contact).get(), "FullName", ok);
+        found.emplace_back(std::move(name), ObjectOf(contact));
         contact = std::monostate{};
         failed = automation->CallIDispatch(items, "FindNext", COutlookAutomation::ARG_NONE, 0, {}, contact,
                                            CallKind::Method) != 0;
     }
-    lookup.found = !lookup.names.empty();
-    if (!lookup.found)
-    {
-        lookup.choicesReplaced = true;
-        lookup.choices.clear();
-    }
+    // The name box shows the first name in order, so the choices are that contact's: what Add stores
+    // then belongs to one person.
+    std::ranges::stable_sort(found, {}, &decltype(found)::value_type::first);
+    for (const auto& [name, item] : found)
+        lookup.names.push_back(name);
+    lookup.found = !found.empty();
+    lookup.choicesReplaced = true;
+    if (lookup.found)
+        lookup.choices = ContactChoices(*automation, found.front().second.get());
     return lookup;
 }
 
@@ -147,7 +146,15 @@ ContactLookup SearchAddressBook(IAddressBook* addressBook, const std::string& ty
         return addressBook->ResolveName(LookupText(typed), silent ? nullptr : &picker);
     }();
     if (!resolved)
+    {
+        // A directory that stalls or fails is not one without a match: the user learns which and why.
+        if (resolved.GetFailure().kind != FailureKind::Refused)
+        {
+            user.ShowFailure(resolved.GetFailure());
+            lookup.told = true;
+        }
         return lookup;
+    }
     if (resolved.Value().size() != 1)
     {
         Warn(user, "Expecting only a single name");

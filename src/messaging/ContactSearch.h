@@ -19,9 +19,10 @@ namespace quorvane
 struct ContactLookup
 {
     bool found = false;
-    std::vector<std::string> names;  // the name box's new list (contacts folder)
+    std::vector<std::string> names;  // the name box's new list, sorted (contacts folder)
     std::optional<std::string> name; // the name box's new text (address book)
     bool choicesReplaced = false;    // the contact box was emptied and holds choices
+    bool told = false;               // a fault of the address book was shown: not a "no match"
     std::vector<std::string> choices;
 };
 
@@ -32,7 +33,8 @@ inline constexpr std::size_t MAX_FILTER_NAME = 148;
 std::string LookupText(const std::string& typed);
 
 // The contacts folder through the automation object: every contact whose full name (exact) or last,
-// first or full name (not exact) is the text; the choices are the addresses and numbers of the first.
+// first or full name (not exact) is the text, in name order; the choices are the addresses and numbers
+// of the first in that order.
 ContactLookup SearchOutlookContacts(COutlookAutomation* automation, const std::string& typed, bool exact);
 
 // The address book: the one entry the name resolves to (the user may pick among several unless silent),

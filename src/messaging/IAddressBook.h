@@ -49,16 +49,27 @@ public:
         Logon,
         Open
     };
-    // Chooses one of several names; nothing when the user cancels.
-    using Picker = std::function<std::optional<std::size_t>(const std::vector<std::string>& names)>;
+    // The step that failed and why, naming the address book.
+    struct ConnectFailure
+    {
+        Step step;
+        std::string reason;
+
+        bool operator==(Step other) const { return step == other; }
+    };
+    // Chooses one of several names; nothing when the user cancels. With more, the address book has
+    // further matches that were not listed.
+    using Picker =
+        std::function<std::optional<std::size_t>(const std::vector<std::string>& names, bool more)>;
 
     virtual ~IAddressBook() = default;
 
     // The step that failed, or nothing when the address book is open.
-    virtual std::optional<Step> Connect() = 0;
+    virtual std::optional<ConnectFailure> Connect() = 0;
     virtual void Disconnect() = 0;
     // The entries that the name resolves to. With a picker, several matches are narrowed to the one the
-    // user picks; without, several matches fail as ambiguous. No match fails.
+    // user picks; without, several matches fail as ambiguous. No match, several without a picker and no
+    // pick fail as FailureKind::Refused; any other failure is a fault of the address book.
     virtual ResultOf<std::vector<AddressEntry>> ResolveName(const std::string& name,
                                                             const Picker* picker) = 0;
     // Whether the entry is a single person; a failure when it cannot be opened.

@@ -1,4 +1,5 @@
 #include "MessagingFixture.h"
+#include "SilentListener.h"
 #include "SlapdServer.h"
 #include "messaging/CLdapAddressBook.h"
 #include "messaging/CVCardAddressBook.h"
@@ -50,10 +51,12 @@ class AddressBook : public MessagingFixture
 {
 protected:
     std::vector<std::vector<std::string>> pickedFrom;
+    std::vector<bool> pickedWithMore;
     std::optional<std::size_t> pick;
-    IAddressBook::Picker picker = [this](const std::vector<std::string>& names)
+    IAddressBook::Picker picker = [this](const std::vector<std::string>& names, bool more)
     {
         pickedFrom.push_back(names);
+        pickedWithMore.push_back(more);
         return pick;
     };
 
@@ -112,8 +115,53 @@ TEST_F(AddressBook, FindsPeopleInTheRealDirectory)
     EXPECT_EQ(board.name, "Board");
     EXPECT_THAT(Texts(), ElementsAre("Matched Name is not an Individual"));
 
+    EXPECT_THAT(pickedWithMore, ElementsAre(false, false));
+}
+
+TEST_F(AddressBook, ADirectoryThatStallsOrFailsIsToldApartFromNoMatch)
+{
+    if (!SlapdServer::Installed())
+        GTEST_SKIP() << "slapd is not installed";
+    SlapdServer server(DIRECTORY);
+    ASSERT_TRUE(server.Running());
+    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org", std::chrono::milliseconds(300));
+    ASSERT_EQ(book.Connect(), std::nullopt);
+    EXPECT_FALSE(Search(book, "nobody", false).told) << "no match is no fault";
+
+    server.Pause();
+    const ContactLookup stalled = Search(book, "anna", false);
+    server.Resume();
+    EXPECT_FALSE(stalled.found);
+    EXPECT_TRUE(stalled.told);
     server.Stop();
-    EXPECT_FALSE(Search(book, "anna", false).found) << "server down";
+    const ContactLookup down = Search(book, "anna", false);
+    EXPECT_TRUE(down.told);
+    EXPECT_THAT(Texts(), ElementsAre("The directory " + server.Uri() +
+                                         " did not answer the search.\nIt did not answer within 0.3 seconds.",
+                                     "The directory " + server.Uri() +
+                                         " could not be searched.\nCan't contact LDAP server."));
+}
+
+TEST_F(AddressBook, ThePickerIsToldWhenTheDirectoryHasMoreMatches)
+{
+    if (!SlapdServer::Installed())
+        GTEST_SKIP() << "slapd is not installed";
+    std::string ldif =
+        "dn: dc=example,dc=org\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: E\n";
+    for (int i = 0; i < quorvane::CLdapAddressBook::MAX_MATCHES + 5; ++i)
+        ldif += "\ndn: cn=Member " + std::to_string(i) +
+                ",dc=example,dc=org\nobjectClass: inetOrgPerson\ncn: Member " + std::to_string(i) +
+                "\nsn: Member\n";
+    SlapdServer server(ldif);
+    ASSERT_TRUE(server.Running());
+    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
+    ASSERT_EQ(book.Connect(), std::nullopt);
+    Search(book, "member", false);
+    Search(book, "member 10", false);
+    ASSERT_EQ(pickedFrom.size(), 2u);
+    EXPECT_EQ(pickedFrom[0].size(), std::size_t(quorvane::CLdapAddressBook::MAX_MATCHES));
+    EXPECT_THAT(pickedWithMore, ElementsAre(true, false)) << "Member 10 and 100 to 104 are all there is";
+    EXPECT_EQ(pickedFrom[1].size(), 6u);
 }
 
 TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
@@ -122,18 +170,36 @@ TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
         GTEST_SKIP() << "slapd is not installed";
     SlapdServer server(DIRECTORY);
     ASSERT_TRUE(server.Running());
+    const SilentListener silent;
+    const std::string closed = "ldap://127.0.0.1:" + std::to_string(SlapdServer::FreePort());
     const struct
     {
         std::string uri;
         std::string base;
         std::optional<IAddressBook::Step> failed;
-    } cases[] = {
-        {"no such scheme://x", "", IAddressBook::Step::Initialise},
-        {"ldap://127.0.0.1:" + std::to_string(SlapdServer::FreePort()), "", IAddressBook::Step::Logon},
-        {server.Uri(), "dc=elsewhere,dc=org", IAddressBook::Step::Open},
-        {server.Uri(), "dc=example,dc=org", std::nullopt}};
+        std::string reason;
+    } cases[] = {{"no such scheme://x", "", IAddressBook::Step::Initialise,
+                  "\"no such scheme://x\" is not a directory address: Bad parameter to an ldap routine."},
+                 {closed, "", IAddressBook::Step::Logon,
+                  "The directory " + closed + " could not be reached. Can't contact LDAP server."},
+                 {silent.Uri(), "", IAddressBook::Step::Logon,
+                  "The directory " + silent.Uri() +
+                      " did not answer the logon. It did not answer within 0.3 seconds."},
+                 {server.Uri(), "dc=elsewhere,dc=org", IAddressBook::Step::Open,
+                  "The directory " + server.Uri() +
+                      " has no entry \"dc=elsewhere,dc=org\" to search under. No such object."},
+                 {server.Uri(), "dc=example,dc=org", std::nullopt, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(quorvane::CLdapAddressBook(c.uri, c.base).Connect(), c.failed) << c.uri << " " << c.base;
+    {
+        const auto failed =
+            quorvane::CLdapAddressBook(c.uri, c.base, std::chrono::milliseconds(300)).Connect();
+        EXPECT_EQ(failed.has_value(), c.failed.has_value()) << c.uri;
+        if (failed && c.failed)
+        {
+            EXPECT_EQ(failed->step, *c.failed) << c.uri << " " << c.base;
+            EXPECT_EQ(failed->reason, c.reason);
+        }
+    }
     EXPECT_EQ(quorvane::CLdapAddressBook::EscapeFilterValue("a*(b)\\"), "a\\2a\\28b\\29\\5c");
 }
 
@@ -146,7 +212,7 @@ public:
     bool propsFail = false;
     std::vector<quorvane::PropertyValue> props;
 
-    std::optional<Step> Connect() override { return std::nullopt; }
+    std::optional<ConnectFailure> Connect() override { return std::nullopt; }
     void Disconnect() override {}
     quorvane::ResultOf<std::vector<quorvane::AddressEntry>> ResolveName(const std::string&,
                                                                         const Picker*) override
@@ -222,15 +288,18 @@ TEST_F(AddressBook, TheContactsFolderServesAsAnAddressBookToo)
     EXPECT_EQ(quorvane::CVCardAddressBook((scratch / "none").string()).Connect(), IAddressBook::Step::Open);
 }
 
-TEST_F(AddressBook, TheContactsFolderLookUpOffersTheFirstMatchsAddresses)
+TEST_F(AddressBook, TheContactsFolderLookUpOffersTheFirstNamesAddresses)
 {
     std::filesystem::copy_file(QUORVANE_TEST_DATA "/messaging/dialect-3.0.vcf",
                                scratch / "contacts" / "a.vcf");
     COutlookAutomation automation(Services());
     const ContactLookup smith = quorvane::SearchOutlookContacts(&automation, "SMITH", false);
     EXPECT_TRUE(smith.found);
-    EXPECT_THAT(smith.names, ElementsAre("Smith, Anna", "Bob SMITH"));
-    EXPECT_THAT(smith.choices,
+    // In name order, with the choices of the first name (not of the first card found).
+    EXPECT_THAT(smith.names, ElementsAre("Bob SMITH", "Smith, Anna"));
+    EXPECT_THAT(smith.choices, ElementsAre("EX:/o=Org/ou=Site/cn=Recipients/cn=bsmith "));
+    const ContactLookup anna = quorvane::SearchOutlookContacts(&automation, "Smith, Anna", true);
+    EXPECT_THAT(anna.choices,
                 ElementsAre("anna@example.com ", "anna.work@example.com ", "555 0100  (w)", "555 0101  (w)",
                             "555 0300  (c)", "555 0400  (p)", "555 0200  (h)", "555 0500  (hf)"));
     const ContactLookup bob = quorvane::SearchOutlookContacts(&automation, "Bob Smith", true);

@@ -1,6 +1,8 @@
 #include "MessagingFixture.h"
 #include "messaging/CContactFilter.h"
+#include "messaging/CVCardIndex.h"
 #include "messaging/CVCardReader.h"
+#include "messaging/Utf8Text.h"
 
 #include <gmock/gmock.h>
 
@@ -61,6 +63,89 @@ TEST(VCardReader, SkipsMalformedCardsAndKeepsTheRest)
     EXPECT_THAT(names, ElementsAre("Good Card"));
     for (const char* text : {"", "\r\n", "BEGIN:VCARD", "END:VCARD\r\n", "BEGIN:VCARD\r\nFN:\\", ":\n;;:\n"})
         EXPECT_TRUE(CVCardReader::Read(text).empty()) << text;
+}
+
+// The text in UTF-16, with or without a byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian, bool mark)
+{
+    std::string bytes;
+    if (mark)
+        bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text)
+    {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+TEST(VCardReader, ReadsTheEncodingsAndLineEndsOfCommonExports)
+{
+    const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Åsa Öberg\r\n"
+                             "N:Öberg;Åsa\r\nEMAIL:asa@example.se\r\nEND:VCARD\r\n";
+    const std::u16string card16 = u"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\u00c5sa \u00d6berg\r\n"
+                                  u"N:\u00d6berg;\u00c5sa\r\nEMAIL:asa@example.se\r\nEND:VCARD\r\n";
+    std::string lf = card, cr = card;
+    std::erase(lf, '\r');
+    std::ranges::replace(cr, '\n', '\r');
+    cr.erase(std::unique(cr.begin(), cr.end(), [](char a, char b) { return a == '\r' && b == '\r'; }),
+             cr.end());
+    const struct
+    {
+        const char* label;
+        std::string bytes;
+        const char* fullName;
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + card, "Åsa Öberg"},
+        {"LF line ends", lf, "Åsa Öberg"},
+        {"CR line ends", cr, "Åsa Öberg"},
+        {"UTF-16LE with a mark", Utf16(card16, false, true), "Åsa Öberg"},
+        {"UTF-16BE with a mark", Utf16(card16, true, true), "Åsa Öberg"},
+        {"UTF-16LE without a mark", Utf16(card16, false, false), "Åsa Öberg"},
+        // vCard 2.1 without a CHARSET, as older phones and mail programs export it: Windows-1252.
+        {"2.1 without a charset",
+         "BEGIN:VCARD\nVERSION:2.1\nN:\xD6"
+         "berg;\xC5"
+         "sa\nFN:\xC5"
+         "sa \xD6"
+         "berg \x96 \x80\nEND:VCARD\n",
+         "Åsa Öberg – €"},
+        {"quoted-printable without a charset",
+         "BEGIN:VCARD\nVERSION:2.1\nFN;ENCODING=QUOTED-PRINTABLE:\xC5"
+         "sa =D6berg\nEND:VCARD\n",
+         "Åsa Öberg"},
+        {"2.1 with another CHARSET",
+         "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=ISO-8859-2:\xA9"
+         "koda\nEND:VCARD\n",
+         "Škoda"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<ContactCard> cards = CVCardReader::Read(c.bytes);
+        ASSERT_EQ(cards.size(), 1u) << c.label;
+        EXPECT_EQ(cards[0].Get("FullName"), c.fullName) << c.label;
+        EXPECT_TRUE(quorvane::IsValidUtf8(cards[0].Get("LastName"))) << c.label;
+    }
+}
+
+TEST(ContactFilter, FoldsCaseAsUnicodeDoes)
+{
+    ContactCard card;
+    card.properties = {{"FullName", "Åström Straße"}, {"LastName", "Åström"}};
+    for (const char* filter : {"[LastName] = \"åström\"", "[LastName] = \"ÅSTRÖM\"",
+                               // decomposed: A with a combining ring
+                               "[LastName] = \"åström\"", "[FullName] = \"åström strasse\""})
+    {
+        const auto parsed = quorvane::CContactFilter::Parse(filter);
+        ASSERT_TRUE(parsed) << filter;
+        EXPECT_TRUE(parsed.Value().Matches(card)) << filter;
+    }
+    EXPECT_EQ(quorvane::FoldCase("\xff\xfe"
+                                 "ABC"),
+              "\xff\xfe"
+              "abc")
+        << "not UTF-8: A to Z only";
 }
 
 TEST(ContactFilter, ComparesTheNamedPropertiesWithoutCase)
@@ -147,6 +232,80 @@ TEST_F(ContactsFolder, FindsCardsOfTheFolderAndItsAddressBooks)
                                        quorvane::CallKind::PropertyGet),
               0);
     EXPECT_EQ(std::get<std::string>(address), "/o=Org/ou=Site/cn=Recipients/cn=bsmith");
+}
+
+// A card as an address book exports it, with a photo of about two kilobytes.
+std::string CardWithPhoto(int number)
+{
+    std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Person " + std::to_string(number) +
+                       "\r\nN:" + std::to_string(number) + ";Person\r\nEMAIL:p" + std::to_string(number) +
+                       "@example.org\r\nPHOTO;ENCODING=b;TYPE=JPEG:";
+    const std::string line = std::string(74, static_cast<char>('A' + number % 26)) + "\r\n ";
+    for (int i = 0; i < 28; ++i)
+        card += line;
+    return card + "AA==\r\nEND:VCARD\r\n";
+}
+
+TEST_F(ContactsFolder, ReadsEveryExportAndNamesAFileThatCannotBeReadOnce)
+{
+    const std::filesystem::path folder = scratch / "contacts";
+    std::string big;
+    big.reserve(20u * 1024 * 1024);
+    for (int i = 0; i < 10000; ++i)
+        big += CardWithPhoto(i);
+    ASSERT_GT(big.size(), 16u * 1024 * 1024);
+    WriteFile(folder / "all.vcf", big);
+    std::filesystem::copy_file(DATA + "dialect-4.0.vcf", folder / "PHONE.VCF");
+    WriteFile(folder / "bom.vcf", "\xEF\xBB\xBF"
+                                  "BEGIN:VCARD\r\nFN:Marked Card\r\nEND:VCARD\r\n");
+    // Too large to take into memory: named, not read.
+    WriteFile(folder / "huge.vcf", "");
+    std::filesystem::resize_file(folder / "huge.vcf", quorvane::CVCardReader::MAX_FILE_SIZE + 1);
+    COutlookAutomation automation(Services());
+
+    EXPECT_THAT(Find(automation, "[FullName] = \"person 9999\""), ElementsAre("Person 9999"));
+    EXPECT_THAT(Find(automation, "[LastName] = \"martin\""), ElementsAre("Chlo\xc3\xa9 Martin"));
+    EXPECT_THAT(Find(automation, "[FullName] = \"marked card\""), ElementsAre("Marked Card"));
+    const auto index = quorvane::CVCardIndex::ForFolder(folder.string());
+    EXPECT_EQ(index->Cards().size(), 10002u);
+    const std::vector<quorvane::Failure> unreadable = index->TakeUnreadable();
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].text, "The contacts file " + (folder / "huge.vcf").string() + " cannot be read.");
+    EXPECT_EQ(unreadable[0].reason, "It is larger than 256 MB.");
+    Find(automation, "[FullName] = \"x\"");
+    EXPECT_TRUE(index->TakeUnreadable().empty()) << "named once";
+    std::filesystem::last_write_time(folder / "huge.vcf",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
+    Find(automation, "[FullName] = \"x\"");
+    EXPECT_EQ(index->TakeUnreadable().size(), 1u) << "changed and still unreadable";
+}
+
+TEST_F(ContactsFolder, AFindReadsOnlyTheFilesThatChanged)
+{
+    const std::filesystem::path file = scratch / "contacts" / "a.vcf";
+    WriteFile(file, "BEGIN:VCARD\nFN:Anna Smith\nEND:VCARD\n");
+    COutlookAutomation automation(Services());
+    EXPECT_THAT(Find(automation, "[FullName] = \"anna smith\""), ElementsAre("Anna Smith"));
+
+    // New bytes under the old time and size are not looked at: the file counts as unchanged.
+    const auto modified = std::filesystem::last_write_time(file);
+    WriteFile(file, "BEGIN:VCARD\nFN:Anne Smith\nEND:VCARD\n");
+    std::filesystem::last_write_time(file, modified);
+    EXPECT_THAT(Find(automation, "[FullName] = \"anna smith\""), ElementsAre("Anna Smith"));
+    // A new modification time is a change.
+    std::filesystem::last_write_time(file, modified + std::chrono::seconds(1));
+    EXPECT_TRUE(Find(automation, "[FullName] = \"anna smith\"").empty());
+    EXPECT_THAT(Find(automation, "[FullName] = \"anne smith\""), ElementsAre("Anne Smith"));
+
+    // Files and address books that come and go.
+    std::filesystem::create_directories(scratch / "contacts" / "work");
+    WriteFile(scratch / "contacts" / "work" / "b.vcf", "BEGIN:VCARD\nFN:Bob Smith\nEND:VCARD\n");
+    EXPECT_THAT(Find(automation, "[LastName] = \"x\" or [FullName] = \"bob smith\""),
+                ElementsAre("Bob Smith"));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(Find(automation, "[FullName] = \"anne smith\"").empty());
+    WriteFile(scratch / "contacts" / "work" / "b.vcf", "BEGIN:VCARD\nFN:Bob Smyth\nEND:VCARD\n");
+    EXPECT_THAT(Find(automation, "[FullName] = \"bob smyth\""), ElementsAre("Bob Smyth"));
 }
 
 TEST_F(ContactsFolder, AMissingFolderHasNoContacts)

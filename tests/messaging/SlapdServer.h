@@ -86,6 +86,10 @@ public:
         m_pid = 0;
     }
 
+    // Stops and resumes the server process: while paused it keeps its connections but answers nothing.
+    void Pause() { kill(m_pid, SIGSTOP); }
+    void Resume() { kill(m_pid, SIGCONT); }
+
     bool Running() const { return m_pid > 0 && Accepts(); }
     std::string Uri() const { return "ldap://127.0.0.1:" + std::to_string(m_port); }
 

@@ -1,15 +1,19 @@
 #include "UiFixture.h"
 #include "messaging/CBridgeApplication.h"
 #include "messaging/COutlookAutomation.h"
+#include "messaging/CVCardReader.h"
 #include "messaging/MessagingSettings.h"
 #include "ui/dialogs/CChooseContactsDlg.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -32,14 +36,14 @@ protected:
         quorvane::SetAutomationServices(nullptr);
     }
 
-    void Open()
+    void Open(QWidget* parent = nullptr)
     {
         const quorvane::AutomationServices services{settings, user, *this, [this] {
                                                         return quorvane::CBridgeApplication::Start(
                                                             quorvane::CMessagingConfig::Read(settings));
                                                     }};
         quorvane::SetAutomationServices(&services);
-        dialog = std::make_unique<CChooseContactsDlg>(user, attendees, nullptr);
+        dialog = std::make_unique<CChooseContactsDlg>(user, attendees, parent);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
@@ -59,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(ContactsFind, FindOffersTheNamesAndTheFirstMatchsAddresses)
+TEST_F(ContactsFind, FindShowsANameWithItsOwnAddresses)
 {
     Open();
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("prompt"))->text(),
@@ -68,9 +72,19 @@ TEST_F(ContactsFind, FindOffersTheNamesAndTheFirstMatchsAddresses)
 
     FindName(QStringLiteral("SMITH"));
     EXPECT_EQ(Items(Box("name")), (QStringList{QStringLiteral("Bob SMITH"), QStringLiteral("Smith, Anna")}));
+    // The name shown first and the address shown are the same person's, so Add stores one person.
     EXPECT_EQ(Box("name")->currentText(), QStringLiteral("Bob SMITH"));
-    // The choices are the first contact found's, whichever name the sorted box shows first.
-    EXPECT_EQ(Box("contact")->itemText(0), QStringLiteral("anna@example.com "));
+    EXPECT_EQ(Items(Box("contact")),
+              QStringList{QStringLiteral("EX:/o=Org/ou=Site/cn=Recipients/cn=bsmith ")});
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("add")), Qt::LeftButton);
+    auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("attendees"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Bob SMITH"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("EX:/o=Org/ou=Site/cn=Recipients/cn=bsmith "));
+    // Picking the other name offers that person's addresses.
+    Box("name")->setCurrentIndex(1);
+    emit Box("name")->activated(1);
+    EXPECT_EQ(Box("name")->currentText(), QStringLiteral("Smith, Anna"));
     EXPECT_EQ(Box("contact")->currentText(), QStringLiteral("anna@example.com "));
     EXPECT_EQ(Box("contact")->itemText(2), QStringLiteral("555 0100  (w)"));
     EXPECT_TRUE(user.messages.empty());
@@ -93,12 +107,32 @@ TEST_F(ContactsFind, ClickingARowOffersItsAddressesAndShowsTheRow)
     EXPECT_EQ(Items(Box("contact")).size(), 8);
 }
 
+TEST_F(ContactsFind, AContactsFileThatCannotBeReadIsNamedOnceInTheStatusBar)
+{
+    const std::string huge = PathOf("contacts/huge.vcf");
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, quorvane::CVCardReader::MAX_FILE_SIZE + 1);
+    QMainWindow frameWindow;
+    Open(&frameWindow);
+    FindName(QStringLiteral("anna"));
+    EXPECT_EQ(
+        frameWindow.statusBar()->currentMessage(),
+        QString::fromStdString("The contacts file " + huge + " cannot be read. It is larger than 256 MB."));
+    EXPECT_EQ(Box("contact")->currentText(), QStringLiteral("anna@example.com ")) << "the other files serve";
+    frameWindow.statusBar()->clearMessage();
+    FindName(QStringLiteral("anna"));
+    EXPECT_TRUE(frameWindow.statusBar()->currentMessage().isEmpty());
+    dialog.reset(); // before the window that owns it
+}
+
 TEST_F(ContactsFind, AnAddressBookThatCannotBeReachedIsToldAtOpening)
 {
     settings.Write(quorvane::Settings::LDAP_URI, "ldap://127.0.0.1:1");
     Open();
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, "Logon Failed");
+    EXPECT_EQ(
+        user.messages[0].text,
+        "Logon Failed\nThe directory ldap://127.0.0.1:1 could not be reached. Can't contact LDAP server.");
     EXPECT_EQ(user.messages[0].caption, "Quorvane");
     // The contacts folder still serves.
     EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("find"))->isVisible());

@@ -2,7 +2,9 @@
 
 #include "document/CWaitCursor.h"
 #include "document/IUserInteraction.h"
+#include "messaging/CMessagingConfig.h"
 #include "messaging/COutlookAutomation.h"
+#include "messaging/CVCardIndex.h"
 #include "messaging/ContactSearch.h"
 #include "messaging/MakeAddressBook.h"
 #include "ui/controls/CAttendeeList.h"
@@ -13,7 +15,9 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -115,27 +119,33 @@ void CChooseContactsDlg::ConnectAddressBook()
     m_addressBook = quorvane::MakeAddressBook(services->settings);
     if (!m_addressBook)
         return;
-    const std::optional<quorvane::IAddressBook::Step> failed = m_addressBook->Connect();
+    const std::optional<quorvane::IAddressBook::ConnectFailure> failed = m_addressBook->Connect();
     if (!failed)
         return;
-    const char* text = *failed == quorvane::IAddressBook::Step::Initialise ? "MAPI didn't initialise"
-                       : *failed == quorvane::IAddressBook::Step::Logon    ? "Logon Failed"
-                                                                           : "Cannot Open Address Book";
-    m_user.ShowMessage(text, "Quorvane", quorvane::MessageIcon::Warning,
-                       quorvane::IUserInteraction::Buttons::Ok);
+    using Step = quorvane::IAddressBook::Step;
+    const char* text = failed->step == Step::Initialise ? "MAPI didn't initialise"
+                       : failed->step == Step::Logon    ? "Logon Failed"
+                                                        : "Cannot Open Address Book";
+    // The fixed text, and below it which address book and why.
+    m_user.ShowFailure({quorvane::FailureKind::CannotOpen, text, "Quorvane", quorvane::MessageIcon::Warning,
+                        failed->reason});
     m_addressBook.reset();
 }
 
 quorvane::ContactLookup CChooseContactsDlg::SearchAddressBook(bool silent)
 {
-    const quorvane::IAddressBook::Picker picker = [this](const std::vector<std::string>& names)
+    const quorvane::IAddressBook::Picker picker = [this](const std::vector<std::string>& names, bool more)
     {
         QStringList items;
         for (const std::string& name : names)
             items.append(QString::fromStdString(name));
         bool ok = false;
         const QString chosen = QInputDialog::getItem(
-            this, windowTitle(), QStringLiteral("Several names match:"), items, 0, false, &ok);
+            this, windowTitle(),
+            more ? QStringLiteral("The first %1 names that match (there are more; type more of the name):")
+                       .arg(items.size())
+                 : QStringLiteral("Several names match:"),
+            items, 0, false, &ok);
         return ok ? std::optional<std::size_t>(static_cast<std::size_t>(items.indexOf(chosen)))
                   : std::nullopt;
     };
@@ -147,10 +157,10 @@ void CChooseContactsDlg::ShowLookup(const quorvane::ContactLookup& lookup)
 {
     if (!lookup.names.empty())
     {
+        // In the order the look-up gives: its first name is the one whose choices it offers.
         QStringList names;
         for (const std::string& name : lookup.names)
             names.append(QString::fromStdString(name));
-        names.sort();
         m_name->clear();
         m_name->addItems(names);
         m_name->setCurrentIndex(0);
@@ -167,6 +177,20 @@ void CChooseContactsDlg::ShowLookup(const quorvane::ContactLookup& lookup)
     }
 }
 
+void CChooseContactsDlg::ReportUnreadableFiles()
+{
+    const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr);
+    if (!services || !frame)
+        return;
+    const std::string folder = quorvane::CMessagingConfig::Read(services->settings).contactsFolder;
+    QStringList texts;
+    for (const quorvane::Failure& failure : quorvane::CVCardIndex::ForFolder(folder)->TakeUnreadable())
+        texts.append(QString::fromStdString(failure.text + " " + failure.reason));
+    if (!texts.isEmpty())
+        frame->statusBar()->showMessage(texts.join(QLatin1Char(' ')));
+}
+
 void CChooseContactsDlg::Find()
 {
     quorvane::ContactLookup lookup = [this]
@@ -175,11 +199,13 @@ void CChooseContactsDlg::Find()
         return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), false);
     }();
     ShowLookup(lookup);
-    if (lookup.found)
-        return;
-    lookup = SearchAddressBook(false);
-    ShowLookup(lookup);
     if (!lookup.found)
+    {
+        lookup = SearchAddressBook(false);
+        ShowLookup(lookup);
+    }
+    ReportUnreadableFiles();
+    if (!lookup.found && !lookup.told)
         m_user.ShowMessage("No match was found", "Notice", quorvane::MessageIcon::Warning,
                            quorvane::IUserInteraction::Buttons::Ok);
 }
@@ -281,6 +307,7 @@ void CChooseContactsDlg::ShowRow(QTreeWidgetItem* row)
     }();
     if (!lookup.found)
         lookup = SearchAddressBook(true);
+    ReportUnreadableFiles();
     ShowLookup(lookup);
     m_name->setEditText(row->text(0));
     m_contact->setEditText(row->text(1));

@@ -55,6 +55,8 @@ private:
     void Tell(const char* text, const char* caption);
     void ConnectAddressBook();
     void Find();
+    // Names in the main window's status bar the contacts files that could not be read, each once.
+    void ReportUnreadableFiles();
     void ShowLookup(const quorvane::ContactLookup& lookup);
     quorvane::ContactLookup SearchAddressBook(bool silent);
 
