@@ -87,7 +87,8 @@ std::string CLdapAddressBook::Reason(int code) const
     {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(m_timeout.count()) / 1000);
-        return "It did not answer within " + std::string(seconds) + " seconds.";
+        return "It did not answer within " + std::string(seconds) +
+               (m_timeout.count() == 1000 ? " second." : " seconds.");
     }
     std::string reason = ldap_err2string(code);
     char* diagnostic = nullptr;
