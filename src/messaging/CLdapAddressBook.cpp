@@ -1,6 +1,7 @@
 #include "messaging/CLdapAddressBook.h"
 
 #include <ldap.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -133,6 +134,11 @@ std::string CLdapAddressBook::EscapeFilterValue(const std::string& text)
 std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
 {
     Disconnect();
+    // A directory that goes away closes the connection: the next request must fail with EPIPE, not end
+    // the program with SIGPIPE. A handler someone installed is left alone.
+    struct sigaction current = {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
     const int initialised = ldap_initialize(&m_ldap, m_uri.c_str());
     if (initialised != LDAP_SUCCESS || !m_ldap)
     {
