@@ -1,6 +1,7 @@
 #include "messaging/CLdapAddressBook.h"
 
 #include <ldap.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -87,7 +88,8 @@ std::string CLdapAddressBook::Reason(int code) const
     {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(m_timeout.count()) / 1000);
-        return "It did not answer within " + std::string(seconds) + " seconds.";
+        return "It did not answer within " + std::string(seconds) +
+               (m_timeout.count() == 1000 ? " second." : " seconds.");
     }
     std::string reason = ldap_err2string(code);
     char* diagnostic = nullptr;
@@ -132,6 +134,11 @@ std::string CLdapAddressBook::EscapeFilterValue(const std::string& text)
 std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
 {
     Disconnect();
+    // A directory that goes away closes the connection: the next request must fail with EPIPE, not end
+    // the program with SIGPIPE. A handler someone installed is left alone.
+    struct sigaction current = {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
     const int initialised = ldap_initialize(&m_ldap, m_uri.c_str());
     if (initialised != LDAP_SUCCESS || !m_ldap)
     {

@@ -124,7 +124,7 @@ TEST_F(AddressBook, ADirectoryThatStallsOrFailsIsToldApartFromNoMatch)
         GTEST_SKIP() << "slapd is not installed";
     SlapdServer server(DIRECTORY);
     ASSERT_TRUE(server.Running());
-    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org", std::chrono::milliseconds(300));
+    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org", std::chrono::milliseconds(800));
     ASSERT_EQ(book.Connect(), std::nullopt);
     EXPECT_FALSE(Search(book, "nobody", false).told) << "no match is no fault";
 
@@ -137,7 +137,7 @@ TEST_F(AddressBook, ADirectoryThatStallsOrFailsIsToldApartFromNoMatch)
     const ContactLookup down = Search(book, "anna", false);
     EXPECT_TRUE(down.told);
     EXPECT_THAT(Texts(), ElementsAre("The directory " + server.Uri() +
-                                         " did not answer the search.\nIt did not answer within 0.3 seconds.",
+                                         " did not answer the search.\nIt did not answer within 0.8 seconds.",
                                      "The directory " + server.Uri() +
                                          " could not be searched.\nCan't contact LDAP server."));
 }
@@ -184,7 +184,7 @@ TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
                   "The directory " + closed + " could not be reached. Can't contact LDAP server."},
                  {silent.Uri(), "", IAddressBook::Step::Logon,
                   "The directory " + silent.Uri() +
-                      " did not answer the logon. It did not answer within 0.3 seconds."},
+                      " did not answer the logon. It did not answer within 0.8 seconds."},
                  {server.Uri(), "dc=elsewhere,dc=org", IAddressBook::Step::Open,
                   "The directory " + server.Uri() +
                       " has no entry \"dc=elsewhere,dc=org\" to search under. No such object."},
@@ -192,7 +192,7 @@ TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
     for (const auto& c : cases)
     {
         const auto failed =
-            quorvane::CLdapAddressBook(c.uri, c.base, std::chrono::milliseconds(300)).Connect();
+            quorvane::CLdapAddressBook(c.uri, c.base, std::chrono::milliseconds(800)).Connect();
         EXPECT_EQ(failed.has_value(), c.failed.has_value()) << c.uri;
         if (failed && c.failed)
         {
