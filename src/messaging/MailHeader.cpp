@@ -185,10 +185,12 @@ std::vector<std::string> DisplayName(const std::string& name)
         return words;
     if (IsAscii(trimmed))
     {
+        // One quoted string, in pieces at its blanks: a long one may fold there, and unfolding gives the
+        // same string back.
         std::string quoted = "\"";
         for (char c : trimmed)
             quoted += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
-        return {quoted + "\""};
+        return Words(quoted + "\"");
     }
     return WordTokens(words, NeedsEncodingInName);
 }
