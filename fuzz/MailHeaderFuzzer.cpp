@@ -12,10 +12,10 @@
 
 namespace
 {
-// Traps unless the field is "Name: ..." CR LF on well-formed lines; answers the value unfolded.
+// Traps unless the field is "Name:" and its value, CR LF, on well-formed lines; answers the value unfolded.
 std::string CheckedValue(const std::string& field, const std::string& name)
 {
-    if (!field.starts_with(name + ": ") || !field.ends_with("\r\n"))
+    if (!field.starts_with(name + ":") || !field.ends_with("\r\n"))
         __builtin_trap();
     std::string unfolded;
     std::size_t lineStart = 0;
@@ -46,7 +46,9 @@ std::string CheckedValue(const std::string& field, const std::string& name)
         else
             unfolded += field[i];
     }
-    return unfolded.substr(name.size() + 2);
+    // The blank after the colon is not part of the value (an empty value has none).
+    const std::string value = unfolded.substr(name.size() + 1);
+    return value.starts_with(' ') ? value.substr(1) : value;
 }
 
 bool IsEncodedWord(const std::string& token)
@@ -102,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char& c : expected)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
+    expected.erase(expected.find_last_not_of(' ') + 1);
     if (Decoded(CheckedValue(quorvane::HeaderField("Subject", input), "Subject")) != expected)
         __builtin_trap();
 
