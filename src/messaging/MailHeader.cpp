@@ -185,21 +185,26 @@ std::vector<std::string> DisplayName(const std::string& name)
         return words;
     if (IsAscii(trimmed))
     {
+        // One quoted string, in pieces at its blanks: a long one may fold there, and unfolding gives the
+        // same string back.
         std::string quoted = "\"";
         for (char c : trimmed)
             quoted += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
-        return {quoted + "\""};
+        return Words(quoted + "\"");
     }
     return WordTokens(words, NeedsEncodingInName);
 }
 
-// "Name:" and the groups of tokens, one blank before each token. A line is folded before a group that
-// would pass MAX_LINE, and inside a group only before a token that would; never before the first token.
+// "Name:" and the groups of tokens, one blank before each token; empty tokens stand for extra blanks and
+// go with the token after them. A line is folded before a group that would pass MAX_LINE, and inside a
+// group only before a token that would; never before the first token.
 std::string Fold(std::string_view name, const std::vector<std::vector<std::string>>& groups)
 {
     std::string field = std::string(name) + ":";
     std::size_t column = field.size();
     bool lineHasWords = false;
+    std::size_t blanks = 0; // empty tokens waiting for the next word
+    const auto fits = [&](std::size_t width) { return !lineHasWords || column + width <= MAX_LINE; };
     const auto newLine = [&]
     {
         field += "\r\n";
@@ -208,18 +213,25 @@ std::string Fold(std::string_view name, const std::vector<std::vector<std::strin
     };
     for (const std::vector<std::string>& group : groups)
     {
-        std::size_t length = 0;
+        std::size_t length = blanks;
         for (const std::string& token : group)
             length += 1 + token.size();
-        if (lineHasWords && column + length > MAX_LINE)
+        if (length > blanks + group.size() && !fits(length))
             newLine();
         for (const std::string& token : group)
         {
-            if (lineHasWords && !token.empty() && column + 1 + token.size() > MAX_LINE)
+            if (token.empty())
+            {
+                ++blanks;
+                continue;
+            }
+            const std::size_t width = blanks + 1 + token.size();
+            if (!fits(width))
                 newLine();
-            field += " " + token;
-            column += 1 + token.size();
-            lineHasWords = lineHasWords || !token.empty();
+            field += std::string(blanks + 1, ' ') + token;
+            column += width;
+            blanks = 0;
+            lineHasWords = true;
         }
     }
     return field + "\r\n";
@@ -286,7 +298,10 @@ std::string RecipientText(const Mailbox& mailbox)
 std::string HeaderField(std::string_view name, std::string_view value)
 {
     std::vector<std::vector<std::string>> groups;
-    for (std::string& token : WordTokens(Words(CleanText(value)), NeedsEncoding))
+    // Blanks at the end say nothing and could only stand on a line of their own.
+    std::string text = CleanText(value);
+    text.erase(text.find_last_not_of(' ') + 1);
+    for (std::string& token : WordTokens(Words(text), NeedsEncoding))
         groups.push_back({std::move(token)});
     return Fold(name, groups);
 }

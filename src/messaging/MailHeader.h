@@ -35,7 +35,7 @@ std::string RecipientText(const Mailbox& mailbox);
 // words with other characters (and words a reader would take for encoded words) become RFC 2047
 // encoded words of whole characters. Long values fold at blanks so no line passes 78 characters where
 // the words allow it. Line breaks and other control characters are blanks, so a value never starts a
-// header of its own.
+// header of its own; blanks at the end are left out.
 std::string HeaderField(std::string_view name, std::string_view value);
 
 // An address header (From, To, Cc): the mailboxes separated by commas, folded after a comma when the

@@ -50,6 +50,12 @@ TEST(MailHeader, AddressListsStayListsOfPlainAddressesFoldedAfterCommas)
               "To: Ann Lee <ann@example.org>, bob@example.org\r\n");
     EXPECT_EQ(quorvane::AddressField("From", {{"Dr. Who", "who@example.org"}}),
               "From: \"Dr. Who\" <who@example.org>\r\n");
+    const std::string longName =
+        "Report for the board, Smith & Jones, and their guests " + std::string(20, '\\');
+    const std::string folded = quorvane::AddressField("To", {{longName, "ann@example.org"}});
+    ExpectShortLines(folded);
+    EXPECT_THAT(PythonReads(folded + "Subject: x\r\n\r\nbody\r\n"),
+                ElementsAre("To|" + longName + "|ann@example.org", "Subject|x"));
     EXPECT_EQ(quorvane::AddressField("To", {{"Anna \xc3\x85str\xc3\xb6m", "anna@example.org"}}),
               "To: Anna =?UTF-8?B?w4VzdHLDtm0=?= <anna@example.org>\r\n");
 
