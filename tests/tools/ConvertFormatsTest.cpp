@@ -1,5 +1,4 @@
-#include "ProgramOutput.h"
-#include "ScratchFolder.h"
+#include "ConvertFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -52,29 +51,10 @@ void ExpectAllTexts(const std::string& text)
         EXPECT_NE(plain.find(expected), std::string::npos) << expected << "\nin: " << plain;
 }
 
-class ConvertFormats : public ::testing::Test
+class ConvertFormats : public ConvertFixture
 {
 protected:
-    ConvertFormats()
-    {
-        setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::filesystem::create_directory(m_folder / "runtime");
-        std::filesystem::permissions(m_folder / "runtime", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (m_folder / "runtime").c_str(), 1);
-        unsetenv("QT_QPA_PLATFORM");
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-    }
-
-    static ProgramOutput Convert(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv = {QUORVANE_CONVERT};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return ProgramOutput::Run(argv);
-    }
-
-    static std::string Weekly() { return std::string(QUORVANE_TEST_DATA) + "/model/weekly.met"; }
+    static std::string Weekly() { return Data("model/weekly.met"); }
 
     // The file the tool wrote in format, read back by pandoc as plain text.
     std::string ThroughPandoc(const std::string& format, const std::string& extension)
@@ -87,8 +67,6 @@ protected:
         EXPECT_EQ(text.exitCode, 0) << text.error;
         return text.output;
     }
-
-    ScratchFolder m_folder;
 };
 
 TEST_F(ConvertFormats, PandocReadsAllTextOfTheHtmlAndMarkdown)

@@ -2,10 +2,7 @@
 
 #include "GuiSession.h"
 #include "MeetingFile.h"
-#include "document/CMinutesExport.h"
 #include "model/CMeeting.h"
-#include "platform/CPrivateTempFolder.h"
-#include "platform/CQSettingsStore.h"
 #include "richtext/CMinutesFormats.h"
 
 quorvane::Result FormatCommand::RunOdt(const CommandLine& line)
@@ -28,15 +25,11 @@ quorvane::Result FormatCommand::Run(const CommandLine& line, quorvane::MinutesFo
     const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
-    const CMeeting& meeting = *file.Value().meeting;
-    const quorvane::CQSettingsStore settings;
-    quorvane::CPrivateTempFolder tempFolder;
-    const quorvane::ResultOf<std::string> rtf =
-        quorvane::CMinutesExport(settings).ForConversion(meeting, tempFolder);
+    const quorvane::ResultOf<std::string> rtf = file.Value().Minutes(false);
     if (!rtf)
         return rtf.Outcome();
     const GuiSession session;
     return quorvane::CMinutesFormats::Write(
         QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())), format,
-        QString::fromStdString(meeting.GetTitle()), line.Positional(1));
+        QString::fromStdString(file.Value().meeting->GetTitle()), line.Positional(1));
 }
