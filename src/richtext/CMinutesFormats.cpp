@@ -3,14 +3,17 @@
 #include "document/AppTitle.h"
 #include "model/CAtomicFileWriter.h"
 #include "richtext/CRtfReader.h"
+#include "richtext/ChangeImages.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextList>
+#include <QUrl>
 
 #include <cerrno>
 #include <ostream>
@@ -43,6 +46,26 @@ void SeparateRules(QTextDocument& document)
         cursor.insertBlock(ruleBlock, QTextCharFormat());
         block = cursor.block();
     }
+}
+
+// HTML and Markdown name a picture by its place in this document ("rtfimage:1"), which no other program
+// can open: each picture goes into the file itself, as a PNG data URL.
+void EmbedImages(QTextDocument& document)
+{
+    ChangeImages(document,
+                 [&document](QTextImageFormat& format)
+                 {
+                     const QImage picture =
+                         document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+                     QByteArray png;
+                     QBuffer buffer(&png);
+                     buffer.open(QIODevice::WriteOnly);
+                     if (picture.isNull() || !picture.save(&buffer, "PNG"))
+                         return false;
+                     format.setName(QStringLiteral("data:image/png;base64,") +
+                                    QString::fromLatin1(png.toBase64()));
+                     return true;
+                 });
 }
 
 // Markdown ends bold or italic only right after a non-blank ("**Travel **" stays as written): blanks at
@@ -107,9 +130,11 @@ ResultOf<QByteArray> CMinutesFormats::Convert(QByteArrayView rtf, MinutesFormat 
     }
     case MinutesFormat::Html:
         SeparateRules(document);
+        EmbedImages(document);
         return document.toHtml().toUtf8();
     case MinutesFormat::Markdown:
         SeparateRules(document);
+        EmbedImages(document);
         {
             PlainBlankEdges(document);
             // A rule followed at once by text starts a table for pandoc's Markdown; a blank line keeps it a
