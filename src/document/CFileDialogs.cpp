@@ -62,6 +62,30 @@ FileDialogRequest CFileDialogs::ExportPdf(const std::string& pathName, const std
     return request;
 }
 
+FileDialogRequest CFileDialogs::ExportMinutes(MinutesFormat format, const std::string& pathName,
+                                              const std::string& title)
+{
+    const char* extension = "odt";
+    const char* filter = "OpenDocument Text (*.odt)|*.odt|All Files (*.*)|*.*||";
+    switch (format)
+    {
+    case MinutesFormat::Odt:
+        break;
+    case MinutesFormat::Html:
+        extension = "html";
+        filter = "HTML Documents (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*||";
+        break;
+    case MinutesFormat::Markdown:
+        extension = "md";
+        filter = "Markdown Documents (*.md)|*.md|All Files (*.*)|*.*||";
+        break;
+    }
+    FileDialogRequest request{FileDialogRequest::Kind::Save, extension, ProposedExportName(pathName, title),
+                              filter};
+    request.overwritePrompt = true;
+    return request;
+}
+
 std::string CFileDialogs::FixSaveName(const std::string& path)
 {
     const std::size_t n = path.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FileDialogRequest.h"
+#include "document/MinutesFormat.h"
 
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     static FileDialogRequest ExportRtf(const std::string& pathName, const std::string& title);
     // Export to PDF: the same name, with the PDF filter.
     static FileDialogRequest ExportPdf(const std::string& pathName, const std::string& title);
+    // Export to ODT, HTML or Markdown: the same name, with the format's extension and filter.
+    static FileDialogRequest ExportMinutes(MinutesFormat format, const std::string& pathName,
+                                           const std::string& title);
 
     // The name a meeting is saved under: at most one rule changes it (a doubled extension loses its
     // second half, a trailing dot is dropped after an extension and completed to ".met" otherwise).

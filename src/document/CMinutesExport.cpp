@@ -25,22 +25,34 @@ quorvane::Result CMinutesExport::ToFile(const CMeeting& meeting, const std::stri
 quorvane::ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meeting,
                                                             ITempFolder& tempFolder) const
 {
-    const auto cannotPrint = [](std::string reason)
+    return InMemory(meeting, tempFolder, true, "The minutes could not be prepared for printing.");
+}
+
+quorvane::ResultOf<std::string> CMinutesExport::ForConversion(const CMeeting& meeting,
+                                                              ITempFolder& tempFolder) const
+{
+    return InMemory(meeting, tempFolder, false, "The minutes could not be prepared for export.");
+}
+
+quorvane::ResultOf<std::string> CMinutesExport::InMemory(const CMeeting& meeting, ITempFolder& tempFolder,
+                                                         bool pageMarkers,
+                                                         const std::string& failureText) const
+{
+    const auto cannotExport = [&failureText](std::string reason)
     {
-        return quorvane::Failure{quorvane::FailureKind::CannotWrite,
-                                 "The minutes could not be prepared for printing.", quorvane::APP_TITLE,
+        return quorvane::Failure{quorvane::FailureKind::CannotWrite, failureText, quorvane::APP_TITLE,
                                  quorvane::MessageIcon::Warning, std::move(reason)};
     };
     const quorvane::ResultOf<std::string> folder = tempFolder.Path();
     if (!folder)
-        return cannotPrint(folder.GetFailure().Message());
+        return cannotExport(folder.GetFailure().Message());
     std::string path = folder.Value() + "/mgrXXXXXX";
     const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
-        return cannotPrint(quorvane::SystemReason(errno));
+        return cannotExport(quorvane::SystemReason(errno));
     close(descriptor);
 
-    const quorvane::Result exported = ToFile(meeting, path, true);
+    const quorvane::Result exported = ToFile(meeting, path, pageMarkers);
     quorvane::ResultOf<std::string> rtf =
         exported ? CMeetingFile::ReadAll(path) : quorvane::ResultOf<std::string>(exported.GetFailure());
     std::remove(path.c_str());

@@ -26,8 +26,14 @@ public:
     // The minutes with page markers, as printing lays them out. The export only writes files, so they go
     // through a uniquely named "mgr" file in the private temporary folder, which is gone again on return.
     quorvane::ResultOf<std::string> ForPrinting(const CMeeting& meeting, ITempFolder& tempFolder) const;
+    // The minutes as the RTF export writes them, to be converted to another format; through the same kind
+    // of temporary file.
+    quorvane::ResultOf<std::string> ForConversion(const CMeeting& meeting, ITempFolder& tempFolder) const;
 
 private:
+    quorvane::ResultOf<std::string> InMemory(const CMeeting& meeting, ITempFolder& tempFolder,
+                                             bool pageMarkers, const std::string& failureText) const;
+
     const ISettingsStore& m_settings;
 };
 } // namespace quorvane

@@ -100,6 +100,9 @@ std::optional<quorvane::CommandState> CVexdalDoc::QueryCommand(quorvane::Command
     case quorvane::CommandId::FilePrintPreview:
     case quorvane::CommandId::ExportRtf:
     case quorvane::CommandId::ExportPdf:
+    case quorvane::CommandId::ExportOdt:
+    case quorvane::CommandId::ExportHtml:
+    case quorvane::CommandId::ExportMarkdown:
     case quorvane::CommandId::AddAgenda:
     case quorvane::CommandId::AddSubItem:
     case quorvane::CommandId::AddAction:
@@ -145,6 +148,15 @@ bool CVexdalDoc::ExecuteCommand(quorvane::CommandId id)
         break;
     case quorvane::CommandId::ExportPdf:
         OnExportPdf();
+        break;
+    case quorvane::CommandId::ExportOdt:
+        OnExportMinutes(quorvane::MinutesFormat::Odt);
+        break;
+    case quorvane::CommandId::ExportHtml:
+        OnExportMinutes(quorvane::MinutesFormat::Html);
+        break;
+    case quorvane::CommandId::ExportMarkdown:
+        OnExportMinutes(quorvane::MinutesFormat::Markdown);
         break;
     case quorvane::CommandId::FilePrint:
     case quorvane::CommandId::FilePrintPreview:
@@ -644,6 +656,23 @@ void CVexdalDoc::OnExportPdf()
     m_user.ShowFailure({quorvane::FailureKind::CannotWrite,
                         "The minutes could not be exported to " + *path + ".", quorvane::APP_TITLE,
                         quorvane::MessageIcon::Warning, reason});
+}
+
+void CVexdalDoc::OnExportMinutes(quorvane::MinutesFormat format)
+{
+    if (m_meeting == nullptr || m_frame == nullptr)
+        return;
+    const std::optional<std::string> path =
+        m_user.AskFileName(quorvane::CFileDialogs::ExportMinutes(format, m_pathName, m_title));
+    if (!path)
+        return;
+    UpdateAllViews(HINT_COMMIT);
+    const quorvane::ResultOf<std::string> minutes = m_export.ForConversion(*m_meeting, m_tempFolder);
+    const quorvane::Result exported =
+        minutes ? m_frame->ExportMinutes(minutes.Value(), format, m_meeting->GetTitle(), *path)
+                : minutes.Outcome();
+    if (!exported)
+        m_user.ShowFailure(exported.GetFailure());
 }
 
 void CVexdalDoc::OnFilePrint(bool preview)

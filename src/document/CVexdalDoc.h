@@ -8,6 +8,7 @@
 #include "document/FileStamp.h"
 #include "document/ICommandTarget.h"
 #include "document/ItemEditCode.h"
+#include "document/MinutesFormat.h"
 #include "document/NewMeetingAnswers.h"
 #include "document/SlipKind.h"
 #include "model/CAtomicFileWriter.h"
@@ -83,6 +84,8 @@ public:
     void OnExportRtf();
     // Export to PDF: the minutes as printing lays them out, written to a file the user names.
     void OnExportPdf();
+    // Export to ODT, HTML or Markdown: the exported minutes converted by the main window.
+    void OnExportMinutes(quorvane::MinutesFormat format);
     // Print and Print Preview: the minutes with page markers, handed to the main window.
     void OnFilePrint(bool preview);
     void OnCustomize();

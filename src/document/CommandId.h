@@ -45,6 +45,9 @@ enum class CommandId
     Promote = 32796,
     Demote = 32797,
     ExportFont = 32800,
-    ExportPdf = 32801
+    ExportPdf = 32801,
+    ExportOdt = 32802,
+    ExportHtml = 32803,
+    ExportMarkdown = 32804
 };
 } // namespace quorvane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "document/MinutesFormat.h"
 #include "document/SlipKind.h"
+#include "model/Result.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +26,9 @@ public:
     // The minutes (RTF with page markers) laid out on A4 pages as printing lays them out, as the bytes of a
     // PDF document titled title; nothing when there was not memory enough.
     virtual std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) = 0;
+    // The minutes (RTF without page markers) converted to format and written to path, titled title.
+    virtual Result ExportMinutes(const std::string& rtf, MinutesFormat format, const std::string& title,
+                                 const std::string& path) = 0;
     // Discussions of the meeting just read are still in its file: the window has them read ahead
     // (CVexdalDoc::ReadDiscussionsAhead) while it is idle. Without that they are read when first needed.
     virtual void DiscussionsWaiting() {}

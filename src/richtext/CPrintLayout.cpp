@@ -1,5 +1,7 @@
 #include "richtext/CPrintLayout.h"
 
+#include "richtext/ChangeImages.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
@@ -57,42 +59,24 @@ QFont FooterFont()
 // proportions, to the column's width and to a page's height. None is made larger.
 void FitPictures(QTextDocument& document, double columnWidth, double pageHeight)
 {
-    struct Change
-    {
-        int position;
-        int length;
-        QTextImageFormat format;
-    };
-    std::vector<Change> changes;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-    {
-        for (auto it = block.begin(); !it.atEnd(); ++it)
+    ChangeImages(
+        document,
+        [columnWidth, pageHeight](QTextImageFormat& format)
         {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat format = fragment.charFormat().toImageFormat();
             const double width = format.width();
             const double height = format.height();
             if (width <= 0 || height <= 0)
-                continue;
-            // The picture stands on a line of its own height plus the text's descent below the baseline.
+                return false;
+            // The picture stands on a line of its own height plus the text's descent below the
+            // baseline.
             const double descent = QFontMetricsF(format.font(), &LayoutDevice()).descent() + 1;
             const double scale = std::min({1.0, columnWidth / width, (pageHeight - descent) / height});
             if (scale >= 1)
-                continue;
+                return false;
             format.setWidth(width * scale);
             format.setHeight(height * scale);
-            changes.push_back({fragment.position(), fragment.length(), format});
-        }
-    }
-    QTextCursor cursor(&document);
-    for (const Change& change : changes)
-    {
-        cursor.setPosition(change.position);
-        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(change.format);
-    }
+            return true;
+        });
 }
 } // namespace
 

@@ -67,6 +67,14 @@ public:
         return "%PDF " + rtf;
     }
 
+    quorvane::Result ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
+                                   const std::string& title, const std::string& path) override
+    {
+        m_log.push_back("export " + std::to_string(static_cast<int>(format)) + " " + title + " " + path);
+        printed = rtf;
+        return {};
+    }
+
     void RequestClose() override { m_log.push_back("close"); }
     void DiscussionsWaiting() override { m_log.push_back("discussions waiting"); }
 

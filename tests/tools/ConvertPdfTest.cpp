@@ -1,6 +1,5 @@
 #include "AddressSpaceLimit.h"
-#include "ProgramOutput.h"
-#include "ScratchFolder.h"
+#include "ConvertFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,34 +25,7 @@ std::string Base64(const std::string& bytes)
     return text;
 }
 
-class ConvertPdf : public ::testing::Test
-{
-protected:
-    ConvertPdf()
-    {
-        setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
-        setenv("LC_ALL", "C", 1);
-        // The private temporary folder the tool prints through.
-        std::filesystem::create_directory(m_folder / "runtime");
-        std::filesystem::permissions(m_folder / "runtime", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (m_folder / "runtime").c_str(), 1);
-        // The tool needs no display and chooses its platform itself.
-        unsetenv("QT_QPA_PLATFORM");
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-    }
-
-    static ProgramOutput Convert(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv = {QUORVANE_CONVERT};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return ProgramOutput::Run(argv);
-    }
-
-    static std::string Data(const std::string& name) { return std::string(QUORVANE_TEST_DATA) + "/" + name; }
-
-    ScratchFolder m_folder;
-};
+using ConvertPdf = ConvertFixture;
 
 TEST_F(ConvertPdf, TextShowsWhatTheEditorShows)
 {

@@ -117,7 +117,8 @@ TEST_F(Frame, MenusHoldEveryCommandInOrder)
     EXPECT_EQ(titles, QStringList({"&File", "&Edit", "Add", "&View", "&Tools", "&Help"}));
     EXPECT_EQ(MenuLayout(menus[0]),
               QStringList({"&New...", "&Open...", "&Save", "Save &As...", "-", "&Export to RTF...",
-                           "Expor&t to PDF...", "-", "&Print...", "Print Pre&view", "-", "Sen&d...", "-",
+                           "Expor&t to PDF...", "Expo&rt to ODT...", "Export to &HTML...",
+                           "Export to &Markdown...", "-", "&Print...", "Print Pre&view", "-", "Sen&d...", "-",
                            "&1 " + QString::fromStdString(PathOf("weekly.met")), "-", "E&xit"}));
     EXPECT_EQ(MenuLayout(menus[1]), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "Paste &Special...",
                                                  "-", "P&romote", "&Demote"}));

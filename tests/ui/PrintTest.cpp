@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -187,5 +189,65 @@ TEST_F(Printing, LongPreviewShowsItsProgressAndCanBeCancelled)
     EXPECT_GT(pages, 0);
     EXPECT_GT(total, 400);
     EXPECT_LT(pages, total);
+}
+
+// File > Export to ODT, HTML and Markdown write the weekly minutes, discussions included, to the file
+// chosen in their save dialogs; a folder that is not there gets the reason and no file.
+TEST_F(Printing, ExportToOtherFormatsWritesTheMinutes)
+{
+    const std::string weekly = PathOf("weekly.met");
+    std::filesystem::copy_file(std::string(QUORVANE_TEST_DATA) + "/model/weekly.met", weekly);
+    StartProgram({QString::fromStdString(weekly)});
+    struct Case
+    {
+        quorvane::CommandId command;
+        const char* extension;
+        const char* filter;
+        const char* marks; // how the format marks the bold word of a discussion
+    };
+    const Case cases[] = {
+        {quorvane::CommandId::ExportOdt, "odt", "OpenDocument Text (*.odt)|*.odt|All Files (*.*)|*.*||",
+         "mimetypeapplication/vnd.oasis.opendocument.text"},
+        {quorvane::CommandId::ExportHtml, "html",
+         "HTML Documents (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*||",
+         "font-weight:700;\">approved</span>"},
+        {quorvane::CommandId::ExportMarkdown, "md", "Markdown Documents (*.md)|*.md|All Files (*.*)|*.*||",
+         "**approved**"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.extension);
+        user.fileDialogs.clear();
+        const std::string out = PathOf(std::string("minutes.") + test.extension);
+        user.fileNames.push_back(out);
+        ASSERT_TRUE(frame->RunCommand(test.command));
+        ASSERT_EQ(user.fileDialogs.size(), 1u);
+        const quorvane::FileDialogRequest expected{quorvane::FileDialogRequest::Kind::Save,
+                                                   test.extension,
+                                                   PathOf("weekly"),
+                                                   test.filter,
+                                                   false,
+                                                   true};
+        EXPECT_EQ(user.fileDialogs[0], expected);
+        std::ifstream in(out, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(written.find(test.marks), std::string::npos) << written.substr(0, 2000);
+        if (test.command != quorvane::CommandId::ExportOdt)
+        {
+            EXPECT_NE(written.find("Conferences \u2013 \u65e5\u672c"), std::string::npos);
+            EXPECT_NE(written.find("Call the caterer about the"), std::string::npos);
+        }
+        EXPECT_TRUE(user.messages.empty());
+        EXPECT_FALSE(MgrFileLeft());
+    }
+
+    const std::string missing = PathOf("missing/minutes.md");
+    user.fileNames.push_back(missing);
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::ExportMarkdown));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              "The minutes could not be exported to " + missing + ".\nNo such file or directory.");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(Doc().IsModified());
 }
 } // namespace

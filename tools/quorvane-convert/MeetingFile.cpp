@@ -1,7 +1,10 @@
 #include "MeetingFile.h"
 
 #include "document/CMeetingFile.h"
+#include "document/CMinutesExport.h"
 #include "model/CMeeting.h"
+#include "platform/CPrivateTempFolder.h"
+#include "platform/CQSettingsStore.h"
 
 quorvane::ResultOf<MeetingFile> MeetingFile::Read(const std::string& path)
 {
@@ -10,4 +13,13 @@ quorvane::ResultOf<MeetingFile> MeetingFile::Read(const std::string& path)
     if (!read)
         return read.GetFailure();
     return file;
+}
+
+quorvane::ResultOf<std::string> MeetingFile::Minutes(bool forPrinting) const
+{
+    const quorvane::CQSettingsStore settings;
+    quorvane::CPrivateTempFolder tempFolder;
+    const quorvane::CMinutesExport minutes(settings);
+    return forPrinting ? minutes.ForPrinting(*meeting, tempFolder)
+                       : minutes.ForConversion(*meeting, tempFolder);
 }

@@ -4,11 +4,8 @@
 #include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
-#include "document/CMinutesExport.h"
 #include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
-#include "platform/CPrivateTempFolder.h"
-#include "platform/CQSettingsStore.h"
 #include "richtext/MinutesPdf.h"
 
 #include <cerrno>
@@ -21,10 +18,7 @@ quorvane::Result PdfCommand::Run(const CommandLine& line)
     if (!file)
         return file.Outcome();
     const CMeeting& meeting = *file.Value().meeting;
-    const quorvane::CQSettingsStore settings;
-    quorvane::CPrivateTempFolder tempFolder;
-    const quorvane::ResultOf<std::string> rtf =
-        quorvane::CMinutesExport(settings).ForPrinting(meeting, tempFolder);
+    const quorvane::ResultOf<std::string> rtf = file.Value().Minutes(true);
     if (!rtf)
         return rtf.Outcome();
 

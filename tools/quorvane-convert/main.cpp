@@ -1,5 +1,6 @@
 // quorvane-convert: reads and writes meeting files and produces the minutes without a screen.
 #include "ConvertFailure.h"
+#include "FormatCommand.h"
 #include "InviteCommand.h"
 #include "JsonCommand.h"
 #include "MetCommand.h"
@@ -39,6 +40,9 @@ const Subcommand SUBCOMMANDS[] = {
       "new OUT.met [--template FILE] [--roll-over FILE] [--keep-template-details]"}},
     {"text", &TextCommand::Run, {1, {}, {}, "text FILE.rtf"}},
     {"pdf", &PdfCommand::Run, {2, {}, {}, "pdf MEETING OUT.pdf"}},
+    {"odt", &FormatCommand::RunOdt, {2, {}, {}, "odt MEETING OUT.odt"}},
+    {"html", &FormatCommand::RunHtml, {2, {}, {}, "html MEETING OUT.html"}},
+    {"md", &FormatCommand::RunMarkdown, {2, {}, {}, "md MEETING OUT.md"}},
     {"invite", &InviteCommand::Run, {2, {}, {}, "invite MEETING OUTDIR"}},
     {"tasks", &TasksCommand::Run, {2, {}, {}, "tasks MEETING OUTDIR"}},
 };

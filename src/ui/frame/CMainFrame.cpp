@@ -7,6 +7,7 @@
 #include "document/ISettingsStore.h"
 #include "document/IUserInteraction.h"
 #include "document/SettingNames.h"
+#include "richtext/CMinutesFormats.h"
 #include "richtext/CPrintLayout.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/MinutesPdf.h"
@@ -223,9 +224,9 @@ void CMainFrame::CreateMenus()
     };
     using Id = quorvane::CommandId;
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    add(m_fileMenu,
-        {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf, Id::ExportPdf,
-         SEPARATOR, Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
+    add(m_fileMenu, {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf,
+                     Id::ExportPdf, Id::ExportOdt, Id::ExportHtml, Id::ExportMarkdown, SEPARATOR,
+                     Id::FilePrint, Id::FilePrintPreview, SEPARATOR, Id::FileSend, SEPARATOR});
     m_exitSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(Action(Id::AppExit));
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentFiles);
@@ -514,6 +515,14 @@ std::optional<std::string> CMainFrame::RenderPdf(const std::string& rtf, const s
     if (!pdf)
         return std::nullopt;
     return pdf->toStdString();
+}
+
+quorvane::Result CMainFrame::ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
+                                           const std::string& title, const std::string& path)
+{
+    const quorvane::CWaitCursor wait(m_user);
+    return quorvane::CMinutesFormats::Write(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                                            format, QString::fromStdString(title), path);
 }
 
 void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)

@@ -72,6 +72,8 @@ public:
     // How long printing runs before it shows its progress; tests take it down to nothing.
     void SetPrintProgressDelay(int milliseconds) { m_printProgressDelay = milliseconds; }
     std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override;
+    quorvane::Result ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
+                                   const std::string& title, const std::string& path) override;
 
     // ICommandTarget: the commands of the window itself.
     std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
