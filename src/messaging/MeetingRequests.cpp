@@ -63,26 +63,36 @@ bool AssignTaskTo(COutlookAutomation& automation, const std::vector<Attendee>& a
     return !recipients.empty();
 }
 
+// The action's place in the outline ("2.1/3": third action of the first sub-item of the second agenda
+// item), found by walking up its parents, so neither the depth of nesting nor the size of the meeting
+// makes it costly.
 std::string ActionPlace(const CMeeting& meeting, const CActionItem& action)
 {
-    const auto find = [&action](const auto& self, const CAgendaItem& item,
-                                const std::string& place) -> std::string
+    const auto indexOf = [](const auto& list, const CMinutesItem* item) -> std::size_t
     {
-        const auto& actions = item.GetActionItems();
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            if (actions[i].get() == &action)
-                return place + "/" + std::to_string(i + 1);
-        const auto& subs = item.GetSubItems();
-        for (std::size_t i = 0; i < subs.size(); ++i)
-            if (std::string found = self(self, *subs[i], place + "." + std::to_string(i + 1)); !found.empty())
-                return found;
-        return {};
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == item)
+                return i + 1;
+        return 0;
     };
-    const auto& items = meeting.GetAgendaItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (std::string found = find(find, *items[i], std::to_string(i + 1)); !found.empty())
-            return found;
-    return {};
+    const auto* owner = dynamic_cast<const CAgendaItem*>(action.GetParent());
+    if (owner == nullptr)
+        return {};
+    std::vector<std::size_t> numbers{indexOf(owner->GetActionItems(), &action)};
+    for (const CMinutesItem* item = owner; item != nullptr && item != &meeting; item = item->GetParent())
+    {
+        const CMinutesItem* parent = item->GetParent();
+        if (const auto* agenda = dynamic_cast<const CAgendaItem*>(parent))
+            numbers.push_back(indexOf(agenda->GetSubItems(), item));
+        else if (parent == &meeting)
+            numbers.push_back(indexOf(meeting.GetAgendaItems(), item));
+        else
+            return {};
+    }
+    std::string place;
+    for (auto it = numbers.rbegin() + 1; it != numbers.rend(); ++it)
+        place += (place.empty() ? "" : ".") + std::to_string(*it);
+    return place + "/" + std::to_string(numbers.front());
 }
 
 bool SendTaskRequest(COutlookAutomation& automation, const CMeeting& meeting, const std::string& meetingPath,

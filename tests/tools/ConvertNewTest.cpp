@@ -153,7 +153,7 @@ TEST_F(ConvertNew, FailuresGiveTheToolsExitCodesAndWriteNothing)
     } cases[] = {
         {{}, 5, "usage"},
         {{File("out.met"), "--bogus"}, 5, "Unknown option '--bogus'"},
-        {{File("out.met"), "--template"}, 5, "needs a file"},
+        {{File("out.met"), "--template"}, 5, "needs a value"},
         {{File("out.met"), File("other.met")}, 5, "usage"},
         {{File("out.met"), "--template", File("gone.mtt")}, 1, "was not found"},
         {{File("out.met"), "--roll-over", File("notes.txt")}, 2, "not a Pellimore File"},
