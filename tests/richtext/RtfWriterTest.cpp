@@ -305,6 +305,10 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
     {"LineBreakLast", R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Verdana;}}\f1 a\line\par})", true},
     {"LineBreakInARunOfOtherFormatting", R"({\rtf1{\i a}\line b{\i\line c}\par})", true},
     {"NumberedList", R"({\rtf1{\*\pn\pnlvlbody\pndec}one\par two\par})", true},
+    // Found by the fuzzer: the number is written in the paragraph's formatting, which must all read back.
+    {"NumberedEmptyParagraphRaised", R"({\rtf\up\ls2)", false},
+    {"NumberedParagraphsHighlightedAndLowered",
+     R"({\rtf1{\colortbl ;\red9\green9\blue9;}{\*\pn\pnlvlbody\pndec}\highlight1 a\par\sub b\par})", false},
     {"ParagraphAndCharacterFormatting",
      R"({\rtf1\qj\li720\ri360\fi-360\sb120\sa60\sl-300{\colortbl ;\red9\green9\blue9;}\highlight1 x\super y\sub z\par)"
      R"(\pard\sl360\slmult1 a\par})",

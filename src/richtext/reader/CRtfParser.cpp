@@ -40,6 +40,10 @@ bool IsNumberTextWord(RtfKeyword keyword)
     case RtfKeyword::UnderlineNone:
     case RtfKeyword::Strike:
     case RtfKeyword::Color:
+    case RtfKeyword::Background:
+    case RtfKeyword::Super:
+    case RtfKeyword::Sub:
+    case RtfKeyword::NoSuperSub:
         return true;
     default:
         return false;
