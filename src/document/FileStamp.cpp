@@ -1,7 +1,10 @@
 #include "document/FileStamp.h"
 
+#include "model/Fnv1a.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -29,9 +32,9 @@ FileStamp FileStamp::Of(const struct stat& info)
 
 std::optional<std::uint64_t> FileStamp::Digest(int fd)
 {
-    // FNV-1a: enough to tell a changed content from the same one, which is all it is asked.
-    std::uint64_t digest = 14695981039346656037ULL;
-    std::vector<unsigned char> buffer(1 << 20);
+    // Enough to tell a changed content from the same one, which is all it is asked.
+    std::uint64_t digest = FNV1A_SEED;
+    std::vector<char> buffer(1 << 20);
     off_t offset = 0;
     while (true)
     {
@@ -42,8 +45,7 @@ std::optional<std::uint64_t> FileStamp::Digest(int fd)
             return std::nullopt;
         if (got == 0)
             return digest;
-        for (ssize_t i = 0; i < got; ++i)
-            digest = (digest ^ buffer[static_cast<std::size_t>(i)]) * 1099511628211ULL;
+        digest = Fnv1a(std::string_view(buffer.data(), static_cast<std::size_t>(got)), digest);
         offset += got;
     }
 }

@@ -1,5 +1,7 @@
 #include "messaging/CITipRequest.h"
 
+#include "model/Fnv1a.h"
+
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -48,12 +50,6 @@ void AddName(icalproperty* property, std::string name)
         icalproperty_add_parameter(property, icalparameter_new_cn(name.c_str()));
 }
 
-std::uint64_t Fnv1a(const std::string& text, std::uint64_t hash = 1469598103934665603ULL)
-{
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 1099511628211ULL;
-    return hash;
-}
 } // namespace
 
 std::string CITipRequest::Uid(const CalendarRequest& request, const std::vector<Mailbox>& attendees)

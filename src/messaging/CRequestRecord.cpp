@@ -1,6 +1,7 @@
 #include "messaging/CRequestRecord.h"
 
 #include "messaging/CMessagingConfig.h"
+#include "model/Fnv1a.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,14 +14,6 @@ namespace quorvane
 {
 namespace
 {
-std::uint64_t Fnv1a(const std::string& text)
-{
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 1099511628211ULL;
-    return hash;
-}
-
 std::string NewUid()
 {
     std::random_device random;
