@@ -3,6 +3,7 @@
 #include "document/CWaitCursor.h"
 #include "document/IUserInteraction.h"
 #include "messaging/COutlookAutomation.h"
+#include "messaging/Utf8Text.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,10 +85,7 @@ const char* PhoneLabel(std::uint32_t tag)
 
 std::string LookupText(const std::string& typed)
 {
-    std::string text = typed;
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string text = LowerAscii(typed);
     if (text.size() > MAX_FILTER_NAME)
     {
         std::size_t cut = MAX_FILTER_NAME;

@@ -1,6 +1,7 @@
 #include "messaging/MailHeader.h"
 
 #include "messaging/Base64.h"
+#include "messaging/Utf8Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,11 +95,6 @@ std::vector<std::string> Words(const std::string& text)
     }
     words.push_back(text.substr(start));
     return words;
-}
-
-bool IsAscii(std::string_view text)
-{
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // A word of an unstructured value that a reader would not show as typed: other characters than ASCII,

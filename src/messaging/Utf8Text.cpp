@@ -8,8 +8,6 @@
 
 namespace quorvane
 {
-namespace
-{
 bool IsAscii(std::string_view text)
 {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -24,6 +22,8 @@ std::string LowerAscii(std::string_view text)
     return result;
 }
 
+namespace
+{
 struct FreeBuffer
 {
     void operator()(utf8proc_uint8_t* buffer) const { std::free(buffer); }
