@@ -11,6 +11,14 @@ CActionItem::CActionItem(CMinutesItem* parent, const quorvane::DateTime& due)
     SetExpanded(true);
 }
 
+bool CActionItem::IsOverdue(const quorvane::DateTime& today) const
+{
+    if (m_completed)
+        return false;
+    const auto day = [](const quorvane::DateTime& d) { return (d.year * 13 + d.month) * 32 + d.day; };
+    return day(m_due) < day(today);
+}
+
 void CActionItem::Save(CMinutesArchive& archive) const
 {
     archive.WriteString(m_title);

@@ -37,6 +37,8 @@ public:
     void SetDiscussion(std::string discussion) { m_discussion = quorvane::Discussion(std::move(discussion)); }
     bool IsCompleted() const { return m_completed; }
     void SetCompleted(bool completed) { m_completed = completed; }
+    // Not completed and due on a day before today (the time of day plays no part).
+    bool IsOverdue(const quorvane::DateTime& today) const;
 
 private:
     std::string m_assignee;

@@ -90,6 +90,31 @@ TEST(ItemDefaults, NewItemsAreExpandedAndActionsDueNow)
     EXPECT_EQ(action.GetTypeTag(), "zulActionItem");
 }
 
+TEST(ItemDefaults, OverdueMeansOpenAndDueBeforeToday)
+{
+    const quorvane::DateTime today{2026, 12, 5, 18, 9, 0, 0, 0};
+    struct Case
+    {
+        quorvane::DateTime due;
+        bool completed, overdue;
+    };
+    const Case cases[] = {
+        {{2026, 12, 4, 17, 23, 59, 0, 0}, false, true}, // yesterday, late in the day
+        {{2026, 12, 4, 17, 0, 0, 0, 0}, true, false},   // late but done
+        {{2026, 12, 5, 18, 0, 0, 0, 0}, false, false},  // due today, even before the hour now
+        {{2025, 12, 5, 31, 0, 0, 0, 0}, false, true},   // last year, later in the month
+        {{2027, 1, 5, 1, 0, 0, 0, 0}, false, false},    // next year's earlier month
+    };
+    CMeeting meeting;
+    CAgendaItem agenda(&meeting);
+    for (const Case& c : cases)
+    {
+        CActionItem action(&agenda, c.due);
+        action.SetCompleted(c.completed);
+        EXPECT_EQ(action.IsOverdue(today), c.overdue) << c.due.year << "-" << c.due.month << "-" << c.due.day;
+    }
+}
+
 TEST(MeetingStart, DayOfTheWeekFollowsTheDate)
 {
     struct Case
