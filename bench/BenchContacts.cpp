@@ -1,9 +1,9 @@
 // Finding a name in a contacts folder of 10,000 cards with photos (one export of about 20 MB): a Find on
 // the folder's index beside a look-up of the same name in an in-memory map of the same cards, and the first
 // Find (which builds the index) beside reading the folder's files once.
-#include "messaging/CContactFilter.h"
-#include "messaging/CVCardIndex.h"
-#include "messaging/CVCardReader.h"
+#include "contacts/CContactFilter.h"
+#include "contacts/CVCardIndex.h"
+#include "contacts/CVCardReader.h"
 #include "messaging/Utf8Text.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // line holds a single word that cannot be broken), each after the first starting with a blank; read back
 // as a mail reader does (encoded words decoded, blanks between two of them dropped), the subject must be
 // the value with control characters as blanks. An address that comes out must be one plain address.
+#include "mail/MailHeader.h"
 #include "messaging/Base64.h"
-#include "messaging/MailHeader.h"
 
 #include <cstdint>
 #include <string>

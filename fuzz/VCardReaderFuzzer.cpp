@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the vCard reader: it must end, and every card it lets through has a name, at
 // most three e-mail addresses and only UTF-8 values, whatever the folding, escapes and encodings of the
 // input.
-#include "messaging/CVCardReader.h"
+#include "contacts/CVCardReader.h"
 #include "messaging/Utf8Text.h"
 
 #include <cstdint>

@@ -3,15 +3,15 @@
 
 #include "app/CAutoSaveRecovery.h"
 #include "app/CShellOpenService.h"
+#include "calendar/CCalendarService.h"
+#include "calendar/COutlookAutomation.h"
 #include "document/CMeetingLock.h"
 #include "document/CVexdalDoc.h"
 #include "document/IMinutesView.h"
 #include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
-#include "messaging/CBridgeApplication.h"
-#include "messaging/CMailHandOff.h"
-#include "messaging/COutlookAutomation.h"
-#include "messaging/RunProgram.h"
+#include "mail/CMailHandOff.h"
+#include "platform/system/RunProgram.h"
 #include "ui/AppId.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CSendingProgress.h"
@@ -46,7 +46,7 @@ CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder
                                { OfferOutbox(folder); };
                                config.sendingProgress =
                                    std::make_shared<CSendingProgress>([this] { return m_frame.get(); });
-                               return quorvane::CBridgeApplication::Start(config);
+                               return std::make_unique<quorvane::CCalendarService>(std::move(config));
                            }}
 {
 }

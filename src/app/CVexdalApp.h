@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendar/COutlookAutomation.h"
 #include "document/ICommandTarget.h"
-#include "messaging/COutlookAutomation.h"
 #include "platform/CFileWatch.h"
 #include "ui/frame/CAutoSaveFiles.h"
 

@@ -1,9 +1,9 @@
 #include "MessagingFixture.h"
 #include "SilentListener.h"
 #include "SlapdServer.h"
-#include "messaging/CLdapAddressBook.h"
-#include "messaging/CVCardAddressBook.h"
-#include "messaging/ContactSearch.h"
+#include "contacts/CLdapAddressBook.h"
+#include "contacts/CVCardAddressBook.h"
+#include "contacts/ContactSearch.h"
 
 #include <gmock/gmock.h>
 
@@ -293,19 +293,19 @@ TEST_F(AddressBook, TheContactsFolderLookUpOffersTheFirstNamesAddresses)
     std::filesystem::copy_file(QUORVANE_TEST_DATA "/messaging/dialect-3.0.vcf",
                                scratch / "contacts" / "a.vcf");
     COutlookAutomation automation(Services());
-    const ContactLookup smith = quorvane::SearchOutlookContacts(&automation, "SMITH", false);
+    const ContactLookup smith = quorvane::SearchOutlookContacts(automation.GetContacts(), "SMITH", false);
     EXPECT_TRUE(smith.found);
     // In name order, with the choices of the first name (not of the first card found).
     EXPECT_THAT(smith.names, ElementsAre("Bob SMITH", "Smith, Anna"));
     EXPECT_THAT(smith.choices, ElementsAre("EX:/o=Org/ou=Site/cn=Recipients/cn=bsmith "));
-    const ContactLookup anna = quorvane::SearchOutlookContacts(&automation, "Smith, Anna", true);
+    const ContactLookup anna = quorvane::SearchOutlookContacts(automation.GetContacts(), "Smith, Anna", true);
     EXPECT_THAT(anna.choices,
                 ElementsAre("anna@example.com ", "anna.work@example.com ", "555 0100  (w)", "555 0101  (w)",
                             "555 0300  (c)", "555 0400  (p)", "555 0200  (h)", "555 0500  (hf)"));
-    const ContactLookup bob = quorvane::SearchOutlookContacts(&automation, "Bob Smith", true);
+    const ContactLookup bob = quorvane::SearchOutlookContacts(automation.GetContacts(), "Bob Smith", true);
     EXPECT_THAT(bob.names, ElementsAre("Bob SMITH"));
     EXPECT_THAT(bob.choices, ElementsAre("EX:/o=Org/ou=Site/cn=Recipients/cn=bsmith "));
-    const ContactLookup none = quorvane::SearchOutlookContacts(&automation, "Bob", true);
+    const ContactLookup none = quorvane::SearchOutlookContacts(automation.GetContacts(), "Bob", true);
     EXPECT_FALSE(none.found);
     EXPECT_TRUE(none.choicesReplaced && none.choices.empty());
     EXPECT_FALSE(quorvane::SearchOutlookContacts(nullptr, "Bob", false).found);

@@ -1,14 +1,14 @@
 #include "MessagingFixture.h"
-#include "messaging/CContactFilter.h"
-#include "messaging/CVCardIndex.h"
-#include "messaging/CVCardReader.h"
+#include "contacts/CContactFilter.h"
+#include "contacts/CVCardIndex.h"
+#include "contacts/CVCardReader.h"
+#include "contacts/IContactsFolder.h"
 #include "messaging/Utf8Text.h"
 
 #include <gmock/gmock.h>
 
 using quorvane::ContactCard;
 using quorvane::CVCardReader;
-using quorvane::DispatchValue;
 using testing::ElementsAre;
 
 namespace
@@ -182,25 +182,14 @@ class ContactsFolder : public MessagingFixture
 {
 protected:
     // Finds through the automation object as the contacts chooser does; the full names found.
-    std::vector<std::string> Find(COutlookAutomation& automation, const std::string& filter)
+    static std::vector<std::string> Find(COutlookAutomation& automation, const std::string& filter)
     {
         std::vector<std::string> names;
-        DispatchValue item;
-        int failed =
-            automation.CallIDispatch(automation.GetContactItems().get(), "Find", COutlookAutomation::ARG_TEXT,
-                                     0, filter, item, quorvane::CallKind::Method);
-        while (failed == 0 && quorvane::ObjectOf(item))
-        {
-            DispatchValue name;
-            EXPECT_EQ(automation.CallIDispatch(quorvane::ObjectOf(item).get(), "FullName",
-                                               COutlookAutomation::ARG_NONE, 0, {}, name,
-                                               quorvane::CallKind::PropertyGet),
-                      0);
-            names.push_back(std::get<std::string>(name));
-            failed = automation.CallIDispatch(automation.GetContactItems().get(), "FindNext",
-                                              COutlookAutomation::ARG_NONE, 0, {}, item,
-                                              quorvane::CallKind::Method);
-        }
+        const auto found = automation.GetContacts()->Find(filter);
+        EXPECT_TRUE(found) << filter;
+        if (found)
+            for (const quorvane::ContactCard& card : found.Value())
+                names.push_back(card.Get("FullName"));
         return names;
     }
 };
@@ -222,16 +211,12 @@ TEST_F(ContactsFolder, FindsCardsOfTheFolderAndItsAddressBooks)
     EXPECT_TRUE(Find(automation, "[FullName] = \"nobody\"").empty());
 
     // An internal directory path stays as it is; the chooser marks it.
-    DispatchValue item, address;
-    ASSERT_EQ(automation.CallIDispatch(automation.GetContactItems().get(), "Find",
-                                       COutlookAutomation::ARG_TEXT, 0, "[FirstName] = \"bob\"", item,
-                                       quorvane::CallKind::Method),
-              0);
-    ASSERT_EQ(automation.CallIDispatch(quorvane::ObjectOf(item).get(), "Email1Address",
-                                       COutlookAutomation::ARG_NONE, 0, {}, address,
-                                       quorvane::CallKind::PropertyGet),
-              0);
-    EXPECT_EQ(std::get<std::string>(address), "/o=Org/ou=Site/cn=Recipients/cn=bsmith");
+    const auto bob = automation.GetContacts()->Find("[FirstName] = \"bob\"");
+    ASSERT_TRUE(bob);
+    ASSERT_EQ(bob.Value().size(), 1u);
+    EXPECT_EQ(bob.Value()[0].Get("Email1Address"), "/o=Org/ou=Site/cn=Recipients/cn=bsmith");
+    // A filter that cannot be read finds nothing and says why.
+    EXPECT_FALSE(automation.GetContacts()->Find("[FullName] \"bob\""));
 }
 
 // A card as an address book exports it, with a photo of about two kilobytes.

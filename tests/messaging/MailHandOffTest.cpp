@@ -1,5 +1,5 @@
 #include "MessagingFixture.h"
-#include "messaging/CMailHandOff.h"
+#include "mail/CMailHandOff.h"
 #include "model/CMeeting.h"
 
 #include <gmock/gmock.h>

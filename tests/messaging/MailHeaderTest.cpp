@@ -1,6 +1,6 @@
-#include "messaging/MailHeader.h"
+#include "mail/MailHeader.h"
 #include "MessagingFixture.h"
-#include "messaging/CMimeMessage.h"
+#include "mail/CMimeMessage.h"
 
 #include <gmock/gmock.h>
 

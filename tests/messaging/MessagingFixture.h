@@ -3,11 +3,11 @@
 #include "../ScratchFolder.h"
 #include "../document/FakeUser.h"
 #include "ProgramOutput.h"
+#include "calendar/CCalendarService.h"
+#include "calendar/COutlookAutomation.h"
 #include "document/CMemorySettingsStore.h"
 #include "document/ITempFolder.h"
 #include "messaging/Base64.h"
-#include "messaging/CBridgeApplication.h"
-#include "messaging/COutlookAutomation.h"
 #include "messaging/MessagingSettings.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ protected:
                 {
                     quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(settings);
                     config.sendingProgress = progress;
-                    return quorvane::CBridgeApplication::Start(config);
+                    return std::make_unique<quorvane::CCalendarService>(std::move(config));
                 }};
     }
 

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
-#include "messaging/CBridgeApplication.h"
-#include "messaging/COutlookAutomation.h"
-#include "messaging/CVCardReader.h"
+#include "calendar/CCalendarService.h"
+#include "calendar/COutlookAutomation.h"
+#include "contacts/CVCardReader.h"
 #include "messaging/MessagingSettings.h"
 #include "ui/dialogs/CChooseContactsDlg.h"
 
@@ -39,7 +39,7 @@ protected:
     void Open(QWidget* parent = nullptr)
     {
         const quorvane::AutomationServices services{settings, user, *this, [this] {
-                                                        return quorvane::CBridgeApplication::Start(
+                                                        return std::make_unique<quorvane::CCalendarService>(
                                                             quorvane::CMessagingConfig::Read(settings));
                                                     }};
         quorvane::SetAutomationServices(&services);

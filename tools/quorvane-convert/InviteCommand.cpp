@@ -1,7 +1,7 @@
 #include "InviteCommand.h"
 
 #include "RequestRun.h"
-#include "messaging/MeetingRequests.h"
+#include "calendar/MeetingRequests.h"
 #include "model/CMeeting.h"
 
 quorvane::Result InviteCommand::Run(const CommandLine& line)

@@ -1,8 +1,8 @@
 #include "RequestRun.h"
 
 #include "MeetingFile.h"
-#include "messaging/CBridgeApplication.h"
-#include "messaging/CMessagingConfig.h"
+#include "calendar/CCalendarService.h"
+#include "calendar/CMessagingConfig.h"
 #include "model/CMeeting.h"
 
 RequestRun::RequestRun(const std::string& outputFolder) : m_user(m_runSettings, {})
@@ -11,8 +11,9 @@ RequestRun::RequestRun(const std::string& outputFolder) : m_user(m_runSettings, 
     config.directSending = false;
     config.outboxFolder = outputFolder;
     m_automation = std::make_unique<COutlookAutomation>(
-        quorvane::AutomationServices{m_runSettings, m_user, m_tempFolder,
-                                     [config] { return quorvane::CBridgeApplication::Start(config); }});
+        quorvane::AutomationServices{m_runSettings, m_user, m_tempFolder, [config] {
+                                         return std::make_unique<quorvane::CCalendarService>(config);
+                                     }});
 }
 
 quorvane::ResultOf<std::unique_ptr<CMeeting>> RequestRun::ReadMeeting(const std::string& path)

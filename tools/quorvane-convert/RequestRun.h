@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CommandLineUser.h"
+#include "calendar/COutlookAutomation.h"
 #include "document/CMemorySettingsStore.h"
-#include "messaging/COutlookAutomation.h"
 #include "model/Result.h"
 #include "platform/CPrivateTempFolder.h"
 #include "platform/CQSettingsStore.h"

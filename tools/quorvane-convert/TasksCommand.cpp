@@ -1,7 +1,7 @@
 #include "TasksCommand.h"
 
 #include "RequestRun.h"
-#include "messaging/MeetingRequests.h"
+#include "calendar/MeetingRequests.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
 

@@ -1,12 +1,12 @@
 #include "ui/dialogs/CChooseContactsDlg.h"
 
+#include "calendar/COutlookAutomation.h"
+#include "contacts/CVCardIndex.h"
+#include "contacts/ContactSearch.h"
+#include "contacts/MakeAddressBook.h"
 #include "document/CWaitCursor.h"
 #include "document/IUserInteraction.h"
-#include "messaging/CMessagingConfig.h"
-#include "messaging/COutlookAutomation.h"
-#include "messaging/CVCardIndex.h"
-#include "messaging/ContactSearch.h"
-#include "messaging/MakeAddressBook.h"
+#include "messaging/MessagingFolders.h"
 #include "ui/controls/CAttendeeList.h"
 #include "ui/dialogs/DialogUnits.h"
 
@@ -183,7 +183,7 @@ void CChooseContactsDlg::ReportUnreadableFiles()
     auto* frame = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr);
     if (!services || !frame)
         return;
-    const std::string folder = quorvane::CMessagingConfig::Read(services->settings).contactsFolder;
+    const std::string folder = quorvane::ContactsFolder(services->settings);
     QStringList texts;
     for (const quorvane::Failure& failure : quorvane::CVCardIndex::ForFolder(folder)->TakeUnreadable())
         texts.append(QString::fromStdString(failure.text + " " + failure.reason));
@@ -196,7 +196,8 @@ void CChooseContactsDlg::Find()
     quorvane::ContactLookup lookup = [this]
     {
         const quorvane::CWaitCursor wait(m_user);
-        return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), false);
+        return quorvane::SearchOutlookContacts(m_automation ? m_automation->GetContacts() : nullptr,
+                                               m_name->currentText().toStdString(), false);
     }();
     ShowLookup(lookup);
     if (!lookup.found)
@@ -303,7 +304,8 @@ void CChooseContactsDlg::ShowRow(QTreeWidgetItem* row)
     quorvane::ContactLookup lookup = [this]
     {
         const quorvane::CWaitCursor wait(m_user);
-        return quorvane::SearchOutlookContacts(m_automation, m_name->currentText().toStdString(), true);
+        return quorvane::SearchOutlookContacts(m_automation ? m_automation->GetContacts() : nullptr,
+                                               m_name->currentText().toStdString(), true);
     }();
     if (!lookup.found)
         lookup = SearchAddressBook(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/ISendingProgress.h"
+#include "mail/ISendingProgress.h"
 
 #include <QProgressDialog>
 

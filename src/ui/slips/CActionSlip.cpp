@@ -1,9 +1,9 @@
 #include "ui/slips/CActionSlip.h"
 
+#include "calendar/COutlookAutomation.h"
+#include "calendar/MeetingRequests.h"
 #include "document/CVexdalDoc.h"
 #include "document/IUserInteraction.h"
-#include "messaging/COutlookAutomation.h"
-#include "messaging/MeetingRequests.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
 #include "ui/controls/CMultiColumnComboBox.h"
