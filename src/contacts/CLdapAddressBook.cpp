@@ -131,7 +131,7 @@ std::string CLdapAddressBook::EscapeFilterValue(const std::string& text)
     return escaped;
 }
 
-std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
+Result CLdapAddressBook::Connect()
 {
     Disconnect();
     // A directory that goes away closes the connection: the next request must fail with EPIPE, not end
@@ -143,8 +143,8 @@ std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
     if (initialised != LDAP_SUCCESS || !m_ldap)
     {
         m_ldap = nullptr;
-        return ConnectFailure{Step::Initialise, "\"" + m_uri + "\" is not a directory address: " +
-                                                    ldap_err2string(initialised) + "."};
+        return ConnectFailure(Step::Initialise, "\"" + m_uri + "\" is not a directory address: " +
+                                                    ldap_err2string(initialised) + ".");
     }
     const int version = LDAP_VERSION3;
     timeval timeout = Timeout();
@@ -162,7 +162,7 @@ std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
                                                      : "refused the logon.",
                                                  bound);
         Disconnect();
-        return ConnectFailure{Step::Logon, failure.text + " " + failure.reason};
+        return ConnectFailure(Step::Logon, failure.text + " " + failure.reason);
     }
     // The base must be there to search under.
     LDAPMessage* raw = nullptr;
@@ -175,9 +175,9 @@ std::optional<IAddressBook::ConnectFailure> CLdapAddressBook::Connect()
     {
         const Failure failure = DirectoryFailure("has no entry \"" + m_base + "\" to search under.", found);
         Disconnect();
-        return ConnectFailure{Step::Open, failure.text + " " + failure.reason};
+        return ConnectFailure(Step::Open, failure.text + " " + failure.reason);
     }
-    return std::nullopt;
+    return {};
 }
 
 void CLdapAddressBook::Disconnect()

@@ -28,7 +28,7 @@ public:
     CLdapAddressBook(const CLdapAddressBook&) = delete;
     CLdapAddressBook& operator=(const CLdapAddressBook&) = delete;
 
-    std::optional<ConnectFailure> Connect() override;
+    Result Connect() override;
     void Disconnect() override;
     ResultOf<std::vector<AddressEntry>> ResolveName(const std::string& name, const Picker* picker) override;
     ResultOf<bool> OpenEntry(const std::string& entryId) override;

@@ -53,12 +53,12 @@ CVCardAddressBook::CVCardAddressBook(std::string folder)
 {
 }
 
-std::optional<IAddressBook::ConnectFailure> CVCardAddressBook::Connect()
+Result CVCardAddressBook::Connect()
 {
     std::error_code error;
     if (!std::filesystem::is_directory(m_folder, error))
-        return ConnectFailure{Step::Open, "The contacts folder " + m_folder + " is not there."};
-    return std::nullopt;
+        return ConnectFailure(Step::Open, "The contacts folder " + m_folder + " is not there.");
+    return {};
 }
 
 ResultOf<std::vector<AddressEntry>> CVCardAddressBook::ResolveName(const std::string& name,

@@ -18,7 +18,7 @@ class CVCardAddressBook : public IAddressBook
 public:
     explicit CVCardAddressBook(std::string folder);
 
-    std::optional<ConnectFailure> Connect() override;
+    Result Connect() override;
     void Disconnect() override {}
     ResultOf<std::vector<AddressEntry>> ResolveName(const std::string& name, const Picker* picker) override;
     ResultOf<bool> OpenEntry(const std::string& entryId) override;

@@ -49,14 +49,15 @@ public:
         Logon,
         Open
     };
-    // The step that failed and why, naming the address book.
-    struct ConnectFailure
+    // The failure of a step of connecting: the step's fixed message, and below it which address book
+    // and why.
+    static Failure ConnectFailure(Step step, std::string reason)
     {
-        Step step;
-        std::string reason;
-
-        bool operator==(Step other) const { return step == other; }
-    };
+        const char* text = step == Step::Initialise ? "MAPI didn't initialise"
+                           : step == Step::Logon    ? "Logon Failed"
+                                                    : "Cannot Open Address Book";
+        return {FailureKind::CannotOpen, text, "Quorvane", MessageIcon::Warning, std::move(reason)};
+    }
     // Chooses one of several names; nothing when the user cancels. With more, the address book has
     // further matches that were not listed.
     using Picker =
@@ -64,8 +65,8 @@ public:
 
     virtual ~IAddressBook() = default;
 
-    // The step that failed, or nothing when the address book is open.
-    virtual std::optional<ConnectFailure> Connect() = 0;
+    // Opens the address book, or the ConnectFailure of the step that failed.
+    virtual Result Connect() = 0;
     virtual void Disconnect() = 0;
     // The entries that the name resolves to. With a picker, several matches are narrowed to the one the
     // user picks; without, several matches fail as ambiguous. No match, several without a picker and no

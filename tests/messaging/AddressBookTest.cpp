@@ -81,7 +81,7 @@ TEST_F(AddressBook, FindsPeopleInTheRealDirectory)
     SlapdServer server(DIRECTORY);
     ASSERT_TRUE(server.Running());
     quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
-    ASSERT_EQ(book.Connect(), std::nullopt);
+    ASSERT_TRUE(book.Connect());
 
     // One match, with all its addresses and numbers.
     const ContactLookup anna = Search(book, "ANNA", false);
@@ -125,7 +125,7 @@ TEST_F(AddressBook, ADirectoryThatStallsOrFailsIsToldApartFromNoMatch)
     SlapdServer server(DIRECTORY);
     ASSERT_TRUE(server.Running());
     quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org", std::chrono::milliseconds(800));
-    ASSERT_EQ(book.Connect(), std::nullopt);
+    ASSERT_TRUE(book.Connect());
     EXPECT_FALSE(Search(book, "nobody", false).told) << "no match is no fault";
 
     server.Pause();
@@ -155,7 +155,7 @@ TEST_F(AddressBook, ThePickerIsToldWhenTheDirectoryHasMoreMatches)
     SlapdServer server(ldif);
     ASSERT_TRUE(server.Running());
     quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
-    ASSERT_EQ(book.Connect(), std::nullopt);
+    ASSERT_TRUE(book.Connect());
     Search(book, "member", false);
     Search(book, "member 10", false);
     ASSERT_EQ(pickedFrom.size(), 2u);
@@ -193,11 +193,11 @@ TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
     {
         const auto failed =
             quorvane::CLdapAddressBook(c.uri, c.base, std::chrono::milliseconds(800)).Connect();
-        EXPECT_EQ(failed.has_value(), c.failed.has_value()) << c.uri;
-        if (failed && c.failed)
+        EXPECT_EQ(failed.Ok(), !c.failed.has_value()) << c.uri;
+        if (!failed && c.failed)
         {
-            EXPECT_EQ(failed->step, *c.failed) << c.uri << " " << c.base;
-            EXPECT_EQ(failed->reason, c.reason);
+            EXPECT_EQ(failed.GetFailure(), IAddressBook::ConnectFailure(*c.failed, c.reason))
+                << c.uri << " " << c.base;
         }
     }
     EXPECT_EQ(quorvane::CLdapAddressBook::EscapeFilterValue("a*(b)\\"), "a\\2a\\28b\\29\\5c");
@@ -212,7 +212,7 @@ public:
     bool propsFail = false;
     std::vector<quorvane::PropertyValue> props;
 
-    std::optional<ConnectFailure> Connect() override { return std::nullopt; }
+    quorvane::Result Connect() override { return {}; }
     void Disconnect() override {}
     quorvane::ResultOf<std::vector<quorvane::AddressEntry>> ResolveName(const std::string&,
                                                                         const Picker*) override
@@ -276,7 +276,7 @@ TEST_F(AddressBook, TheContactsFolderServesAsAnAddressBookToo)
     std::filesystem::copy_file(QUORVANE_TEST_DATA "/messaging/dialect-3.0.vcf",
                                scratch / "contacts" / "a.vcf");
     quorvane::CVCardAddressBook book((scratch / "contacts").string());
-    ASSERT_EQ(book.Connect(), std::nullopt);
+    ASSERT_TRUE(book.Connect());
     pick = 0;
     const ContactLookup lookup = Search(book, "SMITH", false);
     ASSERT_EQ(pickedFrom.size(), 1u);
@@ -285,7 +285,9 @@ TEST_F(AddressBook, TheContactsFolderServesAsAnAddressBookToo)
     EXPECT_THAT(lookup.choices,
                 ElementsAre("anna@example.com", "anna.work@example.com", "555 0100  (w)", "555 0101  (w)",
                             "555 0300  (c)", "555 0400  (p)", "555 0200  (h)", "555 0500  (hf)"));
-    EXPECT_EQ(quorvane::CVCardAddressBook((scratch / "none").string()).Connect(), IAddressBook::Step::Open);
+    const quorvane::Result missing = quorvane::CVCardAddressBook((scratch / "none").string()).Connect();
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.GetFailure().text, "Cannot Open Address Book");
 }
 
 TEST_F(AddressBook, TheContactsFolderLookUpOffersTheFirstNamesAddresses)

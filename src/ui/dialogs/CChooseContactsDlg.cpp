@@ -119,16 +119,11 @@ void CChooseContactsDlg::ConnectAddressBook()
     m_addressBook = quorvane::MakeAddressBook(services->settings);
     if (!m_addressBook)
         return;
-    const std::optional<quorvane::IAddressBook::ConnectFailure> failed = m_addressBook->Connect();
-    if (!failed)
+    const quorvane::Result connected = m_addressBook->Connect();
+    if (connected)
         return;
-    using Step = quorvane::IAddressBook::Step;
-    const char* text = failed->step == Step::Initialise ? "MAPI didn't initialise"
-                       : failed->step == Step::Logon    ? "Logon Failed"
-                                                        : "Cannot Open Address Book";
-    // The fixed text, and below it which address book and why.
-    m_user.ShowFailure({quorvane::FailureKind::CannotOpen, text, "Quorvane", quorvane::MessageIcon::Warning,
-                        failed->reason});
+    // The step's fixed text, and below it which address book and why.
+    m_user.ShowFailure(connected.GetFailure());
     m_addressBook.reset();
 }
 
