@@ -91,7 +91,11 @@ void CTableBuilder::Begin(int columns)
         format.setColumnWidthConstraints(widths);
     else
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    m_table = m_cursor.insertTable(1, columns, format);
+    // Made at the size expected, unless that would leave it mostly empty.
+    const CTableLookahead::Estimate ahead = m_ahead.Ahead();
+    const int widest = std::min(std::max(columns, ahead.widestRow), MAX_COLUMNS);
+    const bool expected = static_cast<long long>(ahead.rows) * widest <= 2 * ahead.cells + MAX_COLUMNS;
+    m_table = m_cursor.insertTable(expected ? ahead.rows : 1, expected ? widest : columns, format);
     m_row = m_column = 0;
     m_columns = columns;
     m_cellsEntered = 1;
