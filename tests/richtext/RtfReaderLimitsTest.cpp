@@ -124,6 +124,12 @@ TEST_F(RtfReaderLimitsTest, ATableHasTheRowsAndColumnsItsRowsEnter)
         {"RowsInHiddenGroups",
          "{\\rtf1\\intbl a\\cell\\row" + QByteArray("{\\*\\x\\intbl b\\cell\\row}").repeated(100) + "}", 1,
          1},
+        // Rows wider than their definition: Qt needs a width for every column it takes away.
+        {"WiderThanItsRowDefinition",
+         "{\\rtf1\\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell c\\trowd\\cellx100\\cellx200\\intbl "
+         "a\\cell b\\cell "
+         "c d\\cell\\row\\intbl e\\cell\\row\\pard after\\par}",
+         2, 5},
         {"ParagraphOutsideEnds", "{\\rtf1\\intbl a\\cell\\row\\pard b\\par\\intbl c\\cell\\row}", 1, 1},
     };
     for (const auto& c : cases)
