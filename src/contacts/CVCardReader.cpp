@@ -1,6 +1,7 @@
 #include "contacts/CVCardReader.h"
 
 #include "messaging/Utf8Text.h"
+#include "model/Utf16.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -164,30 +165,6 @@ std::string DecodeQuotedPrintable(std::string_view text)
     return result;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Windows-1252 (a superset of the printable Latin-1) to UTF-8; its five unassigned bytes stay the C1
 // controls that Latin-1 gives them.
 std::string Windows1252ToUtf8(std::string_view text)
@@ -199,7 +176,7 @@ std::string Windows1252ToUtf8(std::string_view text)
     std::string result;
     result.reserve(text.size());
     for (unsigned char c : text)
-        AppendUtf8(result, c >= 0x80 && c < 0xA0 ? HIGH[c - 0x80] : c);
+        Utf16::AppendUtf8(result, c >= 0x80 && c < 0xA0 ? HIGH[c - 0x80] : c);
     return result;
 }
 
@@ -344,28 +321,15 @@ std::optional<ContactCard> ReadCard(const std::vector<Line>& lines)
 // UTF-16 (either byte order) to UTF-8; a lone surrogate becomes U+FFFD, an odd last byte is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
 {
-    std::string result;
-    result.reserve(bytes.size());
-    const auto unit = [&](std::size_t at)
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
     {
         const auto first = static_cast<unsigned char>(bytes[at]);
         const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
-    };
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
-    {
-        char32_t c = unit(at);
-        if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 &&
-            unit(at + 2) < 0xE000)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
-            at += 2;
-        }
-        else if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        AppendUtf8(result, c);
+        units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
     }
-    return result;
+    return Utf16::ToUtf8(units);
 }
 
 // The file's bytes as UTF-8 text: without a UTF-8 byte-order mark, and from UTF-16 when the file is in it

@@ -14,5 +14,7 @@ public:
     static std::u16string FromUtf8(std::string_view text);
     // An unpaired surrogate gives U+FFFD.
     static std::string ToUtf8(std::u16string_view units);
+    // The UTF-8 bytes of one code point; the caller gives one that is valid.
+    static void AppendUtf8(std::string& out, char32_t cp);
 };
 } // namespace quorvane

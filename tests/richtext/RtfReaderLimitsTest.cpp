@@ -104,6 +104,45 @@ TEST_F(RtfReaderLimitsTest, ATableHoldsCellsInProportionToTheCellsItsRowsEnd)
     EXPECT_EQ(std::count(narrowText.begin(), narrowText.end(), 'n'), 1000);
 }
 
+TEST_F(RtfReaderLimitsTest, ATableHasTheRowsAndColumnsItsRowsEnter)
+{
+    // The table is made at the size its rows will have: what looks like rows but enters none adds none.
+    const struct
+    {
+        const char* name;
+        QByteArray rtf;
+        int rows;
+        int columns;
+    } cases[] = {
+        {"Rows",
+         "{\\rtf1 " +
+             QByteArray("\\trowd\\cellx1\\cellx2\\pard\\intbl a\\cell b\\cell\\row\r\n").repeated(300) +
+             "\\pard after\\par}",
+         300, 2},
+        {"WiderLater", "{\\rtf1\\intbl a\\cell\\row\\intbl a\\cell b\\cell c\\cell\\row}", 2, 3},
+        {"RowEndsOnly", "{\\rtf1\\intbl a\\cell\\row" + QByteArray("\\row").repeated(1000) + "}", 1, 1},
+        {"RowsInHiddenGroups",
+         "{\\rtf1\\intbl a\\cell\\row" + QByteArray("{\\*\\x\\intbl b\\cell\\row}").repeated(100) + "}", 1,
+         1},
+        // Rows wider than their definition: Qt needs a width for every column it takes away.
+        {"WiderThanItsRowDefinition",
+         "{\\rtf1\\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell c\\trowd\\cellx100\\cellx200\\intbl "
+         "a\\cell b\\cell "
+         "c d\\cell\\row\\intbl e\\cell\\row\\pard after\\par}",
+         2, 5},
+        {"ParagraphOutsideEnds", "{\\rtf1\\intbl a\\cell\\row\\pard b\\par\\intbl c\\cell\\row}", 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto document = Read(c.rtf);
+        const auto* table = qobject_cast<QTextTable*>(document->rootFrame()->childFrames().value(0));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rows(), c.rows);
+        EXPECT_EQ(table->columns(), c.columns);
+    }
+}
+
 TEST_F(RtfReaderLimitsTest, MemoryStaysInProportionToTheInput)
 {
     if (!AddressSpaceLimit::Available())

@@ -84,9 +84,10 @@ QTextListFormat::Style StyleOfBullet(char16_t glyph)
 } // namespace
 
 CDocumentBuilder::CDocumentBuilder(QTextDocument& document, const CFontTable& fonts,
-                                   const CColorTable& colors, const CListTable& lists)
+                                   const CColorTable& colors, const CListTable& lists,
+                                   const CRtfTokenizer& tokens)
     : m_document(document), m_fonts(fonts), m_colors(colors), m_lists(lists), m_cursor(&document),
-      m_tables(m_cursor)
+      m_tables(m_cursor, tokens)
 {
 }
 

@@ -19,6 +19,7 @@ namespace quorvane
 class CColorTable;
 class CFontTable;
 class CListTable;
+class CRtfTokenizer;
 struct InlineImage;
 
 // Puts what the reader reads into the document: runs of text in their character format, paragraphs with
@@ -26,8 +27,9 @@ struct InlineImage;
 class CDocumentBuilder
 {
 public:
+    // tokens: what the document is read from, for a look ahead where a table begins.
     CDocumentBuilder(QTextDocument& document, const CFontTable& fonts, const CColorTable& colors,
-                     const CListTable& lists);
+                     const CListTable& lists, const CRtfTokenizer& tokens);
 
     // inTable: whether the paragraph being read is in a table, should the run before the text end here.
     void AppendText(QStringView text, const CharProps& chars, bool inTable);

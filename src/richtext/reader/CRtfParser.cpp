@@ -60,7 +60,7 @@ bool EndsFallback(RtfKeyword keyword)
 } // namespace
 
 CRtfParser::CRtfParser(QByteArrayView bytes, QTextDocument& document)
-    : m_tokens(bytes), m_pictures(bytes.size()), m_builder(document, m_fonts, m_colors, m_lists)
+    : m_tokens(bytes), m_pictures(bytes.size()), m_builder(document, m_fonts, m_colors, m_lists, m_tokens)
 {
     m_stack.emplace_back();
 }

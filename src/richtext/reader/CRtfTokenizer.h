@@ -50,6 +50,9 @@ public:
     qsizetype WordStart() const { return m_wordStart; }
     // The bytes from offset up to where reading stands.
     QByteArrayView Since(qsizetype offset) const;
+    // The offset where reading stands, and all the bytes read and to be read.
+    qsizetype Offset() const { return m_p - m_begin; }
+    QByteArrayView Bytes() const { return QByteArrayView(m_begin, m_end); }
 
 private:
     Token ReadControl(); // at a backslash that is not the last byte

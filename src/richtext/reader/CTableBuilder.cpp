@@ -87,11 +87,22 @@ void CTableBuilder::Begin(int columns)
             QTextLength(QTextLength::FixedLength, std::min(right - left, WIDEST_COLUMN) / TWIPS_PER_PIXEL));
         left = right;
     }
+    // Made at the size expected, unless that would leave it mostly empty.
+    const CTableLookahead::Estimate ahead = m_ahead.Ahead();
+    const int widest = std::min(std::max(columns, ahead.widestRow), MAX_COLUMNS);
+    const bool expected = static_cast<long long>(ahead.rows) * widest <= 2 * ahead.cells + MAX_COLUMNS;
+    const int madeColumns = expected ? widest : columns;
     if (widths.size() == qsizetype(m_cellRights.size()) && !widths.isEmpty())
+    {
+        // Qt keeps a width for each column as it adds and takes away columns, and must find one for each.
+        widths.resize(std::min<qsizetype>(widths.size(), madeColumns));
+        while (widths.size() < madeColumns)
+            widths.append(widths.back());
         format.setColumnWidthConstraints(widths);
+    }
     else
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    m_table = m_cursor.insertTable(1, columns, format);
+    m_table = m_cursor.insertTable(expected ? ahead.rows : 1, madeColumns, format);
     m_row = m_column = 0;
     m_columns = columns;
     m_cellsEntered = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "richtext/reader/CTableLookahead.h"
+
 #include <vector>
 
 class QTextCursor;
@@ -11,15 +13,17 @@ namespace quorvane
 // table, takes a row for each \row and a column for each \cell of a row, and ends before the first paragraph
 // that is not in a table.
 //
-// Qt lays a table out as a grid and lays the grid out again after each change of rows or columns, so rows and
-// columns are added many at a time and the ones left over are taken away when the table ends. So that a table
+// Qt lays a table out as a grid and lays the grid out again after each change of rows or columns, and takes
+// time in proportion to the table's size for each cell it takes away. So a table is made at the size the
+// lookahead expects; should it grow beyond, rows and columns are added many at a time and the ones left over
+// are taken away when the table ends. So that a table
 // holds cells in proportion to the cells its rows end, a table has at most 63 columns, as in word processors,
 // and a row or a column that would leave the table mostly empty is not added: the row begins a table of its
 // own, the cell's paragraphs go on in the row's last cell.
 class CTableBuilder
 {
 public:
-    explicit CTableBuilder(QTextCursor& cursor) : m_cursor(cursor) {}
+    CTableBuilder(QTextCursor& cursor, const CRtfTokenizer& tokens) : m_cursor(cursor), m_ahead(tokens) {}
 
     bool InTable() const { return m_table != nullptr; }
     void BeginRowDefinition() { m_cellRights.clear(); }
@@ -49,6 +53,7 @@ private:
     void Trim();
 
     QTextCursor& m_cursor;
+    CTableLookahead m_ahead;
     QTextTable* m_table = nullptr;
     int m_row = 0;
     int m_column = 0;
