@@ -136,10 +136,12 @@ TEST_F(AddressBook, ADirectoryThatStallsOrFailsIsToldApartFromNoMatch)
     server.Stop();
     const ContactLookup down = Search(book, "anna", false);
     EXPECT_TRUE(down.told);
+    // A server going down tells its open connections so or just closes them; libldap words the two apart.
+    const std::string notSearched = "The directory " + server.Uri() + " could not be searched.\n";
     EXPECT_THAT(Texts(), ElementsAre("The directory " + server.Uri() +
                                          " did not answer the search.\nIt did not answer within 0.8 seconds.",
-                                     "The directory " + server.Uri() +
-                                         " could not be searched.\nCan't contact LDAP server."));
+                                     testing::AnyOf(notSearched + "Can't contact LDAP server.",
+                                                    notSearched + "Server is unavailable.")));
 }
 
 TEST_F(AddressBook, ThePickerIsToldWhenTheDirectoryHasMoreMatches)

@@ -112,14 +112,16 @@ TEST_F(MailComposer, TheAttachmentOutlivesXdgEmailAndStaleOnesGoAtStartUp)
 {
     RegisterRecorder();
     const std::filesystem::path late = scratch / "late.sh";
-    WriteFile(late, "#!/bin/sh\nf=${1##*attach=}\n(sleep 0.3; cp \"${f%%&*}\" '" + (out / "late").string() +
-                        "') >/dev/null 2>&1 &\n");
+    WriteFile(late, "#!/bin/sh\nf=${1##*attach=}\n(sleep 0.3; cp \"${f%%&*}\" '" +
+                        (out / "late.part").string() + "' && mv '" + (out / "late.part").string() + "' '" +
+                        (out / "late").string() + "') >/dev/null 2>&1 &\n");
     chmod(late.c_str(), 0755);
     WriteFile(scratch / "data" / "applications" / "recorder.desktop",
               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + late.string() +
                   " %u\nMimeType=x-scheme-handler/mailto;\n");
     ASSERT_TRUE(CMailHandOff::SendMinutes(*Meeting(ATTENDEES), settings, *this, user));
-    for (int wait = 0; wait < 250 && !std::filesystem::exists(out / "late"); ++wait)
+    // The copy is renamed into place once whole; a loaded machine may take its time.
+    for (int wait = 0; wait < 1500 && !std::filesystem::exists(out / "late"); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(ReadFile(out / "late").starts_with("{\\rtf1"));
 
