@@ -48,6 +48,7 @@ enum class CommandId
     ExportPdf = 32801,
     ExportOdt = 32802,
     ExportHtml = 32803,
-    ExportMarkdown = 32804
+    ExportMarkdown = 32804,
+    AgendaTimer = 32810
 };
 } // namespace quorvane

@@ -314,8 +314,16 @@ void CMeeting::SetAttendees(const std::vector<quorvane::Attendee>& attendees)
     }
 }
 
+int CMeeting::ActionPicture(const CActionItem& action, const quorvane::DateTime& today)
+{
+    if (action.IsCompleted())
+        return 4;
+    return action.IsOverdue(today) ? OVERDUE_PICTURE : 3;
+}
+
 void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
 {
+    const quorvane::DateTime today = quorvane::Clock::Now();
     outline.Clear();
     const quorvane::IOutlineBuilder::Node root =
         outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
@@ -344,8 +352,8 @@ void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
             }
             for (const auto& action : frame.item->GetActionItems())
             {
-                const quorvane::IOutlineBuilder::Node node =
-                    outline.AddNode(frame.node, action->GetTitle(), ActionPicture(*action), action.get());
+                const quorvane::IOutlineBuilder::Node node = outline.AddNode(
+                    frame.node, action->GetTitle(), ActionPicture(*action, today), action.get());
                 outline.SetExpanded(node, false);
             }
             outline.SetExpanded(frame.node, frame.item->IsExpanded());

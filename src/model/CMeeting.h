@@ -46,9 +46,12 @@ public:
     // Puts the item at the end of the agenda; it now belongs to the meeting.
     CAgendaItem& AppendAgendaItem(std::unique_ptr<CAgendaItem> item);
 
+    // The outline as of today (the program's clock).
     void FillTree(quorvane::IOutlineBuilder& outline) const;
-    // The picture of an action's node: 4 when it is completed, else 3.
-    static int ActionPicture(const CActionItem& action) { return action.IsCompleted() ? 4 : 3; }
+    // The picture of an action's node: 4 when it is completed, OVERDUE_PICTURE when it is overdue on today,
+    // else 3.
+    static int ActionPicture(const CActionItem& action, const quorvane::DateTime& today);
+    static constexpr int OVERDUE_PICTURE = 5;
 
     // Where discussions of the file this meeting was read from still wait to be read; null when none do.
     const std::shared_ptr<quorvane::DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }

@@ -125,8 +125,9 @@ TEST_F(NewMeeting, RollOverCarriesTheUnfinishedActionFourLevelsDown)
 {
     RunNew(Answers("", WriteEarlierMeeting(), false)); // no template: the override happens all the same
 
+    // The action was due on 30 November: it comes over marked overdue.
     EXPECT_EQ(window->Describe(), (Lines{"0 Steering", "  1 Last Meetings Minutes", "    2 Plans",
-                                         "      2 Budget", "        2 Q3", "          3 deep"}));
+                                         "      2 Budget", "        2 Q3", "          5 deep"}));
     const CMeeting& meeting = *doc->GetMeeting();
     EXPECT_EQ(meeting.GetLocation(), "Hall");
     EXPECT_EQ(meeting.GetStart(), (quorvane::DateTime{2026, 12, 2, 15, 8, 15, 0, 0}));
@@ -168,7 +169,7 @@ TEST_F(NewMeeting, RollOverWithATemplateKeepsTheTemplatesDetailsUnlessOverridden
     EXPECT_EQ(doc->GetMeeting()->GetStart().hour, 14);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Board", "  1 Last Meetings Minutes", "    2 Plans", "      2 Budget", "        2 Q3",
-                     "          3 deep", "  1 Welcome"}));
+                     "          5 deep", "  1 Welcome"}));
 
     RunNew(Answers(templatePath, earlier, true));
     EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Steering");

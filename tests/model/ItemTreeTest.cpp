@@ -400,4 +400,14 @@ TEST_F(ItemTree, FillTreeListsSubItemsBeforeActions)
     EXPECT_EQ(outline.lines,
               (Strings{"cleared", "0 M", " 1 A", "  2 A.1", "-  2 A.1", "  2 A.2", "+  2 A.2", "  3 a1",
                        "-  3 a1", "  4 a2", "-  4 a2", "+ 1 A", " 1 B", "+ 1 B", "+0 M"}));
+
+    // The next day the open action is overdue and gets a picture of its own; the completed one does not.
+    quorvane::DateTime tomorrow = ClockOverride::At(0, 0);
+    tomorrow.day = 16;
+    tomorrow.dayOfWeek = 3;
+    clock.Set(tomorrow);
+    RecordingOutline later;
+    meeting.FillTree(later);
+    EXPECT_EQ(later.lines[7], "  5 a1");
+    EXPECT_EQ(later.lines[9], "  4 a2");
 }

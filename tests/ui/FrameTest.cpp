@@ -123,7 +123,7 @@ TEST_F(Frame, MenusHoldEveryCommandInOrder)
     EXPECT_EQ(MenuLayout(menus[1]), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "Paste &Special...",
                                                  "-", "P&romote", "&Demote"}));
     EXPECT_EQ(MenuLayout(menus[2]), QStringList({"A&genda", "&Subitem", "&Action"}));
-    EXPECT_EQ(MenuLayout(menus[3]), QStringList({"&Toolbar", "&Status Bar", "S&plit"}));
+    EXPECT_EQ(MenuLayout(menus[3]), QStringList({"&Toolbar", "&Status Bar", "&Agenda Timer", "S&plit"}));
     EXPECT_EQ(MenuLayout(menus[4]), QStringList({"&Customize...", "RTF Export Font..."}));
     EXPECT_EQ(MenuLayout(menus[5]), QStringList({"&Help", "-", "&About ..."}));
 

@@ -20,15 +20,21 @@ bool CCutTextToolTip::eventFilter(QObject*, QEvent* event)
         return false;
     const auto& help = static_cast<const QHelpEvent&>(*event);
     const QModelIndex index = m_view.indexAt(help.pos());
-    // An item's own tool tip comes first.
-    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+    if (!index.isValid())
         return false;
+    const QString own = index.data(Qt::ToolTipRole).toString();
     const QRect shown = m_view.visualRect(index).intersected(m_view.viewport()->rect());
     if (m_view.sizeHintForIndex(index).width() <= shown.width())
     {
+        // The item's own tool tip, if it has one, shows as usual.
+        if (!own.isEmpty())
+            return false;
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(help.globalPos(), index.data(Qt::DisplayRole).toString(), m_view.viewport(), shown);
+    // The whole text, then what the item has to say of its own.
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QToolTip::showText(help.globalPos(), own.isEmpty() ? text : text + QLatin1Char('\n') + own,
+                       m_view.viewport(), shown);
     return true;
 }

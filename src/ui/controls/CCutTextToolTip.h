@@ -5,7 +5,7 @@
 class QAbstractItemView;
 
 // Shows the whole text of an item that its view cuts off (a column too narrow, a label running past the
-// pane's edge) as the item's tool tip.
+// pane's edge) as the item's tool tip, above the item's own tool tip when it has one.
 class CCutTextToolTip : public QObject
 {
     Q_OBJECT

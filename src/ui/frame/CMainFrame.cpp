@@ -13,6 +13,7 @@
 #include "richtext/MinutesPdf.h"
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
+#include "ui/frame/CAgendaTimer.h"
 #include "ui/frame/CAutoSaveFiles.h"
 #include "ui/frame/CGreyedKeyFilter.h"
 #include "ui/frame/CLockKeyIndicators.h"
@@ -235,7 +236,8 @@ void CMainFrame::CreateMenus()
         {Id::EditUndo, SEPARATOR, Id::EditCut, Id::EditCopy, Id::EditPaste, Id::EditPasteSpecial, SEPARATOR,
          Id::Promote, Id::Demote});
     add(menuBar()->addMenu(QStringLiteral("Add")), {Id::AddAgenda, Id::AddSubItem, Id::AddAction});
-    add(menuBar()->addMenu(QStringLiteral("&View")), {Id::ViewToolbar, Id::ViewStatusBar, Id::WindowSplit});
+    add(menuBar()->addMenu(QStringLiteral("&View")),
+        {Id::ViewToolbar, Id::ViewStatusBar, Id::AgendaTimer, Id::WindowSplit});
     add(menuBar()->addMenu(QStringLiteral("&Tools")), {Id::Customize, Id::ExportFont});
     add(menuBar()->addMenu(QStringLiteral("&Help")), {Id::Help, SEPARATOR, Id::AppAbout});
 }
@@ -296,6 +298,7 @@ void CMainFrame::CreateStatusBar()
             });
     bar->showMessage(QString::fromLatin1(READY));
     m_lockKeys = new CLockKeyIndicators(*bar, this);
+    m_agendaTimer = new CAgendaTimer(m_doc, *bar, this);
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text)
@@ -381,6 +384,8 @@ void CMainFrame::ScheduleCommandStates()
 
 std::optional<quorvane::CommandState> CMainFrame::QueryCommand(quorvane::CommandId id) const
 {
+    if (std::optional<quorvane::CommandState> state = m_agendaTimer->QueryCommand(id))
+        return state;
     switch (id)
     {
     case quorvane::CommandId::ViewToolbar:
@@ -399,6 +404,8 @@ std::optional<quorvane::CommandState> CMainFrame::QueryCommand(quorvane::Command
 
 bool CMainFrame::ExecuteCommand(quorvane::CommandId id)
 {
+    if (m_agendaTimer->ExecuteCommand(id))
+        return true;
     switch (id)
     {
     case quorvane::CommandId::ViewToolbar:

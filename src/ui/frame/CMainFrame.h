@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CAgendaTimer;
 class CAutoSaveFiles;
 class CLockKeyIndicators;
 class COverviewTree;
@@ -126,6 +127,7 @@ private:
     std::map<quorvane::CommandId, QAction*> m_actions;
     std::vector<QAction*> m_recentActions;
     CLockKeyIndicators* m_lockKeys = nullptr;
+    CAgendaTimer* m_agendaTimer = nullptr;
     CSplitterKeyboardMove* m_splitMove = nullptr;
     std::unique_ptr<QTemporaryDir> m_helpFolder;
 

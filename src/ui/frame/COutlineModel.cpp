@@ -1,8 +1,11 @@
 #include "ui/frame/COutlineModel.h"
 
+#include "model/CMeeting.h"
+#include "ui/controls/ProgramStyle.h"
+
 #include <utility>
 
-COutlineModel::COutlineModel(const std::array<QIcon, 5>& pictures, QObject* parent)
+COutlineModel::COutlineModel(const std::array<QIcon, 6>& pictures, QObject* parent)
     : QAbstractItemModel(parent), m_pictures(pictures)
 {
     IndexChildren();
@@ -124,7 +127,16 @@ void COutlineModel::SetLabel(int node, const std::string& label, int image)
     shown.label = label;
     shown.image = image;
     const QModelIndex at = IndexOf(node);
-    emit dataChanged(at, at, {Qt::DisplayRole, Qt::DecorationRole});
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+void COutlineModel::SetImage(int node, int image)
+{
+    if (node < 0 || node >= NodeCount() || m_nodes[static_cast<std::size_t>(node)].image == image)
+        return;
+    m_nodes[static_cast<std::size_t>(node)].image = image;
+    const QModelIndex at = IndexOf(node);
+    emit dataChanged(at, at, {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 void COutlineModel::MarkDropTarget(int node, const QBrush& background, const QBrush& foreground)
@@ -186,6 +198,10 @@ QVariant COutlineModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (shown.image >= 0 && static_cast<std::size_t>(shown.image) < m_pictures.size())
             return m_pictures[static_cast<std::size_t>(shown.image)];
+        return {};
+    case Qt::ToolTipRole:
+        if (shown.image == CMeeting::OVERDUE_PICTURE && shown.item != nullptr && shown.item->IsActionItem())
+            return quorvane::OverdueReason(static_cast<const CActionItem*>(shown.item)->GetDue());
         return {};
     case Qt::BackgroundRole:
         return node == m_marked ? QVariant(m_markBackground) : QVariant();

@@ -11,9 +11,9 @@
 class CMinutesItem;
 
 // The overview's outline as a model for the tree view: one row per node, each node a label, a picture and
-// the item it stands for. The nodes are kept in flat arrays in the order the outline was built (depth
-// first, which is the order they are shown in), so a meeting of thousands of items costs no object per
-// node, and the view asks only for the rows it shows.
+// the item it stands for; an overdue action's node tells why in its tool tip. The nodes are kept in flat
+// arrays in the order the outline was built (depth first, which is the order they are shown in), so a meeting
+// of thousands of items costs no object per node, and the view asks only for the rows it shows.
 class COutlineModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     // The deepest level the outline nests nodes to.
     static constexpr int MAX_SHOWN_DEPTH = 200;
 
-    COutlineModel(const std::array<QIcon, 5>& pictures, QObject* parent);
+    COutlineModel(const std::array<QIcon, 6>& pictures, QObject* parent);
 
     // Building: the nodes added between BeginFill and EndFill replace the outline. A parent is a node
     // number from AddNode, or -1 for a node at the top. Below MAX_SHOWN_DEPTH nodes are not nested further.
@@ -44,6 +44,7 @@ public:
     // The first node standing for item, in the order they are shown; -1 for none.
     int Find(const CMinutesItem* item) const;
     void SetLabel(int node, const std::string& label, int image);
+    void SetImage(int node, int image);
     // Draws node as the drop target of a drag (-1: none).
     void MarkDropTarget(int node, const QBrush& background, const QBrush& foreground);
     int DropTarget() const { return m_marked; }
@@ -70,7 +71,7 @@ private:
     int Child(int node, int row) const;
     void IndexChildren();
 
-    std::array<QIcon, 5> m_pictures;
+    std::array<QIcon, 6> m_pictures;
     std::vector<Node> m_nodes;
     // Each node's children, one after the other: those of node n start at m_childStart[n]; the nodes at the
     // top come last, as the children of "node" m_nodes.size().

@@ -3,8 +3,10 @@
 #include "document/CVexdalDoc.h"
 #include "document/IUserInteraction.h"
 #include "model/CMeeting.h"
+#include "model/Clock.h"
 #include "ui/ThemeIcon.h"
 #include "ui/controls/CCutTextToolTip.h"
+#include "ui/controls/CDayWatch.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/COutlineModel.h"
 
@@ -45,7 +47,7 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
       m_model(
           new COutlineModel({quorvane::ThemeIcon("text-x-generic"), quorvane::ThemeIcon("quorvane-agenda"),
                              quorvane::ThemeIcon("quorvane-subitem"), quorvane::ThemeIcon("quorvane-action"),
-                             quorvane::ThemeIcon("quorvane-done")},
+                             quorvane::ThemeIcon("quorvane-done"), quorvane::ThemeIcon("quorvane-overdue")},
                             this))
 {
     setObjectName(QStringLiteral("overview"));
@@ -79,6 +81,7 @@ COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUser
             [this](const QModelIndex& index) { OnExpansion(index, true); });
     connect(m_tree, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { OnExpansion(index, false); });
+    connect(new CDayWatch(this), &CDayWatch::dayChanged, this, &COverviewTree::RefreshOverdue);
 }
 
 COverviewTree::~COverviewTree()
@@ -185,10 +188,22 @@ void COverviewTree::RefreshNode(const QModelIndex& index)
     const CMinutesItem* item = m_model->ItemOf(node);
     if (item == nullptr)
         return;
-    const int image = item->IsActionItem() ? CMeeting::ActionPicture(*static_cast<const CActionItem*>(item))
+    const int image = item->IsActionItem() ? CMeeting::ActionPicture(*static_cast<const CActionItem*>(item),
+                                                                     quorvane::Clock::Now())
                                            : m_model->ImageOf(node);
     m_model->SetLabel(node, item->GetTitle(), image);
     ScheduleFit();
+}
+
+void COverviewTree::RefreshOverdue()
+{
+    const quorvane::DateTime today = quorvane::Clock::Now();
+    for (int node = 0; node < m_model->NodeCount(); ++node)
+    {
+        const CMinutesItem* item = m_model->ItemOf(node);
+        if (item != nullptr && item->IsActionItem())
+            m_model->SetImage(node, CMeeting::ActionPicture(*static_cast<const CActionItem*>(item), today));
+    }
 }
 
 void COverviewTree::ScheduleFit()

@@ -57,6 +57,8 @@ private:
     QModelIndex FindShown(const CMinutesItem* item) const;
     void Reload(CMinutesItem* item);
     void RefreshNode(const QModelIndex& index);
+    // A new day: the actions that fell due yesterday are marked overdue, collapsed branches included.
+    void RefreshOverdue();
     // Widens the label column to the labels on the screen; afresh also narrows it to them.
     void FitColumn(bool afresh);
     void ScheduleFit();

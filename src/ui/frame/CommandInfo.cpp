@@ -163,6 +163,13 @@ constexpr CommandInfo COMMANDS[] = {
      "Show or hide the status bar",
      "Toggle StatusBar",
      ""},
+    {Id::AgendaTimer,
+     "&Agenda Timer",
+     {},
+     Std::UnknownKey,
+     "Show the time spent on the selected agenda item against its planned minutes",
+     "Agenda Timer",
+     ""},
     {Id::WindowSplit, "S&plit", {}, Std::UnknownKey, "Split the active window into panes", "Split", ""},
     {Id::Customize, "&Customize...", {}, Std::UnknownKey, "Customize the drop down lists", "Customize", ""},
     {Id::ExportFont, "RTF Export Font...", {}, Std::UnknownKey, "", "", ""},
@@ -254,6 +261,7 @@ bool IsCheckable(CommandId id)
     {
     case Id::ViewToolbar:
     case Id::ViewStatusBar:
+    case Id::AgendaTimer:
     case Id::FormatBold:
     case Id::FormatItalic:
     case Id::FormatUnderline:

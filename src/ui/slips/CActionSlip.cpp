@@ -6,9 +6,12 @@
 #include "document/IUserInteraction.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
+#include "model/Clock.h"
+#include "ui/controls/CDayWatch.h"
 #include "ui/controls/CMultiColumnComboBox.h"
 #include "ui/controls/CPickListComboBox.h"
 #include "ui/controls/CTextLimit.h"
+#include "ui/controls/ProgramStyle.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/SlipControls.h"
 
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -34,6 +38,7 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
       m_assignedLabel(quorvane::MakeSlipLabel("Assigned:", this)), m_assignee(new CMultiColumnComboBox(this)),
       m_dueLabel(quorvane::MakeSlipLabel("Due:", this)),
       m_due(quorvane::MakeDatePicker(QStringLiteral("due"), this)),
+      m_late(quorvane::MakeSlipLabel("Overdue", this)),
       m_completed(new QCheckBox(QStringLiteral("Completed"), this)),
       m_assignTask(new QPushButton(QStringLiteral("Assign Task"), this)),
       m_discussionLabel(quorvane::MakeSlipLabel("Action Item Discussion:", this))
@@ -43,6 +48,9 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     m_agendaTitle->setTextFormat(Qt::PlainText);
     m_assignee->setObjectName(QStringLiteral("assignee"));
     m_completed->setObjectName(QStringLiteral("completed"));
+    m_late->setObjectName(QStringLiteral("late"));
+    m_late->hide();
+    quorvane::ShowAsWarning(*m_late, true);
     m_assignTask->setObjectName(QStringLiteral("assignTask"));
     const COutlookAutomation* automation = GetOutlookAutomation();
     CTextLimit::Apply(*m_assignee->GetEditCtrl());
@@ -56,7 +64,9 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     // The one column is as wide as the list; a name too long for it is cut rather than scrolled.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(m_completed, &QCheckBox::clicked, this, &CActionSlip::CommitItem);
+    connect(m_completed, &QCheckBox::clicked, this, &CActionSlip::CommitDue);
+    connect(m_due, &QDateEdit::dateChanged, this, &CActionSlip::CommitDue);
+    connect(new CDayWatch(this), &CDayWatch::dayChanged, this, &CActionSlip::ShowLate);
     SetTabOrder({&Title(), m_assignee, m_due, m_assignTask, m_completed, &Editor()});
 }
 
@@ -86,10 +96,36 @@ void CActionSlip::Load()
     Title().setEditText(QString::fromStdString(item->GetTitle()));
     m_completed->setChecked(item->IsCompleted());
     const quorvane::DateTime& due = item->GetDue();
-    m_due->setDate(QDate(due.year, due.month, due.day));
+    {
+        // Loading is no edit of the date.
+        const QSignalBlocker quiet(m_due);
+        m_due->setDate(QDate(due.year, due.month, due.day));
+    }
     LoadDiscussion(item->GetDiscussion());
     m_loaded = Loaded{item, item->GetTitle(), item->GetAssignee(), item->IsCompleted(), due, m_due->date()};
+    ShowLate();
     Title().setFocus(Qt::OtherFocusReason);
+}
+
+void CActionSlip::CommitDue()
+{
+    CommitItem();
+    ShowLate();
+}
+
+void CActionSlip::ShowLate()
+{
+    const CActionItem* item = CurrentAction();
+    const bool late =
+        item != nullptr && m_loaded && m_loaded->item == item && item->IsOverdue(quorvane::Clock::Now());
+    const QString reason = late ? quorvane::OverdueReason(item->GetDue()) : QString();
+    quorvane::ShowAsWarning(*m_due, late);
+    m_due->setToolTip(reason);
+    m_late->setToolTip(reason);
+    if (late == !m_late->isHidden())
+        return;
+    m_late->setVisible(late);
+    Layout();
 }
 
 void CActionSlip::FillAssignees(const std::string& assignee)
@@ -206,7 +242,10 @@ void CActionSlip::Layout()
     m_assignee->GetListCtrl()->setColumnWidth(0, std::max(0, m_assignee->width() - 2));
     const int dueWidth = metrics.horizontalAdvance(m_dueLabel->text()) + 4;
     m_dueLabel->setGeometry(twoThirds, ya, dueWidth, ra);
-    m_due->setGeometry(twoThirds + dueWidth, ya, std::max(0, right - twoThirds - dueWidth), ra);
+    // While the action is late its mark takes the end of the row.
+    const int lateWidth = !m_late->isHidden() ? metrics.horizontalAdvance(m_late->text()) + 8 : 0;
+    m_due->setGeometry(twoThirds + dueWidth, ya, std::max(0, right - twoThirds - dueWidth - lateWidth), ra);
+    m_late->setGeometry(right - lateWidth + 6, ya, std::max(0, lateWidth - 6), ra);
 
     const int yb = ya + ra + 4;
     const int rb = quorvane::RowHeight(t + 8, *m_completed);

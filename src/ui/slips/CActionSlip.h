@@ -18,7 +18,8 @@ class QPushButton;
 // The slip of an action item: the title of its agenda item, and the action's title, assignees, due date,
 // completed mark and discussion. The assignees are ticked in a list of the meeting's attendees. It loads
 // the meeting's current action item at every reload and writes back only into the item it loaded, marking
-// the document changed when a field differs from what it loaded; "Completed" shows in the overview at once.
+// the document changed when a field differs from what it loaded; "Completed" and the due date show in the
+// overview at once, and a due date that has passed is shown as late.
 class CActionSlip : public CDiscussionSlip
 {
     Q_OBJECT
@@ -38,6 +39,10 @@ private:
     // differ from what was loaded.
     bool WriteInto(CActionItem& target);
     void FillAssignees(const std::string& assignee);
+    // The due date or "Completed" changed: into the item and the overview now.
+    void CommitDue();
+    // Marks the due date as late while the loaded action is overdue today.
+    void ShowLate();
     // "Assign Task": the slip's fields as they stand go out as a task request to the ticked attendees.
     void AssignTask();
     void Layout();
@@ -49,6 +54,7 @@ private:
     CMultiColumnComboBox* m_assignee;
     QLabel* m_dueLabel;
     QDateEdit* m_due;
+    QLabel* m_late; // shown beside the due date while the action is overdue
     QCheckBox* m_completed;
     // Sends the action as a task request to the ticked attendees; hidden when the program cannot send one.
     QPushButton* m_assignTask;

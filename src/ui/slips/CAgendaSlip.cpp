@@ -12,13 +12,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 #include <algorithm>
+
+namespace
+{
+constexpr int MAX_PLANNED_MINUTES = 999;
+} // namespace
 
 CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
     : CDiscussionSlip(doc, user, &quorvane::PickLists::agendaTitles, parent),
       m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
       m_speakerLabel(quorvane::MakeSlipLabel("Speaker:", this)), m_speaker(new QComboBox(this)),
+      m_plannedLabel(quorvane::MakeSlipLabel("Planned:", this)), m_planned(new QSpinBox(this)),
       m_descriptionLabel(quorvane::MakeSlipLabel("Agenda Description:", this)),
       m_pageBreak(new QCheckBox(QStringLiteral("Page Break Before"), this)),
       m_description(new QPlainTextEdit(this)),
@@ -29,6 +37,13 @@ CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     m_speaker->setEditable(true);
     m_speaker->setInsertPolicy(QComboBox::NoInsert);
     m_speaker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_planned->setObjectName(QStringLiteral("planned"));
+    m_planned->setRange(0, MAX_PLANNED_MINUTES);
+    m_planned->setSuffix(QStringLiteral(" min"));
+    m_planned->setToolTip(
+        QStringLiteral("Minutes planned for this item; View > Agenda Timer shows the time spent"));
+    // The agenda timer follows a new plan at once.
+    connect(m_planned, &QSpinBox::valueChanged, this, &CAgendaSlip::CommitItem);
     m_pageBreak->setObjectName(QStringLiteral("pageBreakBefore"));
     m_description->setObjectName(QStringLiteral("description"));
     m_description->setTabChangesFocus(true);
@@ -36,7 +51,8 @@ CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     CTextLimit::Apply(*m_description);
     // The fields in the order of the form, the discussion last.
     setTabOrder(&Title(), m_speaker);
-    setTabOrder(m_speaker, m_pageBreak);
+    setTabOrder(m_speaker, m_planned);
+    setTabOrder(m_planned, m_pageBreak);
     setTabOrder(m_pageBreak, m_description);
     setTabOrder(m_description, &Editor());
 }
@@ -68,12 +84,19 @@ void CAgendaSlip::Load()
     m_description->setPlainText(
         QString::fromStdString(item->GetDescription()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_pageBreak->setChecked(item->HasPageBreakBefore());
+    {
+        // Loading is no edit of the plan.
+        const QSignalBlocker quiet(m_planned);
+        m_planned->setValue(item->GetReserved());
+    }
     LoadDiscussion(item->GetDiscussion());
     m_loaded = Loaded{item,
                       item->GetTitle(),
                       item->GetSpeaker(),
                       item->GetDescription(),
                       item->HasPageBreakBefore(),
+                      item->GetReserved(),
+                      m_planned->value(),
                       m_description->toPlainText()};
     Title().setFocus(Qt::OtherFocusReason);
 }
@@ -102,7 +125,12 @@ void CAgendaSlip::WriteBack()
     if (std::optional<std::string> discussion = StoreDiscussion(item->GetDiscussion(), changed))
         item->SetDiscussion(std::move(*discussion));
     item->SetPageBreakBefore(m_pageBreak->isChecked());
-    if (changed || m_pageBreak->isChecked() != loaded.pageBreakBefore)
+    // A number out of the box's range, from another program's file, stays as it was unless the user changed
+    // it.
+    const std::int32_t planned =
+        m_planned->value() != loaded.shownPlanned ? m_planned->value() : loaded.planned;
+    item->SetReserved(planned);
+    if (changed || m_pageBreak->isChecked() != loaded.pageBreakBefore || planned != loaded.planned)
         Document().SetModifiedFlag();
 }
 
@@ -125,11 +153,18 @@ void CAgendaSlip::Layout()
     m_titleLabel->setGeometry(5, 5, labelWidth, rt);
     Title().setGeometry(inputLeft, 5, right - inputLeft, rt);
 
+    // The speaker, and at the end of the row the minutes planned.
     const int ys = 5 + rt + 4;
     const int rs = quorvane::RowHeight(t + 8, *m_speaker);
+    const int plannedWidth = m_planned->sizeHint().width();
+    const int plannedLabelWidth = metrics.horizontalAdvance(m_plannedLabel->text()) + 4;
+    const int plannedLeft = right - plannedWidth;
+    const int speakerRight = std::max(inputLeft, plannedLeft - plannedLabelWidth - 8);
     m_speakerLabel->setGeometry(5, ys, labelWidth, rs);
-    m_speaker->setGeometry(inputLeft, ys, right - inputLeft, rs);
+    m_speaker->setGeometry(inputLeft, ys, speakerRight - inputLeft, rs);
     m_speaker->lineEdit()->deselect();
+    m_plannedLabel->setGeometry(speakerRight + 8, ys, plannedLabelWidth, rs);
+    m_planned->setGeometry(plannedLeft, ys, plannedWidth, rs);
 
     const int yd = ys + rs + 4;
     const int rd = quorvane::RowHeight(t + 4, *m_pageBreak);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QSpinBox;
 
-// The slip of an agenda item or a sub-item: title, speaker, description, page break and the discussion.
+// The slip of an agenda item or a sub-item: title, speaker, planned minutes, description, page break and the
+// discussion.
 // It loads the meeting's current agenda item at every reload and writes back only into the item it
 // loaded, marking the document changed when a field differs from what it loaded.
 class CAgendaSlip : public CDiscussionSlip
@@ -36,6 +39,8 @@ private:
     QLabel* m_titleLabel;
     QLabel* m_speakerLabel;
     QComboBox* m_speaker;
+    QLabel* m_plannedLabel;
+    QSpinBox* m_planned; // the minutes the agenda gives the item
     QLabel* m_descriptionLabel;
     QCheckBox* m_pageBreak;
     QPlainTextEdit* m_description;
@@ -48,6 +53,8 @@ private:
         std::string speaker;
         std::string description;
         bool pageBreakBefore;
+        std::int32_t planned;
+        int shownPlanned;         // what the box showed of it: a number it cannot show stays unless changed
         QString shownDescription; // the description as the box showed it
     };
     std::optional<Loaded> m_loaded;

@@ -7,6 +7,7 @@
 #include "model/CMeeting.h"
 #include "ui/controls/CAttendeeList.h"
 #include "ui/controls/CPickListComboBox.h"
+#include "ui/controls/ProgramStyle.h"
 #include "ui/dialogs/CChooseContactsDlg.h"
 #include "ui/slips/SlipControls.h"
 
@@ -23,13 +24,12 @@
 namespace
 {
 constexpr int PRESENT_ROLE = Qt::UserRole; // a row's present mark as it was loaded
-constexpr const char* TIME_FORMAT = "hh:mm AP";
 
 QTimeEdit* MakeTimePicker(const QString& name, QWidget* parent)
 {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(name);
-    picker->setDisplayFormat(QString::fromLatin1(TIME_FORMAT));
+    picker->setDisplayFormat(quorvane::TimeOfDayFormat());
     return picker;
 }
 

@@ -1,8 +1,9 @@
 #include "ui/slips/SlipControls.h"
 
+#include "ui/controls/ProgramStyle.h"
+
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -20,11 +21,7 @@ QDateEdit* MakeDatePicker(const QString& name, QWidget* parent)
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    // So a date cannot slip into another century.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    picker->setDisplayFormat(format);
+    picker->setDisplayFormat(ShortDateFormat());
     return picker;
 }
 

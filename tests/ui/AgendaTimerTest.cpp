@@ -1,0 +1,146 @@
+#include "UiFixture.h"
+#include "model/CMeeting.h"
+#include "ui/frame/CAgendaTimer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStatusBar>
+
+using namespace std::chrono_literals;
+
+// The sample meeting, ending at 15:30, with B planned for 5 minutes and the timer on a clock of the test's.
+class AgendaTimer : public UiFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::unique_ptr<CMeeting> meeting = SampleMeeting();
+        quorvane::DateTime end;
+        end.hour = 15;
+        end.minute = 30;
+        meeting->SetEnd(end);
+        meeting->GetAgendaItems()[1]->SetReserved(5);
+        path = WriteMeeting("timed.met", *meeting);
+        StartProgram({QString::fromStdString(path)});
+        timer = frame->findChild<CAgendaTimer*>();
+        ASSERT_NE(timer, nullptr);
+        timer->SetClock([this] { return now; });
+    }
+
+    CAgendaItem& Agenda(std::size_t index) const { return *Doc().GetMeeting()->GetAgendaItems()[index]; }
+    CAgendaItem& A1() const { return *Agenda(0).GetSubItems()[0]; }
+
+    // Lets time pass and the display catch up with it.
+    void Pass(std::chrono::steady_clock::duration time)
+    {
+        now += time;
+        timer->Refresh();
+    }
+
+    // What the status bar shows, with "[over]" when it is in the warning colour; empty while hidden.
+    QString Shown() const
+    {
+        const QLabel* display = Find<QLabel>("agendaTimer");
+        if (!display->isVisible())
+            return QString();
+        const bool warning = display->palette().color(QPalette::WindowText) !=
+                             frame->statusBar()->palette().color(QPalette::WindowText);
+        return display->text() + (warning ? QStringLiteral(" [over]") : QString());
+    }
+
+    std::string path;
+    CAgendaTimer* timer = nullptr;
+    CAgendaTimer::TimePoint now{std::chrono::hours(1000)};
+};
+
+TEST_F(AgendaTimer, TimeCountsForTheSelectedAgendaItemAndIsKeptPerItem)
+{
+    ClickNode(QStringLiteral("A"));
+    now += 2min;
+    ClickNode(QStringLiteral("B"));
+    now += 5min;
+    ClickNode(QStringLiteral("a1")); // an action counts for its agenda item
+    now += 1min;
+    ClickNode(QStringLiteral("A1")); // a sub-item has a count of its own
+    now += 30s;
+    ClickNode(QStringLiteral("Weekly")); // the meeting counts for no item
+    now += 10min;
+    ClickNode(QStringLiteral("B"));
+    now += 1min;
+    EXPECT_EQ(timer->Spent(&Agenda(0)), 3min);
+    EXPECT_EQ(timer->Spent(&Agenda(1)), 6min);
+    EXPECT_EQ(timer->Spent(&A1()), 30s);
+}
+
+TEST_F(AgendaTimer, TheMenuShowsTheTimeAgainstThePlanAndWarnsWhenItRunsOver)
+{
+    QAction* command = frame->Action(quorvane::CommandId::AgendaTimer);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("&Agenda Timer"));
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(command->isEnabled());
+    EXPECT_FALSE(command->isChecked());
+    EXPECT_EQ(Shown(), QString());
+
+    command->trigger();
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(command->isChecked());
+    EXPECT_EQ(Shown(), QStringLiteral("Meeting ends 03:30 PM"));
+    EXPECT_TRUE(frame->findChild<QTimer*>(QStringLiteral("agendaTimerTick"))->isActive());
+
+    ClickNode(QStringLiteral("A"));
+    Pass(12min + 30s);
+    EXPECT_EQ(Shown(), QStringLiteral("A: 12:30 of 15:00 \u00B7 meeting ends 03:30 PM"));
+    Pass(2min + 30s);
+    EXPECT_EQ(Shown(), QStringLiteral("A: 15:00 of 15:00 \u00B7 meeting ends 03:30 PM"));
+    Pass(1min + 10s);
+    EXPECT_EQ(Shown(),
+              QStringLiteral("A: 16:10 of 15:00 (over by 1:10) \u00B7 meeting ends 03:30 PM [over]"));
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Shown(), QStringLiteral("B: 0:00 of 5:00 \u00B7 meeting ends 03:30 PM"));
+    Pass(1h + 5s);
+    EXPECT_EQ(Shown(),
+              QStringLiteral("B: 1:00:05 of 5:00 (over by 55:05) \u00B7 meeting ends 03:30 PM [over]"));
+
+    command->trigger();
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(command->isChecked());
+    EXPECT_EQ(Shown(), QString());
+    EXPECT_FALSE(frame->findChild<QTimer*>(QStringLiteral("agendaTimerTick"))->isActive());
+}
+
+TEST_F(AgendaTimer, ThePlanIsEditedInTheSlipAndSavedAsTheItemsMinutes)
+{
+    frame->RunCommand(quorvane::CommandId::AgendaTimer);
+    ClickNode(QStringLiteral("A"));
+    auto* planned = Find<QSpinBox>("planned");
+    EXPECT_EQ(planned->value(), 15);
+    EXPECT_FALSE(Doc().IsModified());
+    planned->setValue(25);
+    EXPECT_EQ(Agenda(0).GetReserved(), 25);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Shown(), QStringLiteral("A: 0:00 of 25:00 \u00B7 meeting ends 03:30 PM"));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    EXPECT_EQ(ReadMeeting(path)->GetAgendaItems()[0]->GetReserved(), 25);
+
+    // A plan the box cannot show, from another program's file, stays as it was.
+    Agenda(1).SetReserved(5000);
+    Doc().SetModifiedFlag(false);
+    ClickNode(QStringLiteral("B"));
+    EXPECT_EQ(Find<QSpinBox>("planned")->value(), 999);
+    ClickNode(QStringLiteral("A"));
+    EXPECT_EQ(Agenda(1).GetReserved(), 5000);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(AgendaTimer, AnotherMeetingStartsFromNothing)
+{
+    ClickNode(QStringLiteral("A"));
+    now += 4min;
+    const std::string other = WriteMeeting("other.met", *SampleMeeting());
+    ASSERT_TRUE(Doc().OpenMeetingFile(other));
+    ClickNode(QStringLiteral("A"));
+    now += 1min;
+    EXPECT_EQ(timer->Spent(&Agenda(0)), 1min);
+}
