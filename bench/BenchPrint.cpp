@@ -8,6 +8,7 @@
 #include "LargeMeeting.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
+#include "platform/KeepFreedMemory.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/MinutesPdf.h"
 
@@ -153,6 +154,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the command-line tool runs.
+    quorvane::KeepFreedMemory();
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
