@@ -18,10 +18,8 @@
 #include "model/Clock.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <ostream>
 
 namespace
 {
@@ -641,21 +639,9 @@ void CVexdalDoc::OnExportPdf()
     const std::optional<std::string> minutes = MinutesForPrinting();
     if (!minutes)
         return;
-    const std::optional<std::string> pdf = m_frame->RenderPdf(*minutes, m_meeting->GetTitle());
-    std::string reason = quorvane::SystemReason(ENOMEM);
-    if (pdf)
-    {
-        const quorvane::Result written = quorvane::CAtomicFileWriter::Write(
-            *path, quorvane::CAtomicFileWriter::Links::Follow,
-            [&pdf](std::ostream& out) { out.write(pdf->data(), static_cast<std::streamsize>(pdf->size())); },
-            m_streamWrapper);
-        if (written)
-            return;
-        reason = written.GetFailure().text;
-    }
-    m_user.ShowFailure({quorvane::FailureKind::CannotWrite,
-                        "The minutes could not be exported to " + *path + ".", quorvane::APP_TITLE,
-                        quorvane::MessageIcon::Warning, reason});
+    const quorvane::Result exported = m_frame->ExportPdf(*minutes, m_meeting->GetTitle(), *path);
+    if (!exported)
+        m_user.ShowFailure(exported.GetFailure());
 }
 
 void CVexdalDoc::OnExportMinutes(quorvane::MinutesFormat format)

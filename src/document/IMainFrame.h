@@ -23,9 +23,9 @@ public:
     // Prints the minutes (RTF with page markers) after the printer dialog, or shows them in the print
     // preview, through a hidden discussion view.
     virtual void PrintMinutes(const std::string& rtf, bool preview) = 0;
-    // The minutes (RTF with page markers) laid out on A4 pages as printing lays them out, as the bytes of a
-    // PDF document titled title; nothing when there was not memory enough.
-    virtual std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) = 0;
+    // The minutes (RTF with page markers) laid out on A4 pages as printing lays them out, written to path as
+    // a PDF document titled title.
+    virtual Result ExportPdf(const std::string& rtf, const std::string& title, const std::string& path) = 0;
     // The minutes (RTF without page markers) converted to format and written to path, titled title.
     virtual Result ExportMinutes(const std::string& rtf, MinutesFormat format, const std::string& title,
                                  const std::string& path) = 0;

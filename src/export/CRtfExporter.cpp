@@ -166,7 +166,16 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
     {
         // Sized once for the whole body: growing a buffer of a hundred megabytes step by step would copy
         // it over and over.
-        m_body.reserve(EstimateBodySize());
+        const BodyEstimate estimate = EstimateBody();
+        try
+        {
+            m_body.reserve(estimate.size);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return quorvane::Result::Fail(quorvane::FailureKind::OutOfMemory, "Out of Memory", CAPTION,
+                                          quorvane::MessageIcon::None, TooLarge(estimate));
+        }
         quorvane::HugePages::Advise(m_body.data(), m_body.capacity());
         m_body += Template();
         AppendMeetingHeader();
@@ -199,38 +208,54 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
     }
 }
 
-std::size_t CRtfExporter::EstimateBodySize() const
+std::string CRtfExporter::TooLarge(const BodyEstimate& estimate)
+{
+    std::string reason = "The minutes would take about " + std::to_string(estimate.size >> 20) + " MB";
+    // Each item's number names every level above it, so a deep agenda makes minutes that grow with the
+    // square of its depth.
+    if (estimate.numberBytes > estimate.size / 2)
+        return reason + ": the agenda is nested " + std::to_string(estimate.depth) +
+               " levels deep, and the number of each item names all the levels above it.";
+    return reason + ".";
+}
+
+CRtfExporter::BodyEstimate CRtfExporter::EstimateBody() const
 {
     // Fewer bytes than the fixed text of an item or action block; item texts only grow by escaping, and
     // a number text has one part per level. Discussions keep about their size.
     constexpr std::size_t PER_ITEM = 128;
-    std::size_t size = Template().size();
+    BodyEstimate estimate;
+    estimate.size = Template().size();
     for (const quorvane::Attendee& attendee : m_meeting.GetAttendees())
-        size += attendee.name.size();
+        estimate.size += attendee.name.size();
     struct Pending
     {
         const CAgendaItem* item;
         std::size_t numberLength;
+        std::size_t level;
     };
     std::vector<Pending> pending;
     std::size_t number = 0;
     for (const auto& item : m_meeting.GetAgendaItems())
-        pending.push_back({item.get(), std::to_string(++number).size() + 1});
+        pending.push_back({item.get(), std::to_string(++number).size() + 1, 1});
     while (!pending.empty())
     {
         const Pending next = pending.back();
         pending.pop_back();
         const CAgendaItem& item = *next.item;
-        size += PER_ITEM + next.numberLength + item.GetTitle().size() + item.GetDescription().size() +
-                item.GetDiscussion().size();
+        estimate.numberBytes += next.numberLength;
+        estimate.depth = std::max(estimate.depth, next.level);
+        estimate.size += PER_ITEM + next.numberLength + item.GetTitle().size() +
+                         item.GetDescription().size() + item.GetDiscussion().size();
         for (const auto& action : item.GetActionItems())
-            size += PER_ITEM + action->GetTitle().size() + action->GetAssignee().size() +
-                    action->GetDiscussion().size();
+            estimate.size += PER_ITEM + action->GetTitle().size() + action->GetAssignee().size() +
+                             action->GetDiscussion().size();
         std::size_t subNumber = 0;
         for (const auto& subItem : item.GetSubItems())
-            pending.push_back({subItem.get(), next.numberLength + std::to_string(++subNumber).size() + 1});
+            pending.push_back(
+                {subItem.get(), next.numberLength + std::to_string(++subNumber).size() + 1, next.level + 1});
     }
-    return size;
+    return estimate;
 }
 
 void CRtfExporter::AppendMeetingHeader()

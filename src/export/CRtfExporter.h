@@ -27,7 +27,16 @@ public:
     quorvane::Result Convert(const std::string& outputPath);
 
 private:
-    std::size_t EstimateBodySize() const;
+    // About how large the body comes out, and how much of it and how many levels the item numbers make.
+    struct BodyEstimate
+    {
+        std::size_t size = 0;
+        std::size_t numberBytes = 0;
+        std::size_t depth = 0;
+    };
+    BodyEstimate EstimateBody() const;
+    // Why a body of that estimate cannot be made.
+    static std::string TooLarge(const BodyEstimate& estimate);
     void AppendMeetingHeader();
     void AppendAttendees(int presence);
     void AppendAgendaSummary();

@@ -568,29 +568,29 @@ TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
     EXPECT_TRUE(user.messages.empty());
 }
 
-TEST_F(DocumentFiles, ExportToPdfWritesWhatTheWindowLaysOutOrSaysWhyNot)
+TEST_F(DocumentFiles, ExportToPdfHandsTheMinutesToTheWindowAndShowsItsFailure)
 {
     Start();
     OpenSample();
-    user.fileNames = {std::nullopt, PathOf("weekly.pdf"), PathOf("missing/weekly.pdf"), PathOf("weekly.pdf")};
+    user.fileNames = {std::nullopt, PathOf("weekly.pdf"), PathOf("weekly.pdf")};
     doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
     EXPECT_EQ(log, (Lines{"save dialog: " + PathOf("weekly")}));
 
+    log.clear();
     doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
-    const std::string pdf = FileBytes(PathOf("weekly.pdf"));
-    EXPECT_EQ(pdf.rfind("%PDF {\\rtf1", 0), 0u);
-    EXPECT_NE(pdf.find("QXVPAGE"), std::string::npos) << "laid out from the minutes with page markers";
+    EXPECT_EQ(log,
+              (Lines{"save dialog: " + PathOf("weekly"), "commit", "pdf Weekly " + PathOf("weekly.pdf")}));
+    EXPECT_EQ(window->printed.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(window->printed.find("QXVPAGE"), std::string::npos)
+        << "laid out from the minutes with page markers";
     EXPECT_TRUE(user.messages.empty());
 
+    window->pdfFailure =
+        quorvane::Failure{quorvane::FailureKind::CannotWrite, "The minutes could not be exported", "Quorvane",
+                          quorvane::MessageIcon::Warning, "File too large."};
     doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
-    window->renderPdf = false;
-    doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
-    ASSERT_EQ(user.messages.size(), 2u);
-    EXPECT_EQ(user.messages[0].text, "The minutes could not be exported to " + PathOf("missing/weekly.pdf") +
-                                         ".\nNo such file or directory.");
-    EXPECT_EQ(user.messages[1].text,
-              "The minutes could not be exported to " + PathOf("weekly.pdf") + ".\nCannot allocate memory.");
-    EXPECT_EQ(FileBytes(PathOf("weekly.pdf")), pdf) << "a failed export leaves the old file";
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "The minutes could not be exported\nFile too large.");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder()));
 }

@@ -59,12 +59,12 @@ public:
         m_log.push_back(preview ? "preview" : "print");
     }
 
-    std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override
+    quorvane::Result ExportPdf(const std::string& rtf, const std::string& title,
+                               const std::string& path) override
     {
-        m_log.push_back("pdf " + title);
-        if (!renderPdf)
-            return std::nullopt;
-        return "%PDF " + rtf;
+        m_log.push_back("pdf " + title + " " + path);
+        printed = rtf;
+        return pdfFailure ? quorvane::Result(*pdfFailure) : quorvane::Result();
     }
 
     quorvane::Result ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
@@ -113,7 +113,7 @@ public:
     std::string caption;
     std::string printed; // the minutes last printed or previewed
     std::size_t committedBytes = 0;
-    bool renderPdf = true; // false: there is not memory enough to lay the minutes out
+    std::optional<quorvane::Failure> pdfFailure; // what ExportPdf answers
     // The overview: one line per node, indented by depth, with its picture number.
     std::vector<std::string> outline;
 

@@ -338,17 +338,19 @@ TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
 // result of the export and every message shown.
 std::string ExportWithin(rlim_t bytes, const std::function<void(CMeeting&)>& build, const std::string& path)
 {
-    return AddressSpaceLimit::Run(
-        bytes,
-        [&]
-        {
-            CMeeting meeting;
-            build(meeting);
-            const quorvane::Result converted = CRtfExporter(meeting, false, "Tahoma", 1).Convert(path);
-            if (converted)
-                return std::string("converted");
-            return "failed; " + converted.GetFailure().text + " | " + converted.GetFailure().caption;
-        });
+    return AddressSpaceLimit::Run(bytes,
+                                  [&]
+                                  {
+                                      CMeeting meeting;
+                                      build(meeting);
+                                      const quorvane::Result converted =
+                                          CRtfExporter(meeting, false, "Tahoma", 1).Convert(path);
+                                      if (converted)
+                                          return std::string("converted");
+                                      return "failed; " + converted.GetFailure().text + " | " +
+                                             converted.GetFailure().caption + " | " +
+                                             converted.GetFailure().reason;
+                                  });
 }
 
 TEST_F(RtfExporter, RunningOutOfMemoryIsAFailedExport)
@@ -367,7 +369,11 @@ TEST_F(RtfExporter, RunningOutOfMemoryIsAFailedExport)
                 item = &ExportFixture::AddSubItem(*item, "x");
         },
         path);
-    EXPECT_EQ(report, "failed; Out of Memory | Meeting to RTF Conversion");
+    // The failure names that cause.
+    EXPECT_EQ(report,
+              "failed; Out of Memory | Meeting to RTF Conversion | The minutes would take about 38171 MB: "
+              "the agenda is nested 200000 levels deep, and the number of each item names all the levels "
+              "above it.");
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -266,7 +266,7 @@ TEST(Convert, OutputsTheUserMayNotWriteAreRefused)
     } cases[] = {
         {{"met", json, out}, "The meeting could not be saved to " + out + ".\nPermission denied."},
         {{"rtf", meeting, out}, "Failed to write to the output file\nPermission denied."},
-        {{"pdf", meeting, out}, "Cannot write '" + out + "'\nPermission denied."},
+        {{"pdf", meeting, out}, "The minutes could not be exported to " + out + ".\nPermission denied."},
         {{"new", out}, "The meeting could not be saved to " + out + ".\nPermission denied."},
     };
     for (const auto& c : cases)

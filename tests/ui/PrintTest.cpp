@@ -137,6 +137,15 @@ TEST_F(Printing, ExportToPdfWritesThePrintedPages)
     ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(MgrFileLeft());
+
+    // The window and the command-line tool write the same PDF through the same function, and say the same
+    // when they cannot.
+    const std::string missing = PathOf("missing/printed.pdf");
+    user.fileNames.push_back(missing);
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::ExportPdf));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              "The minutes could not be exported to " + missing + ".\nNo such file or directory.");
 }
 
 TEST_F(Printing, PreviewShowsEveryPage)

@@ -11,6 +11,7 @@
 #include "TextCommand.h"
 
 #include "Version.h"
+#include "platform/KeepFreedMemory.h"
 
 #include <algorithm>
 #include <csignal>
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     // Beyond a file size limit (ulimit -f) a write fails with its reason instead of ending the program, so
     // the output is left whole and the user is told why.
     std::signal(SIGXFSZ, SIG_IGN);
+    quorvane::KeepFreedMemory();
     const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
     if (words.empty())
     {

@@ -515,13 +515,12 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     ScheduleCommandStates();
 }
 
-std::optional<std::string> CMainFrame::RenderPdf(const std::string& rtf, const std::string& title)
+quorvane::Result CMainFrame::ExportPdf(const std::string& rtf, const std::string& title,
+                                       const std::string& path)
 {
-    const std::optional<QByteArray> pdf = quorvane::MinutesPdf(
-        QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), QString::fromStdString(title));
-    if (!pdf)
-        return std::nullopt;
-    return pdf->toStdString();
+    const quorvane::CWaitCursor wait(m_user);
+    return quorvane::WriteMinutesPdf(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                                     QString::fromStdString(title), path);
 }
 
 quorvane::Result CMainFrame::ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,

@@ -72,7 +72,8 @@ public:
     void PrintMinutes(const std::string& rtf, bool preview) override;
     // How long printing runs before it shows its progress; tests take it down to nothing.
     void SetPrintProgressDelay(int milliseconds) { m_printProgressDelay = milliseconds; }
-    std::optional<std::string> RenderPdf(const std::string& rtf, const std::string& title) override;
+    quorvane::Result ExportPdf(const std::string& rtf, const std::string& title,
+                               const std::string& path) override;
     quorvane::Result ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
                                    const std::string& title, const std::string& path) override;
 
