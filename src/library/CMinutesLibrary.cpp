@@ -10,6 +10,7 @@
 #include "messaging/RtfPlainText.h"
 #include "model/CActionItem.h"
 #include "model/CMeeting.h"
+#include "model/Fnv1a.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -272,6 +273,24 @@ Failure IndexFailure(const std::string& what)
             what};
 }
 } // namespace
+
+std::string CMinutesLibrary::IndexPathFor(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> roots;
+    for (const std::string& folder : folders)
+    {
+        std::error_code error;
+        roots.push_back(std::filesystem::absolute(folder, error).lexically_normal().string());
+    }
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    std::uint64_t hash = FNV1A_SEED;
+    for (const std::string& root : roots)
+        hash = Fnv1a(std::string_view(root.c_str(), root.size() + 1), hash);
+    char name[40];
+    std::snprintf(name, sizeof name, "folders-%016llx.sqlite", static_cast<unsigned long long>(hash));
+    return (std::filesystem::path(DefaultIndexPath()).parent_path() / name).string();
+}
 
 std::string CMinutesLibrary::DefaultIndexPath()
 {

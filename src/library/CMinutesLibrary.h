@@ -28,6 +28,9 @@ public:
 
     // The index file of the user: quorvane/library.sqlite under $XDG_CACHE_HOME, else ~/.cache.
     static std::string DefaultIndexPath();
+    // An index of its own for a given set of folders, beside the user's (for the command-line tool, whose
+    // folders are not the window's).
+    static std::string IndexPathFor(const std::vector<std::string>& folders);
 
     explicit CMinutesLibrary(std::string indexPath);
     CMinutesLibrary(const CMinutesLibrary&) = delete;
