@@ -48,6 +48,9 @@ enum class CommandId
     ExportPdf = 32801,
     ExportOdt = 32802,
     ExportHtml = 32803,
-    ExportMarkdown = 32804
+    ExportMarkdown = 32804,
+    OpenActions = 32805,
+    FindInMeetings = 32806,
+    Options = 32807
 };
 } // namespace quorvane

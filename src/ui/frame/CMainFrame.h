@@ -11,6 +11,7 @@
 #include <vector>
 
 class CAutoSaveFiles;
+class CLibraryWindows;
 class CLockKeyIndicators;
 class COverviewTree;
 class CPaneView;
@@ -91,6 +92,8 @@ public:
     CPaneView* Slip() const { return m_slip; }
     QSplitter* Splitter() const { return m_splitter; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The minutes library's windows and index; null until the document is attached.
+    CLibraryWindows* Library() const { return m_library; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +130,7 @@ private:
     std::vector<QAction*> m_recentActions;
     CLockKeyIndicators* m_lockKeys = nullptr;
     CSplitterKeyboardMove* m_splitMove = nullptr;
+    CLibraryWindows* m_library = nullptr;
     std::unique_ptr<QTemporaryDir> m_helpFolder;
 
     bool m_attached = false;
