@@ -477,19 +477,22 @@ ResultOf<std::vector<OpenAction>> CMinutesLibrary::OpenActions(const DateTime& t
     return Guarded(
         [&]() -> ResultOf<std::vector<OpenAction>>
         {
-            // Only an action's newest copy (no later meeting holds the same title and assignees), counting
-            // the earlier meetings that hold it unfinished.
+            // Each action (title and assignees) once, from its newest meeting, counting the earlier copies
+            // left
+            // unfinished; window functions keep this one pass however long the chains of roll-overs are.
             CSqlStatement select(m_db->Handle(), R"(
-            SELECT a.title, a.assignee, a.due, m.title, m.start, m.path, i.position,
-                   (SELECT count(DISTINCT e.meeting) FROM actions e JOIN meetings em ON em.id = e.meeting
-                    WHERE e.title = a.title AND e.assignee = a.assignee AND e.completed = 0
-                      AND em.start < m.start)
-            FROM actions a JOIN meetings m ON m.id = a.meeting JOIN items i ON i.id = a.item
-            WHERE a.completed = 0
-              AND NOT EXISTS (SELECT 1 FROM actions l JOIN meetings lm ON lm.id = l.meeting
-                              WHERE l.title = a.title AND l.assignee = a.assignee
-                                AND (lm.start > m.start OR (lm.start = m.start AND lm.id > m.id)))
-            ORDER BY a.due, m.start, m.path, i.position)");
+            SELECT title, assignee, due, meetingTitle, start, path, position, earlier FROM (
+                SELECT a.title, a.assignee, a.due, a.completed, m.title AS meetingTitle, m.start, m.path,
+                       i.position,
+                       row_number() OVER (PARTITION BY a.title, a.assignee
+                                          ORDER BY m.start DESC, m.id DESC, i.position DESC) AS newest,
+                       coalesce(sum(a.completed = 0) OVER (PARTITION BY a.title, a.assignee
+                                                           ORDER BY m.start, m.id, i.position
+                                                           ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
+                                0) AS earlier
+                FROM actions a JOIN meetings m ON m.id = a.meeting JOIN items i ON i.id = a.item)
+            WHERE newest = 1 AND completed = 0
+            ORDER BY due, start, path, position)");
             std::vector<OpenAction> actions;
             while (select.Step())
             {
@@ -518,11 +521,12 @@ ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& word
         [&]() -> ResultOf<std::vector<SearchHit>>
         {
             // The query text is a bound parameter; SearchQuery makes every word a plain term.
+            // The snippets are made for the best rows only, after the ranking.
             CSqlStatement select(m_db->Handle(), R"(
-            SELECT m.title, m.start, m.path, f.title, i.position, f.snip
-            FROM (SELECT rowid AS id, title, rank,
-                         snippet(texts, -1, char(1), char(2), char(8230), 16) AS snip
-                  FROM texts WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2) f
+            SELECT m.title, m.start, m.path, texts.title, i.position,
+                   snippet(texts, -1, char(1), char(2), char(8230), 16)
+            FROM (SELECT rowid AS id, rank FROM texts WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2) f
+            JOIN texts ON texts.rowid = f.id AND texts MATCH ?1
             JOIN items i ON i.id = f.id JOIN meetings m ON m.id = i.meeting
             ORDER BY f.rank)");
             select.Bind(1, query).Bind(2, static_cast<std::int64_t>(limit));
