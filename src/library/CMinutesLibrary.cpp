@@ -322,7 +322,7 @@ void CMinutesLibrary::Open()
     try
     {
         m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
-        m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+        m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
         CSqlStatement version(m_db->Handle(), "PRAGMA user_version");
         version.Step();
         const std::int64_t layout = version.Int(0);
@@ -351,7 +351,7 @@ void CMinutesLibrary::Recreate()
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::remove((m_indexPath + suffix).c_str());
     m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
-    m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
     m_db->Exec(SCHEMA);
     m_rebuilt = true;
 }
