@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -25,12 +26,18 @@ QDate DateOf(const quorvane::DateTime& date)
     return QDate(date.year, date.month, date.day);
 }
 
-QStandardItem* Cell(const QVariant& value)
+// A cell that shows text and sorts by value (a date as a date, a count as a number).
+QStandardItem* Cell(const QString& text, const QVariant& value)
 {
-    auto* item = new QStandardItem;
-    item->setData(value, Qt::DisplayRole);
+    auto* item = new QStandardItem(text);
+    item->setData(value, COpenActionsDlg::SORT_ROLE);
     item->setEditable(false);
     return item;
+}
+
+QStandardItem* Cell(const QString& text)
+{
+    return Cell(text, text);
 }
 } // namespace
 
@@ -45,7 +52,8 @@ COpenActionsDlg::COpenActionsDlg(QWidget* parent)
                                         QStringLiteral("Due"), QStringLiteral("Meeting"),
                                         QStringLiteral("Held"), QStringLiteral("Rolled Over")});
     m_filter->setSourceModel(m_model);
-    m_filter->setSortRole(Qt::DisplayRole);
+    m_filter->setSortRole(SORT_ROLE);
+    m_filter->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_table->setObjectName(QStringLiteral("openActions"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
@@ -107,13 +115,15 @@ void COpenActionsDlg::SetActions(const std::vector<quorvane::OpenAction>& action
         title->setData(QString::fromStdString(action.meetingPath), PATH_ROLE);
         title->setData(action.itemPosition, POSITION_ROLE);
         const quorvane::DateTime& start = action.meetingStart;
+        const QDateTime held(DateOf(start), QTime(start.hour, start.minute));
+        const QLocale locale;
         QList<QStandardItem*> row{
             title,
             Cell(assignees),
-            Cell(DateOf(action.due)),
+            Cell(locale.toString(DateOf(action.due), QLocale::ShortFormat), DateOf(action.due)),
             Cell(QString::fromStdString(action.meetingTitle)),
-            Cell(QDateTime(DateOf(start), QTime(start.hour, start.minute))),
-            Cell(action.rolledOver),
+            Cell(locale.toString(held, QLocale::ShortFormat), held),
+            Cell(QString::number(action.rolledOver), action.rolledOver),
         };
         row[COLUMN_MEETING]->setToolTip(QString::fromStdString(action.meetingPath));
         if (action.overdue)

@@ -33,6 +33,8 @@ public:
     // The row's meeting file and the action's place in its outline, on the title cell.
     static constexpr int PATH_ROLE = Qt::UserRole + 1;
     static constexpr int POSITION_ROLE = Qt::UserRole + 2;
+    // What a column sorts by: dates as dates and counts as numbers, whatever the locale shows.
+    static constexpr int SORT_ROLE = Qt::UserRole + 3;
 
     explicit COpenActionsDlg(QWidget* parent);
 
