@@ -49,6 +49,9 @@ enum class CommandId
     ExportOdt = 32802,
     ExportHtml = 32803,
     ExportMarkdown = 32804,
+    OpenActions = 32805,
+    FindInMeetings = 32806,
+    Options = 32807,
     AgendaTimer = 32810
 };
 } // namespace quorvane

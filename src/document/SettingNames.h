@@ -34,6 +34,9 @@ inline constexpr IntSetting NO_OUTLOOK{SECTION_SETTINGS, "NoOutlook", 0};
 inline constexpr IntSetting PREVIEW_PAGES{SECTION_SETTINGS, "PreviewPages", 0};
 // The outline's width as the user last set it; 0 until then.
 inline constexpr IntSetting OVERVIEW_PANE_WIDTH{SECTION_SETTINGS, "OverviewWidth", 0};
+// The folders of the minutes library, one a line; empty until the user chooses (the recent files' folders
+// serve then).
+inline constexpr TextSetting LIBRARY_FOLDERS{SECTION_SETTINGS, "LibraryFolders", ""};
 
 inline constexpr TextSetting MEETING_TITLES{SECTION_USER_LISTS, "MeetingTitles",
                                             "Weekly Meeting;Project Status Meeting"};

@@ -121,10 +121,11 @@ TEST_F(Frame, MenusHoldEveryCommandInOrder)
                            "Export to &Markdown...", "-", "&Print...", "Print Pre&view", "-", "Sen&d...", "-",
                            "&1 " + QString::fromStdString(PathOf("weekly.met")), "-", "E&xit"}));
     EXPECT_EQ(MenuLayout(menus[1]), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "Paste &Special...",
-                                                 "-", "P&romote", "&Demote"}));
+                                                 "-", "P&romote", "&Demote", "-", "&Find in Meetings..."}));
     EXPECT_EQ(MenuLayout(menus[2]), QStringList({"A&genda", "&Subitem", "&Action"}));
     EXPECT_EQ(MenuLayout(menus[3]), QStringList({"&Toolbar", "&Status Bar", "&Agenda Timer", "S&plit"}));
-    EXPECT_EQ(MenuLayout(menus[4]), QStringList({"&Customize...", "RTF Export Font..."}));
+    EXPECT_EQ(MenuLayout(menus[4]),
+              QStringList({"&Customize...", "RTF Export Font...", "-", "Open &Actions...", "&Options..."}));
     EXPECT_EQ(MenuLayout(menus[5]), QStringList({"&Help", "-", "&About ..."}));
 
     // Keys, prompts and tool tips come with each action; the desktop's own keys stand beside them.

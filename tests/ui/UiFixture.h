@@ -40,6 +40,8 @@ protected:
     // Starts the program with the given arguments and waits for its window.
     void StartProgram(const QStringList& arguments = {})
     {
+        // The minutes library's index goes with the scratch folder, never into the user's cache.
+        setenv("XDG_CACHE_HOME", (m_scratch / "cache").c_str(), 1);
         program = std::make_unique<CVexdalApp>(settings, *this, runtimeFolder, user);
         ASSERT_TRUE(program->InitInstance(arguments));
         frame = program->MainFrame();

@@ -39,7 +39,8 @@ quorvane::ResultOf<CommandLine> CommandLine::Parse(const Syntax& syntax, const s
         else
             line.m_options.emplace_back(arg, args[++i]);
     }
-    if (line.m_positionals.size() != syntax.positionals)
+    if (line.m_positionals.size() < syntax.positionals ||
+        (line.m_positionals.size() > syntax.positionals && !syntax.morePositionals))
         return UsageFailure(syntax, "");
     return line;
 }

@@ -18,12 +18,14 @@ public:
         std::vector<std::string> flags;        // options without a value, such as "--page-markers"
         std::vector<std::string> valueOptions; // options followed by a value, such as "--template FILE"
         std::string usage;                     // "rtf MEETING OUT.rtf [--page-markers]"
+        bool morePositionals = false;          // positionals is the least number, as in "FOLDER..."
     };
 
     // Everything after "--" is positional, so a file whose name starts with "--" can still be given.
     static quorvane::ResultOf<CommandLine> Parse(const Syntax& syntax, const std::vector<std::string>& args);
 
     const std::string& Positional(std::size_t index) const { return m_positionals.at(index); }
+    const std::vector<std::string>& Positionals() const { return m_positionals; }
     bool Has(const std::string& flag) const;
     std::optional<std::string> Value(const std::string& option) const;
 

@@ -3,6 +3,7 @@
 #include "FormatCommand.h"
 #include "InviteCommand.h"
 #include "JsonCommand.h"
+#include "LibraryCommand.h"
 #include "MetCommand.h"
 #include "NewCommand.h"
 #include "PdfCommand.h"
@@ -46,6 +47,10 @@ const Subcommand SUBCOMMANDS[] = {
     {"md", &FormatCommand::RunMarkdown, {2, {}, {}, "md MEETING OUT.md"}},
     {"invite", &InviteCommand::Run, {2, {}, {}, "invite MEETING OUTDIR"}},
     {"tasks", &TasksCommand::Run, {2, {}, {}, "tasks MEETING OUTDIR"}},
+    {"actions",
+     &LibraryCommand::RunActions,
+     {1, {"--json", "--csv"}, {}, "actions FOLDER... [--json|--csv]", true}},
+    {"search", &LibraryCommand::RunSearch, {2, {}, {}, "search FOLDER... QUERY", true}},
 };
 
 // The exit code that tells a script what kind of failure ended the run.

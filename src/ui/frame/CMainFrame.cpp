@@ -20,6 +20,7 @@
 #include "ui/frame/COverviewTree.h"
 #include "ui/frame/CSplitterKeyboardMove.h"
 #include "ui/frame/CommandInfo.h"
+#include "ui/library/CLibraryWindows.h"
 #include "ui/slips/CActionSlip.h"
 #include "ui/slips/CAgendaSlip.h"
 #include "ui/slips/CMeetingSlip.h"
@@ -234,11 +235,12 @@ void CMainFrame::CreateMenus()
     FillRecentFiles();
     add(menuBar()->addMenu(QStringLiteral("&Edit")),
         {Id::EditUndo, SEPARATOR, Id::EditCut, Id::EditCopy, Id::EditPaste, Id::EditPasteSpecial, SEPARATOR,
-         Id::Promote, Id::Demote});
+         Id::Promote, Id::Demote, SEPARATOR, Id::FindInMeetings});
     add(menuBar()->addMenu(QStringLiteral("Add")), {Id::AddAgenda, Id::AddSubItem, Id::AddAction});
     add(menuBar()->addMenu(QStringLiteral("&View")),
         {Id::ViewToolbar, Id::ViewStatusBar, Id::AgendaTimer, Id::WindowSplit});
-    add(menuBar()->addMenu(QStringLiteral("&Tools")), {Id::Customize, Id::ExportFont});
+    add(menuBar()->addMenu(QStringLiteral("&Tools")),
+        {Id::Customize, Id::ExportFont, SEPARATOR, Id::OpenActions, Id::Options});
     add(menuBar()->addMenu(QStringLiteral("&Help")), {Id::Help, SEPARATOR, Id::AppAbout});
 }
 
@@ -398,7 +400,7 @@ std::optional<quorvane::CommandState> CMainFrame::QueryCommand(quorvane::Command
     case quorvane::CommandId::Help:
         return quorvane::CommandState{};
     default:
-        return std::nullopt;
+        return m_library != nullptr ? m_library->QueryCommand(id) : std::nullopt;
     }
 }
 
@@ -435,7 +437,7 @@ bool CMainFrame::ExecuteCommand(quorvane::CommandId id)
         OpenHelp();
         return true;
     default:
-        return false;
+        return m_library != nullptr && m_library->ExecuteCommand(id);
     }
 }
 
@@ -470,6 +472,8 @@ void CMainFrame::AttachDocument(quorvane::ISettingsStore& settings)
     { settings.Write(quorvane::Settings::OVERVIEW_PANE_WIDTH, m_splitter->sizes().value(0)); };
     connect(m_splitter, &QSplitter::splitterMoved, this, remember);
     connect(m_splitMove, &CSplitterKeyboardMove::moved, this, remember);
+    m_library = new CLibraryWindows(*this, m_doc, settings);
+    m_library->Start();
     ScheduleCommandStates();
 }
 

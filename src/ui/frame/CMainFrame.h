@@ -12,6 +12,7 @@
 
 class CAgendaTimer;
 class CAutoSaveFiles;
+class CLibraryWindows;
 class CLockKeyIndicators;
 class COverviewTree;
 class CPaneView;
@@ -93,6 +94,8 @@ public:
     CPaneView* Slip() const { return m_slip; }
     QSplitter* Splitter() const { return m_splitter; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The minutes library's windows and index; null until the document is attached.
+    CLibraryWindows* Library() const { return m_library; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +133,7 @@ private:
     CLockKeyIndicators* m_lockKeys = nullptr;
     CAgendaTimer* m_agendaTimer = nullptr;
     CSplitterKeyboardMove* m_splitMove = nullptr;
+    CLibraryWindows* m_library = nullptr;
     std::unique_ptr<QTemporaryDir> m_helpFolder;
 
     bool m_attached = false;

@@ -1,0 +1,200 @@
+// The minutes library over 1,000 generated meetings (about 100 MB): the first index build beside reading
+// the same files once through the meeting reader and the RTF plain-text reader; a refresh after one file
+// changed; a search and the open-actions query beside ripgrep over the same texts exported as plain files.
+#include "LargeMeeting.h"
+#include "document/CMeetingFile.h"
+#include "library/CMinutesLibrary.h"
+#include "library/OutlineOrder.h"
+#include "messaging/RtfPlainText.h"
+#include "model/CActionItem.h"
+#include "model/CMeeting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+constexpr int MEETINGS = 1000;
+
+// Every text the index holds of one meeting, as the baseline reads it.
+std::string PlainTexts(const CMeeting& meeting)
+{
+    std::string text;
+    for (const CMinutesItem* item : quorvane::OutlineOrder(meeting))
+    {
+        text += item->GetTitle() + '\n';
+        if (item->IsAgendaItem())
+        {
+            const auto& agenda = static_cast<const CAgendaItem&>(*item);
+            text += agenda.GetSpeaker() + '\n' + agenda.GetDescription() + '\n' +
+                    quorvane::RtfPlainText(agenda.GetDiscussion()) + '\n';
+        }
+        else if (item->IsActionItem())
+        {
+            const auto& action = static_cast<const CActionItem&>(*item);
+            text += action.GetAssignee() + '\n' + quorvane::RtfPlainText(action.GetDiscussion()) + '\n';
+        }
+    }
+    return text;
+}
+
+struct Library
+{
+    Library()
+        : root(std::filesystem::temp_directory_path() / ("bench_library_" + std::to_string(getpid()))),
+          meetings(root / "meetings"), texts(root / "texts"), index((root / "index.sqlite").string())
+    {
+        std::filesystem::create_directories(meetings);
+        std::filesystem::create_directories(texts);
+        LargeMeeting::Shape shape;
+        shape.topLevelItems = 12;
+        shape.subItemsPerItem = 2;
+        shape.actionsPerAgendaItem = 2;
+        shape.discussionBytes = 1100;
+        shape.attendees = 12;
+        std::unique_ptr<CMeeting> meeting = LargeMeeting::Create(shape);
+        for (int i = 0; i < MEETINGS; ++i)
+        {
+            meeting->SetTitle("Meeting " + std::to_string(i));
+            meeting->SetStart({2026, static_cast<std::uint16_t>(1 + i % 12), 0,
+                               static_cast<std::uint16_t>(1 + i % 28), 10, 0, 0, 0});
+            const std::string path = (meetings / ("m" + std::to_string(i) + ".met")).string();
+            if (!quorvane::CMeetingFile::Write(path, *meeting, quorvane::CAtomicFileWriter::Links::Follow))
+                throw std::runtime_error("cannot write " + path);
+            std::ofstream((texts / ("m" + std::to_string(i) + ".txt")).string()) << PlainTexts(*meeting);
+        }
+        quorvane::CMinutesLibrary built(index);
+        if (!built.Refresh({meetings.string()}))
+            throw std::runtime_error("cannot build the index");
+    }
+    ~Library()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path meetings;
+    std::filesystem::path texts;
+    std::string index;
+};
+
+Library& Shared()
+{
+    static Library library;
+    return library;
+}
+
+void BM_ReadFilesBaseline(benchmark::State& state)
+{
+    Library& library = Shared();
+    for (auto _ : state)
+        for (const auto& entry : std::filesystem::directory_iterator(library.meetings))
+        {
+            CMeeting meeting;
+            if (!quorvane::CMeetingFile::Read(entry.path().string(), meeting))
+                state.SkipWithError("cannot read a meeting");
+            benchmark::DoNotOptimize(PlainTexts(meeting));
+        }
+}
+
+void BM_FirstIndexBuild(benchmark::State& state)
+{
+    Library& library = Shared();
+    const std::string index = library.index + ".first";
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(index + suffix);
+        state.ResumeTiming();
+        quorvane::CMinutesLibrary built(index);
+        if (!built.Refresh({library.meetings.string()}))
+            state.SkipWithError("cannot build the index");
+    }
+}
+
+void BM_RefreshOneChanged(benchmark::State& state)
+{
+    Library& library = Shared();
+    quorvane::CMinutesLibrary index(library.index);
+    const std::string changed = (library.meetings / "m500.met").string();
+    int round = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::filesystem::last_write_time(changed, std::filesystem::file_time_type::clock::now() +
+                                                      std::chrono::seconds(++round));
+        state.ResumeTiming();
+        const quorvane::ResultOf<quorvane::RefreshReport> report = index.Refresh({library.meetings.string()});
+        if (!report || report.Value().read != 1)
+            state.SkipWithError("the refresh did not read the changed file");
+    }
+}
+
+void BM_Search(benchmark::State& state)
+{
+    quorvane::CMinutesLibrary index(Shared().index);
+    for (auto _ : state)
+    {
+        const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = index.Search("deadline owner");
+        if (!hits || hits.Value().empty())
+            state.SkipWithError("nothing found");
+    }
+}
+
+void BM_OpenActions(benchmark::State& state)
+{
+    quorvane::CMinutesLibrary index(Shared().index);
+    for (auto _ : state)
+    {
+        const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
+            index.OpenActions({2026, 6, 0, 1, 0, 0, 0, 0});
+        if (!actions || actions.Value().empty())
+            state.SkipWithError("no open action");
+    }
+}
+
+// ripgrep over the exported texts, as a search with no index does it.
+void BM_RipgrepBaseline(benchmark::State& state)
+{
+    const std::string folder = Shared().texts.string();
+    std::vector<std::string> args{"rg", "--count", "-i", "deadline", folder};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state)
+    {
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawnp(&child, "rg", &actions, nullptr, argv.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        {
+            state.SkipWithError("ripgrep did not run (apt-get install ripgrep)");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+} // namespace
+
+BENCHMARK(BM_ReadFilesBaseline)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FirstIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshOneChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RipgrepBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenActions)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,548 @@
+#include "library/CMinutesLibrary.h"
+
+#include "document/AppTitle.h"
+#include "document/CMeetingFile.h"
+#include "library/CSqlStatement.h"
+#include "library/CSqliteDatabase.h"
+#include "library/OutlineOrder.h"
+#include "library/SearchQuery.h"
+#include "library/SqlError.h"
+#include "messaging/RtfPlainText.h"
+#include "model/CActionItem.h"
+#include "model/CMeeting.h"
+#include "model/Fnv1a.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
+
+namespace quorvane
+{
+namespace
+{
+// The layout of the index; another number makes the index anew.
+constexpr int INDEX_LAYOUT = 1;
+// Files written per transaction: a stopped or failed refresh keeps what it committed, and readers on
+// other connections see the library grow.
+constexpr std::size_t FILES_PER_TRANSACTION = 64;
+
+constexpr const char* SCHEMA = R"(
+CREATE TABLE meetings(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, modified INTEGER NOT NULL,
+                      size INTEGER NOT NULL, title TEXT NOT NULL, start INTEGER NOT NULL);
+CREATE TABLE items(id INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, position INTEGER NOT NULL);
+CREATE INDEX items_meeting ON items(meeting);
+CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, title TEXT NOT NULL,
+                     assignee TEXT NOT NULL, due INTEGER NOT NULL, completed INTEGER NOT NULL);
+CREATE INDEX actions_meeting ON actions(meeting);
+CREATE INDEX actions_same ON actions(title, assignee);
+CREATE TABLE skipped(path TEXT PRIMARY KEY, modified INTEGER NOT NULL, size INTEGER NOT NULL,
+                     reason TEXT NOT NULL);
+CREATE VIRTUAL TABLE texts USING fts5(title, speaker, description, discussion, attendees,
+                                      tokenize = 'unicode61 remove_diacritics 2');
+PRAGMA user_version = 1;
+)";
+
+// A file as the refresh found it.
+struct FileState
+{
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t size = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// One row of the full-text table with what else its item adds to the index.
+struct ItemRow
+{
+    std::string title;
+    std::string speaker;
+    std::string description;
+    std::string discussion;
+    std::string attendees;
+    bool action = false;
+    std::string assignee;
+    std::int64_t due = 0;
+    bool completed = false;
+};
+
+std::int64_t DayNumber(const DateTime& d)
+{
+    return d.year * 10000LL + d.month * 100LL + d.day;
+}
+
+DateTime FromDayNumber(std::int64_t n)
+{
+    DateTime d;
+    d.year = static_cast<std::uint16_t>(n / 10000);
+    d.month = static_cast<std::uint16_t>(n / 100 % 100);
+    d.day = static_cast<std::uint16_t>(n % 100);
+    return d;
+}
+
+std::int64_t MinuteNumber(const DateTime& d)
+{
+    return DayNumber(d) * 10000 + d.hour * 100 + d.minute;
+}
+
+DateTime FromMinuteNumber(std::int64_t n)
+{
+    DateTime d = FromDayNumber(n / 10000);
+    d.hour = static_cast<std::uint16_t>(n / 100 % 100);
+    d.minute = static_cast<std::uint16_t>(n % 100);
+    return d;
+}
+
+// The snippet marks must mean only what the search puts there.
+std::string WithoutMarks(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == SearchHit::MARK_BEGIN || c == SearchHit::MARK_END; });
+    return text;
+}
+
+std::string Plain(const std::string& rtf)
+{
+    return rtf.empty() ? std::string() : WithoutMarks(RtfPlainText(rtf));
+}
+
+std::optional<FileState> StateOf(const std::string& path)
+{
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileState{info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
+                     static_cast<std::int64_t>(info.st_size)};
+}
+
+bool IsMeetingFileName(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return extension == ".met";
+}
+
+// The meeting files under the folders by path; a folder that cannot be read is named in skipped.
+std::map<std::string, FileState> FindMeetingFiles(const std::vector<std::string>& folders,
+                                                  std::vector<RefreshReport::Skipped>& skipped)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, FileState> files;
+    for (const std::string& folder : folders)
+    {
+        std::error_code error;
+        const fs::path root = fs::absolute(fs::path(folder), error).lexically_normal();
+        if (error || !fs::is_directory(root, error))
+        {
+            skipped.push_back({folder, "The folder was not found."});
+            continue;
+        }
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
+        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        {
+            if (!IsMeetingFileName(it->path()))
+                continue;
+            const std::string path = it->path().string();
+            if (const std::optional<FileState> state = StateOf(path))
+                files.emplace(path, *state);
+        }
+        if (error)
+            skipped.push_back({folder, "The folder could not be read to its end: " + error.message() + "."});
+    }
+    return files;
+}
+
+// The rows of one meeting; nothing when the file changed in place while it was read (its discussions
+// may then be missing), so it is read again.
+std::optional<std::vector<ItemRow>> RowsOf(const CMeeting& meeting)
+{
+    std::vector<ItemRow> rows;
+    for (const CMinutesItem* item : OutlineOrder(meeting))
+    {
+        ItemRow row;
+        row.title = WithoutMarks(item->GetTitle());
+        if (item->IsMeeting())
+        {
+            for (const Attendee& attendee : meeting.GetAttendees())
+                row.attendees += (row.attendees.empty() ? "" : "; ") + WithoutMarks(attendee.name);
+            row.description = WithoutMarks(meeting.GetLocation());
+        }
+        else if (item->IsAgendaItem())
+        {
+            const auto& agenda = static_cast<const CAgendaItem&>(*item);
+            row.speaker = WithoutMarks(agenda.GetSpeaker());
+            row.description = WithoutMarks(agenda.GetDescription());
+            row.discussion = Plain(agenda.GetDiscussion());
+        }
+        else
+        {
+            const auto& action = static_cast<const CActionItem&>(*item);
+            row.action = true;
+            row.attendees = WithoutMarks(action.GetAssignee());
+            row.discussion = Plain(action.GetDiscussion());
+            row.assignee = action.GetAssignee();
+            row.due = DayNumber(action.GetDue());
+            row.completed = action.IsCompleted();
+        }
+        rows.push_back(std::move(row));
+    }
+    if (meeting.GetDiscussionFile() && meeting.GetDiscussionFile()->Changed())
+        return std::nullopt;
+    return rows;
+}
+
+// The prepared statements of one refresh.
+struct Writer
+{
+    explicit Writer(sqlite3* db)
+        : dropTexts(db, "DELETE FROM texts WHERE rowid IN (SELECT i.id FROM items i JOIN meetings m "
+                        "ON m.id = i.meeting WHERE m.path = ?1)"),
+          dropActions(db, "DELETE FROM actions WHERE meeting IN (SELECT id FROM meetings WHERE path = ?1)"),
+          dropItems(db, "DELETE FROM items WHERE meeting IN (SELECT id FROM meetings WHERE path = ?1)"),
+          dropMeeting(db, "DELETE FROM meetings WHERE path = ?1"),
+          dropSkipped(db, "DELETE FROM skipped WHERE path = ?1"),
+          addMeeting(db,
+                     "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5) "
+                     "RETURNING id"),
+          addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2) RETURNING id"),
+          addText(db, "INSERT INTO texts(rowid, title, speaker, description, discussion, attendees) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+          addAction(db, "INSERT INTO actions(item, meeting, title, assignee, due, completed) "
+                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+          addSkipped(db, "INSERT INTO skipped(path, modified, size, reason) VALUES(?1, ?2, ?3, ?4)")
+    {
+    }
+
+    void Drop(const std::string& path)
+    {
+        for (CSqlStatement* statement : {&dropTexts, &dropActions, &dropItems, &dropMeeting, &dropSkipped})
+            statement->Bind(1, path).Run();
+    }
+
+    void Add(const std::string& path, const FileState& state, const CMeeting& meeting,
+             const std::vector<ItemRow>& rows)
+    {
+        addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, meeting.GetTitle());
+        addMeeting.Bind(5, MinuteNumber(meeting.GetStart()));
+        addMeeting.Step();
+        const std::int64_t meetingId = addMeeting.Int(0);
+        addMeeting.Reset();
+        for (std::size_t position = 0; position < rows.size(); ++position)
+        {
+            const ItemRow& row = rows[position];
+            addItem.Bind(1, meetingId).Bind(2, static_cast<std::int64_t>(position)).Step();
+            const std::int64_t itemId = addItem.Int(0);
+            addItem.Reset();
+            addText.Bind(1, itemId).Bind(2, row.title).Bind(3, row.speaker).Bind(4, row.description);
+            addText.Bind(5, row.discussion).Bind(6, row.attendees).Run();
+            if (row.action)
+            {
+                addAction.Bind(1, itemId).Bind(2, meetingId).Bind(3, row.title).Bind(4, row.assignee);
+                addAction.Bind(5, row.due).Bind(6, row.completed ? 1 : 0).Run();
+            }
+        }
+    }
+
+    void Skip(const std::string& path, const FileState& state, const std::string& reason)
+    {
+        addSkipped.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, reason).Run();
+    }
+
+    CSqlStatement dropTexts, dropActions, dropItems, dropMeeting, dropSkipped;
+    CSqlStatement addMeeting, addItem, addText, addAction, addSkipped;
+};
+
+std::map<std::string, FileState> Known(sqlite3* db, const char* sql)
+{
+    std::map<std::string, FileState> known;
+    CSqlStatement select(db, sql);
+    while (select.Step())
+        known.emplace(select.Text(0), FileState{select.Int(1), select.Int(2)});
+    return known;
+}
+
+Failure IndexFailure(const std::string& what)
+{
+    return {FailureKind::CannotOpen, "The minutes library cannot be used.", APP_TITLE, MessageIcon::Warning,
+            what};
+}
+} // namespace
+
+std::string CMinutesLibrary::IndexPathFor(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> roots;
+    for (const std::string& folder : folders)
+    {
+        std::error_code error;
+        roots.push_back(std::filesystem::absolute(folder, error).lexically_normal().string());
+    }
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    std::uint64_t hash = FNV1A_SEED;
+    for (const std::string& root : roots)
+        hash = Fnv1a(std::string_view(root.c_str(), root.size() + 1), hash);
+    char name[40];
+    std::snprintf(name, sizeof name, "folders-%016llx.sqlite", static_cast<unsigned long long>(hash));
+    return (std::filesystem::path(DefaultIndexPath()).parent_path() / name).string();
+}
+
+std::string CMinutesLibrary::DefaultIndexPath()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string folder;
+    if (cache != nullptr && cache[0] == '/')
+        folder = cache;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        folder = std::string(home) + "/.cache";
+    else
+        folder = ".cache";
+    return folder + "/quorvane/library.sqlite";
+}
+
+CMinutesLibrary::CMinutesLibrary(std::string indexPath) : m_indexPath(std::move(indexPath)) {}
+
+CMinutesLibrary::~CMinutesLibrary() = default;
+
+void CMinutesLibrary::Open()
+{
+    const std::filesystem::path folder = std::filesystem::path(m_indexPath).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::exists(folder, error))
+    {
+        std::filesystem::create_directories(folder, error);
+        if (!error)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    try
+    {
+        m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
+        m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+        CSqlStatement version(m_db->Handle(), "PRAGMA user_version");
+        version.Step();
+        const std::int64_t layout = version.Int(0);
+        version.Reset();
+        if (layout == INDEX_LAYOUT)
+            return;
+        CSqlStatement tables(m_db->Handle(), "SELECT count(*) FROM sqlite_schema");
+        tables.Step();
+        if (layout == 0 && tables.Int(0) == 0)
+        {
+            m_db->Exec(SCHEMA);
+            return;
+        }
+    }
+    catch (const SqlError& e)
+    {
+        if (!e.IsDamage())
+            throw;
+    }
+    Recreate();
+}
+
+void CMinutesLibrary::Recreate()
+{
+    m_db.reset();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::remove((m_indexPath + suffix).c_str());
+    m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
+    m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    m_db->Exec(SCHEMA);
+    m_rebuilt = true;
+}
+
+// Runs work against the open index; a damaged index is made anew and the work done once more.
+template <class Work> auto CMinutesLibrary::Guarded(Work work) -> decltype(work())
+{
+    try
+    {
+        try
+        {
+            if (!m_db)
+                Open();
+            return work();
+        }
+        catch (const SqlError& e)
+        {
+            if (!e.IsDamage())
+                throw;
+            Recreate();
+            return work();
+        }
+    }
+    catch (const SqlError& e)
+    {
+        m_db.reset();
+        return IndexFailure(std::string(e.what()) + " (" + m_indexPath + ")");
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Failure{FailureKind::OutOfMemory, "Out of Memory", APP_TITLE};
+    }
+}
+
+ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>& folders,
+                                                 const Progress& progress)
+{
+    m_rebuilt = false;
+    return Guarded(
+        [&]() -> ResultOf<RefreshReport>
+        {
+            sqlite3* db = m_db->Handle();
+            RefreshReport report;
+            const std::map<std::string, FileState> files = FindMeetingFiles(folders, report.skipped);
+            const std::map<std::string, FileState> known =
+                Known(db, "SELECT path, modified, size FROM meetings");
+            const std::map<std::string, FileState> skipped =
+                Known(db, "SELECT path, modified, size FROM skipped");
+
+            Writer writer(db);
+            std::vector<std::string> gone;
+            for (const auto* table : {&known, &skipped})
+                for (const auto& [path, state] : *table)
+                    if (!files.contains(path))
+                        gone.push_back(path);
+            std::vector<std::pair<std::string, FileState>> toRead;
+            for (const auto& [path, state] : files)
+            {
+                const auto indexed = known.find(path);
+                const auto passed = skipped.find(path);
+                if ((indexed == known.end() || !(indexed->second == state)) &&
+                    (passed == skipped.end() || !(passed->second == state)))
+                    toRead.emplace_back(path, state);
+            }
+
+            m_db->Exec("BEGIN IMMEDIATE");
+            try
+            {
+                for (const std::string& path : gone)
+                    writer.Drop(path);
+                report.dropped = gone.size();
+                for (std::size_t i = 0; i < toRead.size(); ++i)
+                {
+                    const auto& [path, state] = toRead[i];
+                    if (progress && !progress({i, toRead.size(), path}))
+                        break;
+                    if (i > 0 && i % FILES_PER_TRANSACTION == 0)
+                        m_db->Exec("COMMIT; BEGIN IMMEDIATE");
+                    writer.Drop(path);
+                    // A file changed in place while read is read once more; still changing, it waits for the
+                    // next refresh (nothing is stored for it, so that one reads it).
+                    for (int attempt = 0; attempt < 2; ++attempt)
+                    {
+                        CMeeting meeting;
+                        const Result read = CMeetingFile::Read(path, meeting);
+                        if (!read)
+                        {
+                            // Gone since it was found: dropped like the others.
+                            if (read.GetFailure().kind != FailureKind::CannotOpen || StateOf(path))
+                                writer.Skip(path, state, read.GetFailure().Message());
+                            break;
+                        }
+                        if (const std::optional<std::vector<ItemRow>> rows = RowsOf(meeting))
+                        {
+                            writer.Add(path, state, meeting, *rows);
+                            break;
+                        }
+                    }
+                    ++report.read;
+                }
+                m_db->Exec("COMMIT");
+            }
+            catch (...)
+            {
+                if (sqlite3_get_autocommit(db) == 0)
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+
+            CSqlStatement count(db, "SELECT count(*) FROM meetings");
+            count.Step();
+            report.meetings = static_cast<std::size_t>(count.Int(0));
+            CSqlStatement named(db, "SELECT path, reason FROM skipped ORDER BY path");
+            while (named.Step())
+                report.skipped.push_back({named.Text(0), named.Text(1)});
+            report.rebuilt = m_rebuilt;
+            return report;
+        });
+}
+
+ResultOf<std::vector<OpenAction>> CMinutesLibrary::OpenActions(const DateTime& today)
+{
+    return Guarded(
+        [&]() -> ResultOf<std::vector<OpenAction>>
+        {
+            // Each action (title and assignees) once, from its newest meeting, counting the earlier copies
+            // left
+            // unfinished; window functions keep this one pass however long the chains of roll-overs are.
+            CSqlStatement select(m_db->Handle(), R"(
+            SELECT title, assignee, due, meetingTitle, start, path, position, earlier FROM (
+                SELECT a.title, a.assignee, a.due, a.completed, m.title AS meetingTitle, m.start, m.path,
+                       i.position,
+                       row_number() OVER (PARTITION BY a.title, a.assignee
+                                          ORDER BY m.start DESC, m.id DESC, i.position DESC) AS newest,
+                       coalesce(sum(a.completed = 0) OVER (PARTITION BY a.title, a.assignee
+                                                           ORDER BY m.start, m.id, i.position
+                                                           ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
+                                0) AS earlier
+                FROM actions a JOIN meetings m ON m.id = a.meeting JOIN items i ON i.id = a.item)
+            WHERE newest = 1 AND completed = 0
+            ORDER BY due, start, path, position)");
+            std::vector<OpenAction> actions;
+            while (select.Step())
+            {
+                OpenAction action;
+                action.title = select.Text(0);
+                action.assignees = select.Text(1);
+                action.due = FromDayNumber(select.Int(2));
+                action.meetingTitle = select.Text(3);
+                action.meetingStart = FromMinuteNumber(select.Int(4));
+                action.meetingPath = select.Text(5);
+                action.itemPosition = static_cast<int>(select.Int(6));
+                action.rolledOver = static_cast<int>(select.Int(7));
+                action.overdue = CActionItem(nullptr, action.due).IsOverdue(today);
+                actions.push_back(std::move(action));
+            }
+            return actions;
+        });
+}
+
+ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& words, std::size_t limit)
+{
+    const std::string query = SearchQuery(words);
+    if (query.empty())
+        return Failure{FailureKind::Invalid, "Type the words to find.", APP_TITLE};
+    return Guarded(
+        [&]() -> ResultOf<std::vector<SearchHit>>
+        {
+            // The query text is a bound parameter; SearchQuery makes every word a plain term.
+            // The snippets are made for the best rows only, after the ranking.
+            CSqlStatement select(m_db->Handle(), R"(
+            SELECT m.title, m.start, m.path, texts.title, i.position,
+                   snippet(texts, -1, char(1), char(2), char(8230), 16)
+            FROM (SELECT rowid AS id, rank FROM texts WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2) f
+            JOIN texts ON texts.rowid = f.id AND texts MATCH ?1
+            JOIN items i ON i.id = f.id JOIN meetings m ON m.id = i.meeting
+            ORDER BY f.rank)");
+            select.Bind(1, query).Bind(2, static_cast<std::int64_t>(limit));
+            std::vector<SearchHit> hits;
+            while (select.Step())
+            {
+                SearchHit hit;
+                hit.meetingTitle = select.Text(0);
+                hit.meetingStart = FromMinuteNumber(select.Int(1));
+                hit.meetingPath = select.Text(2);
+                hit.itemTitle = select.Text(3);
+                hit.itemPosition = static_cast<int>(select.Int(4));
+                hit.snippet = select.Text(5);
+                hits.push_back(std::move(hit));
+            }
+            return hits;
+        });
+}
+} // namespace quorvane
