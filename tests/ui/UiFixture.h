@@ -5,7 +5,7 @@
 #include "document/CVexdalDoc.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/COverviewTree.h"
-#include "ui/frame/CPaneView.h"
+#include "ui/CPaneView.h"
 
 #include <QApplication>
 #include <QTest>
