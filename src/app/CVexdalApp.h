@@ -2,7 +2,7 @@
 
 #include "document/ICommandTarget.h"
 #include "messaging/COutlookAutomation.h"
-#include "platform/CFileWatch.h"
+#include "platform/qt/CFileWatch.h"
 #include "ui/frame/CAutoSaveFiles.h"
 
 #include <QStringList>

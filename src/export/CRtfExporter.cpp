@@ -2,10 +2,10 @@
 
 #include "export/ConvertDiscussion.h"
 #include "export/EscapeRtfText.h"
-#include "export/HugePages.h"
-#include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
 #include "model/WalkItemTree.h"
+#include "platform/CAtomicFileWriter.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <new>

@@ -4,8 +4,8 @@
 #include "ConvertFailure.h"
 #include "GuiSession.h"
 #include "MeetingFile.h"
-#include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
+#include "platform/CAtomicFileWriter.h"
 #include "richtext/MinutesPdf.h"
 
 #include <cerrno>
