@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class CAutoSaveFiles;
 class CLockKeyIndicators;
 class COverviewTree;
 class CPaneView;
@@ -18,6 +17,7 @@ class CSplitterKeyboardMove;
 class CVexdalDoc;
 namespace quorvane
 {
+class CAutoSave;
 class ISettingsStore;
 class IUserInteraction;
 } // namespace quorvane
@@ -45,7 +45,7 @@ public:
     static constexpr int OVERVIEW_WIDTH = 150;
 
     CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user, quorvane::ICommandTarget& application,
-               CAutoSaveFiles& autoSave);
+               quorvane::CAutoSave& autoSave);
     ~CMainFrame() override;
 
     // Once the window is shown: every view loads the meeting and the overview gets the width the user
@@ -113,7 +113,7 @@ private:
     CVexdalDoc& m_doc;
     quorvane::IUserInteraction& m_user;
     quorvane::ICommandTarget& m_application;
-    CAutoSaveFiles& m_autoSave;
+    quorvane::CAutoSave& m_autoSave;
     QTimer* m_autoSaveTimer;
     QTimer* m_readAheadTimer;
 
