@@ -11,13 +11,13 @@
 #include "platform/CAtomicFileWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <cstdlib>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,7 +53,8 @@ std::string BaseName()
 std::string Contents(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return file ? std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()) : std::string();
+    return file ? std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())
+                : std::string();
 }
 
 bool Exists(const std::string& path)
@@ -127,11 +128,13 @@ bool HoldsUnsavedChanges(const CAutoSave::Copy& copy)
 bool IsAutoSaveName(const std::string& name)
 {
     const auto startsWith = [&name](std::string_view prefix) { return name.rfind(prefix, 0) == 0; };
-    const bool endsWithExtension = name.size() >= EXTENSION.size() &&
-                                   name.compare(name.size() - EXTENSION.size(), EXTENSION.size(), EXTENSION) == 0;
+    const bool endsWithExtension =
+        name.size() >= EXTENSION.size() &&
+        name.compare(name.size() - EXTENSION.size(), EXTENSION.size(), EXTENSION) == 0;
     const std::string base = BaseName();
-    return endsWithExtension && ((startsWith(base) && name.size() >= base.size() + EXTENSION.size()) ||
-                                 (startsWith(KEPT_PREFIX) && name.size() >= KEPT_PREFIX.size() + EXTENSION.size()));
+    return endsWithExtension &&
+           ((startsWith(base) && name.size() >= base.size() + EXTENSION.size()) ||
+            (startsWith(KEPT_PREFIX) && name.size() >= KEPT_PREFIX.size() + EXTENSION.size()));
 }
 } // namespace
 
@@ -171,8 +174,8 @@ std::string CAutoSave::OwnName()
         // A name no other copy has, nor an automatic save left behind.
         for (int attempt = 0; attempt < 10 && m_ownLock < 0; ++attempt)
         {
-            std::string lock = folder + "/" + BaseName() + "-XXXXXX" + std::string(EXTENSION) +
-                               std::string(LOCK_SUFFIX);
+            std::string lock =
+                folder + "/" + BaseName() + "-XXXXXX" + std::string(EXTENSION) + std::string(LOCK_SUFFIX);
             const int suffix = static_cast<int>(EXTENSION.size() + LOCK_SUFFIX.size());
             const int fd = mkostemps(lock.data(), suffix, O_CLOEXEC);
             if (fd < 0)
@@ -197,8 +200,9 @@ void CAutoSave::RecordSource(const std::string& meetingPath)
 {
     if (m_own.empty())
         return;
-    const Result written = CAtomicFileWriter::Write(RecordOf(m_own), CAtomicFileWriter::Links::Refuse,
-                                                    [&meetingPath](std::ostream& out) { out << meetingPath; });
+    const Result written =
+        CAtomicFileWriter::Write(RecordOf(m_own), CAtomicFileWriter::Links::Refuse,
+                                 [&meetingPath](std::ostream& out) { out << meetingPath; });
     if (written.Ok())
         DropAdopted();
 }
@@ -248,7 +252,8 @@ std::vector<CAutoSave::Copy> CAutoSave::Abandoned()
         else
             Drop(copy);
     }
-    std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.saved > b.saved; });
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const Copy& a, const Copy& b) { return a.saved > b.saved; });
     return copies;
 }
 
@@ -289,8 +294,8 @@ bool CAutoSave::Recover(const Copy& copy)
     CMeeting check;
     if (!CMeetingFile::Read(copy.meeting, check).Ok())
     {
-        m_user.ShowMessage("The automatically saved changes could not be read. They are kept in " + copy.meeting +
-                               ".",
+        m_user.ShowMessage("The automatically saved changes could not be read. They are kept in " +
+                               copy.meeting + ".",
                            APP_TITLE, MessageIcon::Warning, IUserInteraction::Buttons::Ok);
         return false;
     }
