@@ -12,7 +12,7 @@
 #include "document/IMinutesView.h"
 #include "model/CMeeting.h"
 #include "model/IOutlineBuilder.h"
-#include "platform/CPrivateTempFolder.h"
+#include "platform/qt/CPrivateTempFolder.h"
 #include "ui/dialogs/CQtUserInteraction.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/COutlineModel.h"

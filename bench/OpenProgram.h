@@ -2,7 +2,7 @@
 
 #include "app/CVexdalApp.h"
 #include "document/CMemorySettingsStore.h"
-#include "platform/CPrivateTempFolder.h"
+#include "platform/qt/CPrivateTempFolder.h"
 #include "ui/dialogs/CQtUserInteraction.h"
 
 #include <QApplication>

@@ -1,18 +1,19 @@
 #include "app/CVexdalApp.h"
 #include "document/AppTitle.h"
 
-#include "app/CAutoSaveRecovery.h"
 #include "app/CShellOpenService.h"
 #include "calendar/CCalendarService.h"
 #include "calendar/COutlookAutomation.h"
+#include "document/CAutoSave.h"
 #include "document/CMeetingLock.h"
 #include "document/CVexdalDoc.h"
 #include "document/IMinutesView.h"
 #include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
 #include "mail/CMailHandOff.h"
-#include "platform/system/RunProgram.h"
+#include "platform/RunProgram.h"
 #include "ui/AppId.h"
+#include "ui/dialogs/AskAboutAutoSave.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CSendingProgress.h"
 #include "ui/frame/CMainFrame.h"
@@ -35,7 +36,6 @@ CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder
 CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
                        quorvane::ITempFolder& runtimeFolder, quorvane::IUserInteraction& user)
     : m_settings(settings), m_tempFolder(tempFolder), m_runtimeFolder(runtimeFolder), m_user(user),
-      m_autoSaveFiles(tempFolder),
       // The calendar and task automation is the in-process calendar bridge, made on first use.
       m_automationServices{settings, user, tempFolder,
                            [this]
@@ -100,7 +100,8 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_doc->SetFileWatch(&m_fileWatch);
-    m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, m_autoSaveFiles);
+    m_autoSave = std::make_unique<quorvane::CAutoSave>(*m_doc, m_user, m_tempFolder);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, *m_autoSave);
 
     // The meeting file type is known to the desktop through the installed desktop entry and MIME type.
     // A file that cannot be read is reported by the open path, and the program starts all the same.
@@ -113,7 +114,8 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     m_frame->raise();
     m_frame->activateWindow();
     m_frame->AttachDocument(m_settings);
-    CAutoSaveRecovery(*m_doc, m_user, m_autoSaveFiles).Offer(m_frame.get());
+    m_autoSave->OfferRecovery([this](const quorvane::CAutoSave::Copy& copy)
+                              { return AskAboutAutoSave(copy, m_frame.get()); });
     m_frame->activateWindow(); // back from the recovery question, if there was one
     m_frame->AcceptFileDrops();
     m_shellOpen = std::make_unique<CShellOpenService>(runtimeFolder, [this](const QString& asked)

@@ -2,8 +2,7 @@
 
 #include "calendar/COutlookAutomation.h"
 #include "document/ICommandTarget.h"
-#include "platform/CFileWatch.h"
-#include "ui/frame/CAutoSaveFiles.h"
+#include "platform/qt/CFileWatch.h"
 
 #include <QStringList>
 
@@ -16,6 +15,7 @@ class CShellOpenService;
 class CVexdalDoc;
 namespace quorvane
 {
+class CAutoSave;
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
@@ -65,12 +65,12 @@ private:
     quorvane::ITempFolder& m_tempFolder;
     quorvane::ITempFolder& m_runtimeFolder;
     quorvane::IUserInteraction& m_user;
-    CAutoSaveFiles m_autoSaveFiles;
     quorvane::CFileWatch m_fileWatch;
     // What the calendar and task automation is made with; registered for the program's whole life, as the
     // slips ask for it whenever they need it.
     quorvane::AutomationServices m_automationServices;
     std::unique_ptr<CVexdalDoc> m_doc;
+    std::unique_ptr<quorvane::CAutoSave> m_autoSave;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
     std::unique_ptr<CShellOpenService> m_shellOpen;
     bool m_outboxOffered = false;

@@ -1,6 +1,6 @@
 #include "app/CVexdalApp.h"
-#include "platform/CPrivateTempFolder.h"
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CPrivateTempFolder.h"
+#include "platform/qt/CQSettingsStore.h"
 #include "ui/dialogs/CQtUserInteraction.h"
 
 #include "Version.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/FileStamp.h"
-#include "model/CAtomicFileWriter.h"
 #include "model/Result.h"
+#include "platform/CAtomicFileWriter.h"
 
 #include <fstream>
 #include <string>

@@ -4,49 +4,46 @@
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
 #include "model/Clock.h"
+#include "model/WalkItemTree.h"
 
 #include <utility>
-#include <vector>
 
 namespace quorvane
 {
 namespace
 {
-// One agenda item of the branch being walked; the walk keeps its own stack so that no depth of nesting
-// can exhaust the call stack.
-struct Frame
+// One agenda item of the branch being walked: its copy, made once it has something unfinished to hold.
+struct BranchCopy
 {
-    const CAgendaItem* sourceParent;
     const CAgendaItem* source;
-    std::size_t parentFrame; // index of the frame whose copy is this one's parent copy
     std::unique_ptr<CAgendaItem> copy;
-    std::size_t nextSub = 0;
 };
 
-void CopyUnfinishedActions(Frame& frame)
+void CopyUnfinishedActions(BranchCopy& branch)
 {
-    for (const auto& action : frame.source->GetActionItems())
+    for (const auto& action : branch.source->GetActionItems())
     {
         if (action->IsCompleted())
             continue;
-        if (frame.copy == nullptr)
-            frame.copy = frame.source->CloneWithoutChildren();
-        frame.copy->AppendActionItem(action->CloneAction());
+        if (branch.copy == nullptr)
+            branch.copy = branch.source->CloneWithoutChildren();
+        branch.copy->AppendActionItem(action->CloneAction());
     }
 }
 
 // Hangs a filled copy below the parent copy, filling that first from the source's parent when needed.
-void AttachToParent(Frame& frame, std::unique_ptr<CAgendaItem>& parentCopy)
+void AttachToParent(BranchCopy& branch, const CAgendaItem* sourceParent,
+                    std::unique_ptr<CAgendaItem>& parentCopy)
 {
-    if (frame.copy == nullptr)
+    if (branch.copy == nullptr)
         return;
     if (parentCopy == nullptr)
     {
-        if (frame.sourceParent == nullptr)
+        if (sourceParent == nullptr)
             return;
-        parentCopy = frame.sourceParent->CloneWithoutChildren();
+        parentCopy = sourceParent->CloneWithoutChildren();
     }
-    parentCopy->AppendSubItem(std::move(frame.copy));
+    parentCopy->AppendSubItem(std::move(branch.copy));
 }
 } // namespace
 
@@ -54,27 +51,26 @@ void CRollOver::CopyUnfinishedBranch(const CAgendaItem* sourceParent, const CAge
                                      std::unique_ptr<CAgendaItem>& parentCopy,
                                      std::unique_ptr<CAgendaItem>& copy)
 {
-    std::vector<Frame> stack;
-    stack.push_back({sourceParent, &source, 0, std::move(copy)});
-    CopyUnfinishedActions(stack.back());
-    while (true)
-    {
-        Frame& top = stack.back();
-        if (top.nextSub < top.source->GetSubItems().size())
+    BranchCopy root{&source, std::move(copy)};
+    CopyUnfinishedActions(root);
+    WalkItemTree(
+        source, std::move(root),
+        [](const BranchCopy&, const CAgendaItem& sub, std::size_t)
         {
-            const CAgendaItem* child = top.source->GetSubItems()[top.nextSub++].get();
-            stack.push_back({top.source, child, stack.size() - 1, nullptr});
-            CopyUnfinishedActions(stack.back());
-            continue;
-        }
-        if (stack.size() == 1)
-            break;
-        Frame finished = std::move(stack.back());
-        stack.pop_back();
-        AttachToParent(finished, stack[finished.parentFrame].copy);
-    }
-    AttachToParent(stack.front(), parentCopy);
-    copy = std::move(stack.front().copy); // still set only when there was no parent copy to hang it on
+            BranchCopy branch{&sub, nullptr};
+            CopyUnfinishedActions(branch);
+            return branch;
+        },
+        [sourceParent, &parentCopy, &copy](const CAgendaItem&, BranchCopy& branch, BranchCopy* parent)
+        {
+            if (parent != nullptr)
+            {
+                AttachToParent(branch, parent->source, parent->copy);
+                return;
+            }
+            AttachToParent(branch, sourceParent, parentCopy);
+            copy = std::move(branch.copy); // still set only when there was no parent copy to hang it on
+        });
 }
 
 void CRollOver::Apply(CMeeting& meeting, const CMeeting& earlier, bool overrideDetails)

@@ -11,8 +11,8 @@
 #include "document/MinutesFormat.h"
 #include "document/NewMeetingAnswers.h"
 #include "document/SlipKind.h"
-#include "model/CAtomicFileWriter.h"
 #include "model/Result.h"
+#include "platform/CAtomicFileWriter.h"
 
 #include <functional>
 #include <memory>

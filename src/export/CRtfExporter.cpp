@@ -2,9 +2,10 @@
 
 #include "export/ConvertDiscussion.h"
 #include "export/EscapeRtfText.h"
-#include "export/HugePages.h"
-#include "model/CAtomicFileWriter.h"
 #include "model/CMeeting.h"
+#include "model/WalkItemTree.h"
+#include "platform/CAtomicFileWriter.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <new>
@@ -317,35 +318,29 @@ void CRtfExporter::AppendAgendaSummary()
 
 void CRtfExporter::AppendItemTree(const CAgendaItem& topItem, int number)
 {
-    // Walked with an explicit stack, so no depth of nesting can exhaust the call stack. Each frame keeps
-    // the length of its item's number text; a sub-item's number is its parent's followed by its own.
-    struct Frame
+    // Each item keeps its level and the length of its number text; a sub-item's number is its parent's
+    // followed by its own.
+    struct Place
     {
-        const CAgendaItem* item;
         std::size_t level;
         std::size_t numberLength;
-        std::size_t nextSubItem;
     };
     std::string numberText = std::to_string(number) + ".";
     AppendItemHead(topItem, 0, numberText);
-    std::vector<Frame> stack{{&topItem, 0, numberText.size(), 0}};
-    while (!stack.empty())
-    {
-        Frame& frame = stack.back();
-        if (frame.nextSubItem < frame.item->GetSubItems().size())
+    quorvane::WalkItemTree(
+        topItem, Place{0, numberText.size()},
+        [this, &numberText](const Place& parent, const CAgendaItem& subItem, std::size_t index)
         {
-            const CAgendaItem& subItem = *frame.item->GetSubItems()[frame.nextSubItem++];
-            const std::size_t level = frame.level + 1;
-            numberText.resize(frame.numberLength);
-            numberText += std::to_string(frame.nextSubItem) + ".";
-            AppendItemHead(subItem, level, numberText);
-            stack.push_back({&subItem, level, numberText.size(), 0});
-            continue;
-        }
-        for (const auto& action : frame.item->GetActionItems())
-            AppendActionBlock(*action, frame.level + 1);
-        stack.pop_back();
-    }
+            numberText.resize(parent.numberLength);
+            numberText += std::to_string(index + 1) + ".";
+            AppendItemHead(subItem, parent.level + 1, numberText);
+            return Place{parent.level + 1, numberText.size()};
+        },
+        [this](const CAgendaItem& item, const Place& place, const Place*)
+        {
+            for (const auto& action : item.GetActionItems())
+                AppendActionBlock(*action, place.level + 1);
+        });
 }
 
 void CRtfExporter::AppendItemHead(const CAgendaItem& item, std::size_t level, const std::string& numberText)

@@ -1,10 +1,10 @@
 #include "export/ConvertDiscussion.h"
 
 #include "export/EscapeRtfText.h"
-#include "export/HugePages.h"
 #include "export/RtfBraces.h"
 #include "export/RtfNumber.h"
 #include "export/RtfScan.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "document/ITempFolder.h"
 #include "mail/MailHeader.h"
 #include "model/CMeeting.h"
-#include "platform/system/RunProgram.h"
+#include "platform/RunProgram.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "mail/CSendmail.h"
 
-#include "platform/system/RunProgram.h"
+#include "platform/RunProgram.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,8 +2,10 @@
 
 #include "model/CMinutesArchive.h"
 #include "model/ItemList.h"
+#include "model/WalkItemTree.h"
 
 #include <utility>
+#include <variant>
 
 namespace
 {
@@ -55,30 +57,21 @@ void CAgendaItem::SaveActions(CMinutesArchive& archive) const
 
 void CAgendaItem::Save(CMinutesArchive& archive) const
 {
-    struct Frame
+    const auto saveFields = [&archive](const CAgendaItem& item)
     {
-        const CAgendaItem* item;
-        std::size_t nextSub;
+        item.SaveFields(archive);
+        archive.WriteLong(static_cast<std::int32_t>(item.m_subItems.size()));
     };
-    std::vector<Frame> stack;
-    auto begin = [&](const CAgendaItem* item)
-    {
-        item->SaveFields(archive);
-        archive.WriteLong(static_cast<std::int32_t>(item->m_subItems.size()));
-        stack.push_back({item, 0});
-    };
-    begin(this);
-    while (!stack.empty())
-    {
-        Frame& top = stack.back();
-        if (top.nextSub < top.item->m_subItems.size())
+    saveFields(*this);
+    quorvane::WalkItemTree(
+        *this, std::monostate{},
+        [&saveFields](std::monostate, const CAgendaItem& sub, std::size_t)
         {
-            begin(top.item->m_subItems[top.nextSub++].get());
-            continue;
-        }
-        top.item->SaveActions(archive);
-        stack.pop_back();
-    }
+            saveFields(sub);
+            return std::monostate{};
+        },
+        [&archive](const CAgendaItem& item, std::monostate, const std::monostate*)
+        { item.SaveActions(archive); });
 }
 
 void CAgendaItem::LoadFields(CMinutesArchive& archive)

@@ -4,6 +4,7 @@
 #include "model/CMinutesArchive.h"
 #include "model/Clock.h"
 #include "model/ItemList.h"
+#include "model/WalkItemTree.h"
 
 #include <algorithm>
 #include <chrono>
@@ -328,37 +329,24 @@ void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
     const quorvane::IOutlineBuilder::Node root =
         outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
 
-    // Depth first with an explicit stack: a node's sub-items, then its actions, then its expansion.
-    struct Frame
-    {
-        const CAgendaItem* item;
-        quorvane::IOutlineBuilder::Node node;
-        std::size_t nextSub;
-    };
-    std::vector<Frame> stack;
+    // A node's sub-items, then its actions, then its expansion.
+    using Node = quorvane::IOutlineBuilder::Node;
     for (const auto& top : m_agendaItems)
     {
-        stack.push_back({top.get(), outline.AddNode(root, top->GetTitle(), 1, top.get()), 0});
-        while (!stack.empty())
-        {
-            Frame& frame = stack.back();
-            if (frame.nextSub < frame.item->GetSubItems().size())
+        quorvane::WalkItemTree(
+            *top, outline.AddNode(root, top->GetTitle(), 1, top.get()),
+            [&outline](Node parent, CAgendaItem& sub, std::size_t)
+            { return outline.AddNode(parent, sub.GetTitle(), 2, &sub); },
+            [&outline, &today](const CAgendaItem& item, Node node, const Node*)
             {
-                CAgendaItem* sub = frame.item->GetSubItems()[frame.nextSub++].get();
-                const quorvane::IOutlineBuilder::Node node =
-                    outline.AddNode(frame.node, sub->GetTitle(), 2, sub);
-                stack.push_back({sub, node, 0});
-                continue;
-            }
-            for (const auto& action : frame.item->GetActionItems())
-            {
-                const quorvane::IOutlineBuilder::Node node = outline.AddNode(
-                    frame.node, action->GetTitle(), ActionPicture(*action, today), action.get());
-                outline.SetExpanded(node, false);
-            }
-            outline.SetExpanded(frame.node, frame.item->IsExpanded());
-            stack.pop_back();
-        }
+                for (const auto& action : item.GetActionItems())
+                {
+                    const Node actionNode = outline.AddNode(node, action->GetTitle(),
+                                                            ActionPicture(*action, today), action.get());
+                    outline.SetExpanded(actionNode, false);
+                }
+                outline.SetExpanded(node, item.IsExpanded());
+            });
     }
     outline.SetExpanded(root, true);
 }

@@ -1,7 +1,7 @@
 #include "richtext/CMinutesFormats.h"
 
 #include "document/AppTitle.h"
-#include "model/CAtomicFileWriter.h"
+#include "platform/CAtomicFileWriter.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/ChangeImages.h"
 

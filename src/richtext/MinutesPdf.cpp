@@ -1,7 +1,7 @@
 #include "richtext/MinutesPdf.h"
 
 #include "document/AppTitle.h"
-#include "model/CAtomicFileWriter.h"
+#include "platform/CAtomicFileWriter.h"
 #include "richtext/CPrintLayout.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CStreamDevice.h"

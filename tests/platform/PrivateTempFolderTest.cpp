@@ -1,6 +1,6 @@
 #include "../ScratchFolder.h"
 #include "OtherUser.h"
-#include "platform/CPrivateTempFolder.h"
+#include "platform/qt/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../ScratchFolder.h"
 #include "document/ExportFont.h"
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CQSettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ScratchFolder.h"
 #include "export/CRtfExporter.h"
 #include "model/CMinutesArchive.h"
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CQSettingsStore.h"
 
 #include <gtest/gtest.h>
 

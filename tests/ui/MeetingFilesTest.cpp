@@ -1,6 +1,6 @@
 #include "UiFixture.h"
-#include "platform/CFileWatch.h"
-#include "platform/CPrivateTempFolder.h"
+#include "platform/qt/CFileWatch.h"
+#include "platform/qt/CPrivateTempFolder.h"
 
 #include <QProcess>
 

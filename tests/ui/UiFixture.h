@@ -3,9 +3,9 @@
 #include "DocumentFixture.h"
 #include "app/CVexdalApp.h"
 #include "document/CVexdalDoc.h"
+#include "ui/CPaneView.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/COverviewTree.h"
-#include "ui/frame/CPaneView.h"
 
 #include <QApplication>
 #include <QTest>

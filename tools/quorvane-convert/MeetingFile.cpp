@@ -3,8 +3,8 @@
 #include "document/CMeetingFile.h"
 #include "document/CMinutesExport.h"
 #include "model/CMeeting.h"
-#include "platform/CPrivateTempFolder.h"
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CPrivateTempFolder.h"
+#include "platform/qt/CQSettingsStore.h"
 
 quorvane::ResultOf<MeetingFile> MeetingFile::Read(const std::string& path)
 {

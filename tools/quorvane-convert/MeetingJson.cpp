@@ -3,11 +3,13 @@
 #include "ConvertFailure.h"
 #include "messaging/Base64.h"
 #include "model/CMeeting.h"
+#include "model/WalkItemTree.h"
 
 #include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 using Json = nlohmann::ordered_json;
@@ -220,34 +222,23 @@ void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
             Json{{"name", attendee.name}, {"contact", attendee.contactBy}, {"present", attendee.present}});
     out << OpenObject(head) << ",\"agenda\":[";
 
-    struct Frame
-    {
-        const CAgendaItem* item;
-        std::size_t nextSub;
-    };
-    std::vector<Frame> stack;
     for (std::size_t top = 0; top < meeting.GetAgendaItems().size(); ++top)
     {
         if (top > 0)
             out << ',';
-        const CAgendaItem* first = meeting.GetAgendaItems()[top].get();
-        out << OpenObject(AgendaFieldsJson(*first)) << ",\"subItems\":[";
-        stack.push_back({first, 0});
-        while (!stack.empty())
-        {
-            Frame& frame = stack.back();
-            if (frame.nextSub < frame.item->GetSubItems().size())
+        const CAgendaItem& first = *meeting.GetAgendaItems()[top];
+        out << OpenObject(AgendaFieldsJson(first)) << ",\"subItems\":[";
+        quorvane::WalkItemTree(
+            first, std::monostate{},
+            [&out](std::monostate, const CAgendaItem& sub, std::size_t index)
             {
-                if (frame.nextSub > 0)
+                if (index > 0)
                     out << ',';
-                const CAgendaItem* sub = frame.item->GetSubItems()[frame.nextSub++].get();
-                out << OpenObject(AgendaFieldsJson(*sub)) << ",\"subItems\":[";
-                stack.push_back({sub, 0});
-                continue;
-            }
-            out << "],\"actions\":" << ActionsText(*frame.item) << '}';
-            stack.pop_back();
-        }
+                out << OpenObject(AgendaFieldsJson(sub)) << ",\"subItems\":[";
+                return std::monostate{};
+            },
+            [&out](const CAgendaItem& item, std::monostate, const std::monostate*)
+            { out << "],\"actions\":" << ActionsText(item) << '}'; });
     }
     out << "]}\n";
 }

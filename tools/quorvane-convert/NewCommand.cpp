@@ -4,7 +4,7 @@
 #include "document/CMemorySettingsStore.h"
 #include "document/CVexdalDoc.h"
 #include "model/CMeeting.h"
-#include "platform/CPrivateTempFolder.h"
+#include "platform/qt/CPrivateTempFolder.h"
 
 quorvane::Result NewCommand::Run(const CommandLine& line)
 {

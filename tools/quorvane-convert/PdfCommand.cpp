@@ -5,6 +5,7 @@
 #include "GuiSession.h"
 #include "MeetingFile.h"
 #include "model/CMeeting.h"
+#include "platform/CAtomicFileWriter.h"
 #include "richtext/MinutesPdf.h"
 
 quorvane::Result PdfCommand::Run(const CommandLine& line)

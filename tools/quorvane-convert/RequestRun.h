@@ -4,8 +4,8 @@
 #include "calendar/COutlookAutomation.h"
 #include "document/CMemorySettingsStore.h"
 #include "model/Result.h"
-#include "platform/CPrivateTempFolder.h"
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CPrivateTempFolder.h"
+#include "platform/qt/CQSettingsStore.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "MeetingFile.h"
 #include "document/CMinutesExport.h"
 #include "model/CMeeting.h"
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CQSettingsStore.h"
 
 quorvane::Result RtfCommand::Run(const CommandLine& line)
 {

@@ -1,6 +1,7 @@
 #include "ui/frame/CMainFrame.h"
 
 #include "document/AppTitle.h"
+#include "document/CAutoSave.h"
 #include "document/CVexdalDoc.h"
 #include "document/CWaitCursor.h"
 #include "document/IMinutesView.h"
@@ -14,7 +15,6 @@
 #include "ui/AppId.h"
 #include "ui/ThemeIcon.h"
 #include "ui/frame/CAgendaTimer.h"
-#include "ui/frame/CAutoSaveFiles.h"
 #include "ui/frame/CGreyedKeyFilter.h"
 #include "ui/frame/CLockKeyIndicators.h"
 #include "ui/frame/COverviewTree.h"
@@ -109,7 +109,7 @@ QStringList LocalFiles(const QMimeData* data)
 } // namespace
 
 CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
-                       quorvane::ICommandTarget& application, CAutoSaveFiles& autoSave)
+                       quorvane::ICommandTarget& application, quorvane::CAutoSave& autoSave)
     : m_doc(doc), m_user(user), m_application(application), m_autoSave(autoSave),
       m_autoSaveTimer(new QTimer(this)), m_readAheadTimer(new QTimer(this))
 {
@@ -627,10 +627,7 @@ void CMainFrame::OnAutoSaveTimer()
         QTimer::singleShot(1000, this, &CMainFrame::OnAutoSaveTimer);
         return;
     }
-    // This copy's own automatic save, with its lock taken at the first one.
-    m_doc.SetAutoSaveName(m_autoSave.OwnName());
-    if (m_doc.AutoSave())
-        m_autoSave.RecordSource(m_doc.GetPathName());
+    m_autoSave.Save();
 }
 
 void CMainFrame::OnReadAheadTimer()

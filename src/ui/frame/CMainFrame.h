@@ -11,7 +11,6 @@
 #include <vector>
 
 class CAgendaTimer;
-class CAutoSaveFiles;
 class CLibraryWindows;
 class CLockKeyIndicators;
 class COverviewTree;
@@ -20,6 +19,7 @@ class CSplitterKeyboardMove;
 class CVexdalDoc;
 namespace quorvane
 {
+class CAutoSave;
 class ISettingsStore;
 class IUserInteraction;
 } // namespace quorvane
@@ -47,7 +47,7 @@ public:
     static constexpr int OVERVIEW_WIDTH = 150;
 
     CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user, quorvane::ICommandTarget& application,
-               CAutoSaveFiles& autoSave);
+               quorvane::CAutoSave& autoSave);
     ~CMainFrame() override;
 
     // Once the window is shown: every view loads the meeting and the overview gets the width the user
@@ -118,7 +118,7 @@ private:
     CVexdalDoc& m_doc;
     quorvane::IUserInteraction& m_user;
     quorvane::ICommandTarget& m_application;
-    CAutoSaveFiles& m_autoSave;
+    quorvane::CAutoSave& m_autoSave;
     QTimer* m_autoSaveTimer;
     QTimer* m_readAheadTimer;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/IOutlineBuilder.h"
-#include "ui/frame/CPaneView.h"
+#include "ui/CPaneView.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>

@@ -7,7 +7,6 @@
 #include "model/CMeeting.h"
 #include "model/Clock.h"
 #include "ui/dialogs/COptionsDlg.h"
-#include "ui/frame/CMainFrame.h"
 #include "ui/library/CFindInMeetingsDlg.h"
 #include "ui/library/CLibraryIndexer.h"
 #include "ui/library/COpenActionsDlg.h"
@@ -15,6 +14,7 @@
 #include <QDirIterator>
 #include <QFileSystemWatcher>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,7 +28,7 @@ namespace
 constexpr int MOST_WATCHED_FOLDERS = 2000;
 } // namespace
 
-CLibraryWindows::CLibraryWindows(CMainFrame& frame, CVexdalDoc& doc, quorvane::ISettingsStore& settings)
+CLibraryWindows::CLibraryWindows(QMainWindow& frame, CVexdalDoc& doc, quorvane::ISettingsStore& settings)
     : QObject(&frame), m_frame(frame), m_doc(doc), m_settings(settings),
       m_reader(quorvane::CMinutesLibrary::DefaultIndexPath()),
       m_indexer(new CLibraryIndexer(quorvane::CMinutesLibrary::DefaultIndexPath(), this)),

@@ -10,8 +10,8 @@
 #include <vector>
 
 class CFindInMeetingsDlg;
+class QMainWindow;
 class CLibraryIndexer;
-class CMainFrame;
 class COpenActionsDlg;
 class CVexdalDoc;
 class QFileSystemWatcher;
@@ -35,7 +35,7 @@ public:
     // A folder's changes are gathered this long before the library is refreshed.
     static constexpr int SETTLE_MS = 1000;
 
-    CLibraryWindows(CMainFrame& frame, CVexdalDoc& doc, quorvane::ISettingsStore& settings);
+    CLibraryWindows(QMainWindow& frame, CVexdalDoc& doc, quorvane::ISettingsStore& settings);
     ~CLibraryWindows() override;
 
     // The first scan, once the window is up; it never holds the window.
@@ -65,7 +65,7 @@ private:
     void OnFinished(const quorvane::RefreshReport& report, const QString& failure);
     void Watch();
 
-    CMainFrame& m_frame;
+    QMainWindow& m_frame;
     CVexdalDoc& m_doc;
     quorvane::ISettingsStore& m_settings;
     quorvane::CMinutesLibrary m_reader; // the window's own connection, for its queries

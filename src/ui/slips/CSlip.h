@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/frame/CPaneView.h"
+#include "ui/CPaneView.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/CPrivateTempFolder.h"
+#include "platform/qt/CPrivateTempFolder.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "platform/system/RunProgram.h"
+#include "platform/RunProgram.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "platform/CQSettingsStore.h"
+#include "platform/qt/CQSettingsStore.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "model/CAtomicFileWriter.h"
+#include "platform/CAtomicFileWriter.h"
 
 #include <cerrno>
 #include <climits>

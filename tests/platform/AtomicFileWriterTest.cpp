@@ -3,7 +3,7 @@
 #include "FailingStreamBuffer.h"
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
-#include "model/CAtomicFileWriter.h"
+#include "platform/CAtomicFileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/frame/CPaneView.h"
+#include "ui/CPaneView.h"
 
 #include "document/CVexdalDoc.h"
 

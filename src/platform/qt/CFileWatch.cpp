@@ -1,4 +1,4 @@
-#include "platform/CFileWatch.h"
+#include "platform/qt/CFileWatch.h"
 
 #include <QFileInfo>
 

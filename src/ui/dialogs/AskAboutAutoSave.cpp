@@ -1,0 +1,34 @@
+#include "ui/dialogs/AskAboutAutoSave.h"
+
+#include "document/AppTitle.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& copy, QWidget* window)
+{
+    using Choice = quorvane::CAutoSave::Choice;
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(copy.saved.time_since_epoch().count());
+    const QString when = QLocale().toString(saved, QLocale::ShortFormat);
+    const QString what = copy.source.empty() ? QStringLiteral("an untitled meeting")
+                                             : QFileInfo(QString::fromStdString(copy.source)).fileName();
+    QMessageBox box(
+        QMessageBox::Question, QString::fromLatin1(quorvane::APP_TITLE),
+        QStringLiteral("Changes to %1 were saved automatically at %2 but never saved to the file."
+                       "\n\nRecover them now, discard them, or decide the next time Quorvane starts?")
+            .arg(what, when),
+        QMessageBox::NoButton, window);
+    box.setObjectName(QStringLiteral("recoverAutoSave"));
+    QPushButton* recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Decide &Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return Choice::Recover;
+    return box.clickedButton() == discard ? Choice::Discard : Choice::Later;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "document/CAutoSave.h"
+
+class QWidget;
+
+// Asks whether the changes of an automatic save left by a copy of the program that did not end normally
+// are recovered now, discarded, or offered again at the next start.
+quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& copy, QWidget* window);
