@@ -94,7 +94,7 @@ TEST_F(LibraryWindowsTest, OpenActionsListsFiltersSortsAndOpensTheAction)
     EXPECT_EQ(Cell(model, 0, COpenActionsDlg::COLUMN_MEETING), "Second");
     EXPECT_EQ(Cell(model, 0, COpenActionsDlg::COLUMN_ROLLED_OVER), "1");
     EXPECT_THAT(model.index(0, COpenActionsDlg::COLUMN_DUE).data(Qt::ToolTipRole).toString().toStdString(),
-                HasSubstr("Overdue: due on"));
+                HasSubstr("Overdue: due "));
     EXPECT_TRUE(model.index(1, COpenActionsDlg::COLUMN_DUE).data(Qt::ToolTipRole).toString().isEmpty());
 
     // Sorting by a column header, then filtering by assignee and by text.

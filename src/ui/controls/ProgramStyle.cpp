@@ -37,6 +37,11 @@ QString OverdueReason(const DateTime& due)
     return QStringLiteral("Overdue: due %1").arg(ShortDateText(due));
 }
 
+QColor WarningColor()
+{
+    return QColor(WARNING_COLOR);
+}
+
 void ShowAsWarning(QWidget& widget, bool warning)
 {
     if (!warning)
@@ -47,7 +52,7 @@ void ShowAsWarning(QWidget& widget, bool warning)
     }
     QPalette palette = widget.palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, QColor(WARNING_COLOR));
+        palette.setColor(role, WarningColor());
     widget.setPalette(palette);
 }
 } // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include "model/DateTime.h"
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,8 @@ QString ShortDateText(const DateTime& date);
 QString TimeOfDayFormat();
 // Why an action is marked late: "Overdue: due" and its due date.
 QString OverdueReason(const DateTime& due);
+// The colour of what is late or over its time.
+QColor WarningColor();
 // Draws the widget's text (and its children's) in the colour that warns, or in the usual colour again.
 void ShowAsWarning(QWidget& widget, bool warning);
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #include "ui/library/COpenActionsDlg.h"
 
 #include "library/IsoDate.h"
+#include "ui/controls/ProgramStyle.h"
 #include "ui/library/COpenActionsFilter.h"
 
 #include <QComboBox>
@@ -120,19 +121,20 @@ void COpenActionsDlg::SetActions(const std::vector<quorvane::OpenAction>& action
         QList<QStandardItem*> row{
             title,
             Cell(assignees),
-            Cell(locale.toString(DateOf(action.due), QLocale::ShortFormat), DateOf(action.due)),
+            Cell(locale.toString(DateOf(action.due), quorvane::ShortDateFormat()), DateOf(action.due)),
             Cell(QString::fromStdString(action.meetingTitle)),
-            Cell(locale.toString(held, QLocale::ShortFormat), held),
+            Cell(locale.toString(held, quorvane::ShortDateFormat() + u' ' + quorvane::TimeOfDayFormat()),
+                 held),
             Cell(QString::number(action.rolledOver), action.rolledOver),
         };
         row[COLUMN_MEETING]->setToolTip(QString::fromStdString(action.meetingPath));
         if (action.overdue)
         {
-            const QString why = QStringLiteral("Overdue: due on %1 and not completed.")
-                                    .arg(QLocale().toString(DateOf(action.due), QLocale::ShortFormat));
+            // The same words and colour as the outline's mark.
+            const QString why = quorvane::OverdueReason(action.due);
             for (QStandardItem* cell : row)
             {
-                cell->setForeground(QColor(0xB0, 0x00, 0x20));
+                cell->setForeground(quorvane::WarningColor());
                 cell->setToolTip(why);
             }
             title->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
