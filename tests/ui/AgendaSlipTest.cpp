@@ -3,6 +3,8 @@
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
 #include "ui/discussion/CMyRichEditView.h"
+#include "ui/library/CLibraryIndexer.h"
+#include "ui/library/CLibraryWindows.h"
 #include "ui/slips/CAgendaSlip.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -746,6 +748,9 @@ TEST_F(AgendaSlip, ADiscussionTallerThanTheEditorLaysOutIsRefused)
         tall += "\\sa25000 paragraph\\par ";
     tall += "}";
     Item("B").SetDiscussion(tall);
+    // The library's first scan runs on a thread of its own; a child forked in the middle of it could
+    // inherit a lock that thread holds and wait for ever.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->Library()->Indexer()->IsRunning(); }, 30000));
     const std::string report = ChildProcess::Run(
         [&]
         {
