@@ -87,7 +87,14 @@ public:
     }
 
     // Stops and resumes the server process: while paused it keeps its connections but answers nothing.
-    void Pause() { kill(m_pid, SIGSTOP); }
+    // A stop signal takes effect a little later in each thread; Pause returns once all of them have stopped.
+    void Pause()
+    {
+        kill(m_pid, SIGSTOP);
+        const std::filesystem::path tasks = "/proc/" + std::to_string(m_pid) + "/task";
+        for (int wait = 0; wait < 500 && !AllStopped(tasks); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     void Resume() { kill(m_pid, SIGCONT); }
 
     bool Running() const { return m_pid > 0 && Accepts(); }
@@ -108,6 +115,22 @@ public:
     }
 
 private:
+    static bool AllStopped(const std::filesystem::path& tasks)
+    {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error))
+        {
+            // The state follows the command name in parentheses: "T" is stopped.
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t close = line.rfind(')');
+            if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T')
+                return false;
+        }
+        return !error;
+    }
+
     static pid_t Spawn(const std::vector<std::string>& arguments)
     {
         std::vector<char*> argv;
