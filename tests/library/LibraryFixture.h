@@ -47,36 +47,36 @@ protected:
                 0};
     }
 
-    static std::unique_ptr<CMeeting> Make(const Meeting& spec)
+    static std::unique_ptr<CMeeting> Make(const Meeting& wanted)
     {
         auto meeting = std::make_unique<CMeeting>();
-        meeting->SetTitle(spec.title);
-        meeting->SetStart(spec.start);
+        meeting->SetTitle(wanted.title);
+        meeting->SetStart(wanted.start);
         std::vector<quorvane::Attendee> attendees;
-        for (const std::string& name : spec.attendees)
+        for (const std::string& name : wanted.attendees)
             attendees.push_back({name, "", 1});
         meeting->SetAttendees(attendees);
         CAgendaItem& item = meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(nullptr));
-        item.SetTitle(spec.itemTitle);
-        item.SetSpeaker(spec.speaker);
-        item.SetDiscussion(spec.discussion);
-        for (const Action& spec_action : spec.actions)
+        item.SetTitle(wanted.itemTitle);
+        item.SetSpeaker(wanted.speaker);
+        item.SetDiscussion(wanted.discussion);
+        for (const Action& wantedAction : wanted.actions)
         {
             CActionItem& action =
-                item.AppendActionItem(std::make_unique<CActionItem>(nullptr, spec_action.due));
-            action.SetTitle(spec_action.title);
-            action.SetAssignee(spec_action.assignee);
-            action.SetCompleted(spec_action.completed);
+                item.AppendActionItem(std::make_unique<CActionItem>(nullptr, wantedAction.due));
+            action.SetTitle(wantedAction.title);
+            action.SetAssignee(wantedAction.assignee);
+            action.SetCompleted(wantedAction.completed);
         }
         return meeting;
     }
 
-    std::string Write(const std::string& name, const Meeting& spec)
+    std::string Write(const std::string& name, const Meeting& wanted)
     {
         const std::string path = (m_folder / name).string();
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         EXPECT_TRUE(
-            quorvane::CMeetingFile::Write(path, *Make(spec), quorvane::CAtomicFileWriter::Links::Follow));
+            quorvane::CMeetingFile::Write(path, *Make(wanted), quorvane::CAtomicFileWriter::Links::Follow));
         return path;
     }
 

@@ -49,12 +49,13 @@ protected:
         auto& item = meeting->AppendAgendaItem(std::make_unique<CAgendaItem>(meeting.get()));
         item.SetTitle("Heating");
         item.SetDiscussion("{\\rtf1\\ansi The boiler <b>needs</b> a new pump.\\par}");
-        for (const Action& spec : actions)
+        for (const Action& wanted : actions)
         {
             auto& action = item.AppendActionItem(std::make_unique<CActionItem>(
-                &item, quorvane::DateTime{2026, 12, 0, static_cast<std::uint16_t>(spec.dueDay), 0, 0, 0, 0}));
-            action.SetTitle(spec.title);
-            action.SetAssignee(spec.assignee);
+                &item,
+                quorvane::DateTime{2026, 12, 0, static_cast<std::uint16_t>(wanted.dueDay), 0, 0, 0, 0}));
+            action.SetTitle(wanted.title);
+            action.SetAssignee(wanted.assignee);
         }
         return meeting;
     }
