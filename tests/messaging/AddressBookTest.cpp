@@ -11,6 +11,20 @@ using quorvane::ContactLookup;
 using quorvane::IAddressBook;
 using testing::ElementsAre;
 
+// libldap 2.5 loses the reply buffer it was reading when a server drops a connection that still owes the
+// answer to an abandoned search (the stalled search below). The leak checker is told to expect that one
+// buffer; a reply we forget to free is still reported, since the message itself is allocated elsewhere.
+// Finding those frames needs the slow unwinder: libldap is built without frame pointers.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:ldap_alloc_ber_with_options\nleak:ber_get_next\n";
+}
+
 namespace
 {
 const char* const DIRECTORY = R"(dn: dc=example,dc=org
