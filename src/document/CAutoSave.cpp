@@ -115,14 +115,11 @@ void ReleaseLock(const std::string& path, int fd)
     close(fd);
 }
 
+// Only the same bytes in the file prove the changes were saved: a file written after the automatic save
+// may as well be another program's edit of the older meeting.
 bool HoldsUnsavedChanges(const CAutoSave::Copy& copy)
 {
-    if (copy.source.empty())
-        return true; // an untitled meeting was never saved anywhere
-    const std::optional<CAutoSave::Time> sourceModified = ModifiedAt(copy.source);
-    if (!sourceModified)
-        return true;
-    return copy.saved > *sourceModified && Contents(copy.meeting) != Contents(copy.source);
+    return copy.source.empty() || !Exists(copy.source) || Contents(copy.meeting) != Contents(copy.source);
 }
 
 bool IsAutoSaveName(const std::string& name)
@@ -246,6 +243,11 @@ std::vector<CAutoSave::Copy> CAutoSave::Abandoned()
             continue;
         }
         Copy copy{meeting, Contents(RecordOf(meeting)), *saved};
+        if (!copy.source.empty())
+        {
+            const std::optional<Time> sourceModified = ModifiedAt(copy.source);
+            copy.sourceChangedSince = sourceModified && *sourceModified > copy.saved;
+        }
         m_held.emplace(meeting, lock);
         if (HoldsUnsavedChanges(copy))
             copies.push_back(std::move(copy));
@@ -299,8 +301,9 @@ bool CAutoSave::Recover(const Copy& copy)
                            APP_TITLE, MessageIcon::Warning, IUserInteraction::Buttons::Ok);
         return false;
     }
-    // The changes belong to their file, opened in its place; without one they become an untitled meeting.
-    if (!copy.source.empty() && Exists(copy.source))
+    // The changes belong to their file, opened in its place; without one, or when the file has been written
+    // since, they become an untitled meeting and the file stays as it is.
+    if (!copy.source.empty() && Exists(copy.source) && !copy.sourceChangedSince)
     {
         if (m_doc.GetPathName() != copy.source && !m_doc.OpenMeetingFile(copy.source))
             return false;

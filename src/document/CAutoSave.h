@@ -29,6 +29,9 @@ public:
         std::string meeting; // the saved meeting
         std::string source;  // the file it belongs to; empty when the meeting had none
         Time saved;
+        // The file was written after these changes were saved (another program or copy): recovering
+        // them in its place would hide what was written there.
+        bool sourceChangedSince = false;
     };
     enum class Choice
     {
@@ -51,8 +54,8 @@ public:
     // changes kept for it.
     void Remove();
     // At start-up, for each automatic save that holds changes its meeting file lacks, ask chooses: Recover
-    // loads it in place of the file, marked changed, and keeps it until the next save; Discard deletes it;
-    // Later keeps it for the next start.
+    // loads it in place of the file (as an untitled meeting when the file changed since), marked changed,
+    // and keeps it until the next save; Discard deletes it; Later keeps it for the next start.
     void OfferRecovery(const Ask& ask);
 
 private:

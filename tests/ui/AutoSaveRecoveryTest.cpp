@@ -18,6 +18,7 @@ protected:
             {
                 auto* box = qobject_cast<QMessageBox*>(widget);
                 ASSERT_NE(box, nullptr) << "no recovery question";
+                question = box->text();
                 EXPECT_EQ(box->windowTitle(), QStringLiteral("Quorvane"));
                 for (QAbstractButton* candidate : box->buttons())
                 {
@@ -28,6 +29,9 @@ protected:
                 box->reject();
             });
     }
+
+    // The text of the last recovery question answered.
+    static inline QString question;
 
     static void ExpectNoQuestion()
     {
@@ -233,16 +237,22 @@ TEST_F(AutoSaveRecovery, NothingIsOfferedWhenTheFileHasTheChanges)
     ExpectNoQuestion();
     StartProgram({QString::fromStdString(sourcePath)});
     EXPECT_TRUE(PrivateNames().empty());
+}
 
-    // Older than the file: saved since.
-    program.reset();
+TEST_F(AutoSaveRecovery, ChangesOfAFileWrittenSinceComeBackBesideIt)
+{
+    // Another program wrote the file after the crashed copy's last automatic save: neither is lost.
     Crash();
     std::filesystem::last_write_time(sourcePath,
                                      std::filesystem::file_time_type::clock::now() + std::chrono::minutes(5));
-    ExpectNoQuestion();
+    Answer(QStringLiteral("&Recover"));
     StartProgram({QString::fromStdString(sourcePath)});
-    EXPECT_EQ(Title(), QStringLiteral("Weekly"));
-    EXPECT_TRUE(PrivateNames().empty());
+    EXPECT_TRUE(question.contains(QStringLiteral("The file has been changed since then")))
+        << question.toStdString();
+    EXPECT_EQ(Title(), QStringLiteral("Unsaved changes"));
+    EXPECT_TRUE(Doc().GetPathName().empty());
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(ReadMeeting(sourcePath)->GetTitle(), "Weekly");
 }
 
 TEST_F(AutoSaveRecovery, ASaveOrANormalCloseRemovesTheAutomaticSave)

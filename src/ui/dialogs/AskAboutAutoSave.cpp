@@ -15,12 +15,14 @@ quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& co
     const QString when = QLocale().toString(saved, QLocale::ShortFormat);
     const QString what = copy.source.empty() ? QStringLiteral("an untitled meeting")
                                              : QFileInfo(QString::fromStdString(copy.source)).fileName();
-    QMessageBox box(
-        QMessageBox::Question, QString::fromLatin1(quorvane::APP_TITLE),
-        QStringLiteral("Changes to %1 were saved automatically at %2 but never saved to the file."
-                       "\n\nRecover them now, discard them, or decide the next time Quorvane starts?")
-            .arg(what, when),
-        QMessageBox::NoButton, window);
+    QString text = QStringLiteral("Changes to %1 were saved automatically at %2 but never saved to the file.")
+                       .arg(what, when);
+    if (copy.sourceChangedSince)
+        text += QStringLiteral(" The file has been changed since then; recovered, the changes open as an "
+                               "untitled meeting and the file stays as it is.");
+    text += QStringLiteral("\n\nRecover them now, discard them, or decide the next time Quorvane starts?");
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(quorvane::APP_TITLE), text,
+                    QMessageBox::NoButton, window);
     box.setObjectName(QStringLiteral("recoverAutoSave"));
     QPushButton* recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
