@@ -1,8 +1,9 @@
 #include "document/FileStamp.h"
 
-#include "model/Fnv1a.h"
+#include "document/CContentDigest.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -32,21 +33,27 @@ FileStamp FileStamp::Of(const struct stat& info)
 
 std::optional<std::uint64_t> FileStamp::Digest(int fd)
 {
-    // Enough to tell a changed content from the same one, which is all it is asked.
-    std::uint64_t digest = FNV1A_SEED;
+    // Enough to tell a changed content from the same one, which is all it is asked; it is taken of the
+    // whole meeting at every opening, so it goes a 32-byte block at a time.
+    CContentDigest digest;
     std::vector<char> buffer(1 << 20);
+    std::size_t carried = 0; // bytes of an unfinished block at the start of buffer
     off_t offset = 0;
     while (true)
     {
-        const ssize_t got = pread(fd, buffer.data(), buffer.size(), offset);
+        const ssize_t got = pread(fd, buffer.data() + carried, buffer.size() - carried, offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return std::nullopt;
         if (got == 0)
-            return digest;
-        digest = Fnv1a(std::string_view(buffer.data(), static_cast<std::size_t>(got)), digest);
+            return digest.Finish(std::string_view(buffer.data(), carried));
         offset += got;
+        const std::size_t held = carried + static_cast<std::size_t>(got);
+        const std::size_t whole = held - held % CContentDigest::BLOCK;
+        digest.Add(std::string_view(buffer.data(), whole));
+        carried = held - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, carried);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "DocumentFixture.h"
+#include "document/FileStamp.h"
 
 #include <functional>
+#include <unistd.h>
 
 // Another program changes the meeting file while it is open here: the user hears of it once, chooses the
 // version, and a save never replaces the other program's version unasked.
@@ -104,4 +106,39 @@ TEST_F(FileChangedOnDisk, TheUserIsToldOnceAndKeepsOrReloads)
         EXPECT_EQ(user.messages.size(), 1u);
         user.messages.clear();
     }
+}
+
+// The digest decides when only a file's change time moved: the same bytes give the same digest however
+// the file is read in pieces, and any one byte changed anywhere, or one more byte, gives another.
+TEST(FileDigest, TellsEveryChangeOfTheContentAndNothingElse)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quorvane-digest-" + std::to_string(getpid()) + ".bin"))
+            .string();
+    const auto digestOf = [&path](const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return quorvane::FileStamp::Digest(path);
+    };
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(31), std::size_t(32),
+                                   std::size_t(33), std::size_t(1 << 20) + 17, std::size_t(3 << 20) + 40})
+    {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 + i / 251);
+        const std::optional<std::uint64_t> digest = digestOf(bytes);
+        ASSERT_TRUE(digest.has_value());
+        EXPECT_EQ(digestOf(bytes), digest);
+        EXPECT_NE(digestOf(bytes + '\0'), digest);
+        for (const std::size_t at : {std::size_t(0), size / 2, size - size % 32, size - 1})
+        {
+            if (at >= size)
+                continue;
+            std::string changed = bytes;
+            changed[at] = static_cast<char>(changed[at] ^ 1);
+            EXPECT_NE(digestOf(changed), digest) << "byte " << at;
+        }
+    }
+    std::filesystem::remove(path);
 }
