@@ -423,8 +423,9 @@ bool CVexdalDoc::OnFileChangedOnDisk()
                              (m_modified ? "Reload it and lose the changes made here, or keep the version "
                                            "open here?"
                                          : "Reload it, or keep the version open here?");
+    // The question may come up while the user types: with changes here, Enter must not throw them away.
     if (m_user.Choose(text, quorvane::APP_TITLE, quorvane::MessageIcon::Question,
-                      {"&Reload", "&Keep This Version"}) == 0)
+                      {"&Reload", "&Keep This Version"}, m_modified ? 1 : 0) == 0)
     {
         UpdateAllViews(HINT_COMMIT);
         static_cast<void>(ReadMeetingFile(m_pathName)); // a failure has been shown
@@ -442,7 +443,7 @@ std::optional<bool> CVexdalDoc::AskIfOpenElsewhere(const std::string& path)
                               ".\n\nOpen it read-only, open it anyway, or cancel? Opened twice, the last "
                               "save replaces the other.",
                           quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
-                          {"Open &Read-Only", "Open &Anyway", "Cancel"}))
+                          {"Open &Read-Only", "Open &Anyway", "Cancel"}, 0))
     {
     case 0:
         return true;

@@ -38,15 +38,17 @@ public:
     // A modal message box (no owner window) with the text, caption, icon and buttons.
     virtual Answer ShowMessage(const std::string& text, const std::string& caption,
                                quorvane::MessageIcon icon, Buttons buttons) = 0;
-    // A modal question answered with buttons of the program's own (texts with their mnemonics): the first
-    // is the default, the last is what Esc or closing the box gives. The index of the button chosen; where
-    // nobody can answer, the last.
+    // A modal question answered with buttons of the program's own (texts with their mnemonics): the one at
+    // defaultButton is what Enter gives, the last is what Esc or closing the box gives. The index of the
+    // button chosen; where nobody can answer, the last.
     virtual std::size_t Choose(const std::string& text, const std::string& caption,
-                               quorvane::MessageIcon icon, const std::vector<std::string>& buttons)
+                               quorvane::MessageIcon icon, const std::vector<std::string>& buttons,
+                               std::size_t defaultButton)
     {
         static_cast<void>(text);
         static_cast<void>(caption);
         static_cast<void>(icon);
+        static_cast<void>(defaultButton);
         return buttons.empty() ? 0 : buttons.size() - 1;
     }
     // Tells the user why an operation failed: its message with an OK button.

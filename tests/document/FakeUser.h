@@ -42,7 +42,8 @@ public:
 
     // Scripted answers, used front first.
     std::deque<Answer> answers;
-    std::deque<std::size_t> choices; // the button chosen in a question with the program's own buttons
+    std::deque<std::size_t> choices;         // the button chosen in a question with the program's own buttons
+    std::vector<std::size_t> defaultButtons; // the default button of each such question
     std::deque<std::optional<std::string>> fileNames;
     std::deque<std::optional<quorvane::NewMeetingAnswers>> newMeetings;
     std::deque<std::optional<quorvane::PickLists>> lists;
@@ -74,9 +75,10 @@ public:
     }
 
     std::size_t Choose(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
-                       const std::vector<std::string>& buttons) override
+                       const std::vector<std::string>& buttons, std::size_t defaultButton) override
     {
         messages.push_back({text, caption, icon});
+        defaultButtons.push_back(defaultButton);
         m_log.push_back("question [" + caption + "] " + text);
         if (duringMessage)
             duringMessage();

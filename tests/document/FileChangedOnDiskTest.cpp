@@ -82,6 +82,7 @@ TEST_F(FileChangedOnDisk, TheUserIsToldOnceAndKeepsOrReloads)
         EXPECT_EQ(user.messages[0].text,
                   "weekly.met was changed on the disk by another program.\n\nReload it "
                   "and lose the changes made here, or keep the version open here?");
+        EXPECT_EQ(user.defaultButtons.back(), 1u) << "Enter keeps the changes made here";
         EXPECT_EQ(doc->GetMeeting()->GetAgendaItems().size(), 3u);
         EXPECT_TRUE(doc->IsModified());
         change(path);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 class UserInteraction : public UiFixture
 {
@@ -62,6 +63,28 @@ TEST_F(UserInteraction, MessageBoxesShowTextCaptionIconAndButtons)
             });
         EXPECT_EQ(screen.ShowMessage("Save changes to  weekly.met?", "Please Confirm", c.icon, c.buttons),
                   c.answer);
+    }
+}
+
+TEST_F(UserInteraction, QuestionsWithTheProgramsOwnButtonsTakeEnterAndEscWhereTheyAreTold)
+{
+    const std::vector<std::string> buttons = {"&Reload", "&Keep This Version"};
+    for (const std::size_t preferred : {std::size_t(0), std::size_t(1)})
+    {
+        OnNextModal(
+            [preferred](QWidget* widget)
+            {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                ASSERT_NE(box, nullptr);
+                ASSERT_NE(box->defaultButton(), nullptr);
+                EXPECT_EQ(box->defaultButton()->text(),
+                          preferred == 0 ? QStringLiteral("&Reload") : QStringLiteral("&Keep This Version"));
+                EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("&Keep This Version"));
+                box->defaultButton()->click();
+            });
+        EXPECT_EQ(screen.Choose("weekly.met was changed.", "Quorvane", quorvane::MessageIcon::Question,
+                                buttons, preferred),
+                  preferred);
     }
 }
 

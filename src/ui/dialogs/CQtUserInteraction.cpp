@@ -78,7 +78,8 @@ quorvane::IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::st
 }
 
 std::size_t CQtUserInteraction::Choose(const std::string& text, const std::string& caption,
-                                       quorvane::MessageIcon icon, const std::vector<std::string>& buttons)
+                                       quorvane::MessageIcon icon, const std::vector<std::string>& buttons,
+                                       std::size_t defaultButton)
 {
     QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, Owner());
@@ -91,7 +92,7 @@ std::size_t CQtUserInteraction::Choose(const std::string& text, const std::strin
     }
     if (added.empty())
         return 0;
-    box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    box.setDefaultButton(qobject_cast<QPushButton*>(added[std::min(defaultButton, added.size() - 1)]));
     box.setEscapeButton(added.back());
     box.exec();
     const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());

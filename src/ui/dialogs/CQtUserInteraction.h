@@ -18,7 +18,7 @@ public:
     Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
                        Buttons buttons) override;
     std::size_t Choose(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
-                       const std::vector<std::string>& buttons) override;
+                       const std::vector<std::string>& buttons, std::size_t defaultButton) override;
     std::optional<std::string> AskFileName(const quorvane::FileDialogRequest& request) override;
     std::optional<quorvane::NewMeetingAnswers>
     AskNewMeeting(const quorvane::NewMeetingAnswers& initial) override;
