@@ -37,6 +37,8 @@ inline constexpr IntSetting OVERVIEW_PANE_WIDTH{SECTION_SETTINGS, "OverviewWidth
 // The folders of the minutes library, one a line; empty until the user chooses (the recent files' folders
 // serve then).
 inline constexpr TextSetting LIBRARY_FOLDERS{SECTION_SETTINGS, "LibraryFolders", ""};
+// Whether View > Agenda Timer was on when the user last switched it.
+inline constexpr IntSetting AGENDA_TIMER_SHOWN{SECTION_SETTINGS, "AgendaTimer", 0};
 
 inline constexpr TextSetting MEETING_TITLES{SECTION_USER_LISTS, "MeetingTitles",
                                             "Weekly Meeting;Project Status Meeting"};
