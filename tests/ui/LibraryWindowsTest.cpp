@@ -161,6 +161,43 @@ TEST_F(LibraryWindowsTest, FindInMeetingsShowsRankedItemsWithTheWordsMarkedAndOp
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "Book room");
 }
 
+TEST_F(LibraryWindowsTest, FindInMeetingsLooksAgainWhenTheLibraryChangesAndKeepsTheChosenResult)
+{
+    StartProgram();
+    WaitForIndex();
+    frame->RunCommand(quorvane::CommandId::FindInMeetings);
+    CFindInMeetingsDlg* dialog = Library().FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    WaitForIndex();
+    QTest::keyClicks(dialog->Words(), "pump");
+    QTest::keyClick(dialog->Words(), Qt::Key_Return);
+    QTreeWidget* results = dialog->Results();
+    ASSERT_EQ(results->topLevelItemCount(), 2);
+    const auto pathOf = [](const QTreeWidgetItem* item)
+    { return item->data(CFindInMeetingsDlg::COLUMN_MEETING, CFindInMeetingsDlg::PATH_ROLE).toString(); };
+    QTreeWidgetItem* chosen = results->topLevelItem(1);
+    const QString chosenPath = pathOf(chosen);
+    results->setCurrentItem(chosen);
+
+    // A third meeting with the word, then words typed but not yet looked for: the refresh shows the new
+    // meeting for the words looked for, with the same result chosen.
+    WriteMeeting("minutes/third.met", *Meeting("Third", 14, {}));
+    dialog->Words()->setText("room");
+    Library().Refresh();
+    WaitForIndex();
+    ASSERT_EQ(results->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog->Note()->text(), "3 items found.");
+    ASSERT_NE(results->currentItem(), nullptr);
+    EXPECT_EQ(pathOf(results->currentItem()), chosenPath);
+
+    // When the chosen meeting has gone, the best result is chosen.
+    std::filesystem::remove(chosenPath.toStdString());
+    Library().Refresh();
+    WaitForIndex();
+    ASSERT_EQ(results->topLevelItemCount(), 2);
+    EXPECT_EQ(results->currentItem(), results->topLevelItem(0));
+}
+
 TEST_F(LibraryWindowsTest, FollowsTheFoldersOfOptionsAndTheFilesThatChange)
 {
     std::filesystem::create_directory(m_scratch / "more");

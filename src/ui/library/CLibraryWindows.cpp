@@ -120,6 +120,8 @@ void CLibraryWindows::OnFinished(const quorvane::RefreshReport& report, const QS
     Watch();
     if (m_actions != nullptr && m_actions->isVisible())
         ReloadActions();
+    if (m_find != nullptr && m_find->isVisible())
+        m_find->Repeat();
 }
 
 void CLibraryWindows::Watch()
