@@ -198,6 +198,81 @@ TEST_F(LibraryWindowsTest, FindInMeetingsLooksAgainWhenTheLibraryChangesAndKeeps
     EXPECT_EQ(results->currentItem(), results->topLevelItem(0));
 }
 
+// A user who has not said which folders hold the minutes; the first meeting was opened lately.
+class LibraryFirstUseTest : public LibraryWindowsTest
+{
+protected:
+    LibraryFirstUseTest()
+    {
+        settings = quorvane::CMemorySettingsStore();
+        settings.WriteText(quorvane::Settings::SECTION_RECENT_FILES, "File1", first);
+        std::filesystem::create_directory(m_scratch / "more");
+        WriteMeeting("more/third.met", *Meeting("Third", 14, {{"Paint", "Cy;", 30}}));
+    }
+
+    // Runs the command and answers the question it asks, if any; whether it asked, and what it offered.
+    bool Ask(quorvane::CommandId command, bool accept, const QString& add = {})
+    {
+        asked = false;
+        OnNextModal(
+            [this, accept, add](QWidget* modal)
+            {
+                auto* question = qobject_cast<COptionsDlg*>(modal);
+                if (question == nullptr)
+                    return;
+                asked = true;
+                offered = question->Folders();
+                if (!add.isEmpty())
+                    question->AddFolder(add);
+                if (accept)
+                    question->accept();
+                else
+                    question->reject();
+            });
+        frame->RunCommand(command);
+        QApplication::processEvents();
+        return asked;
+    }
+
+    QString Folder(const char* name) const { return QString::fromStdString((m_scratch / name).string()); }
+
+    bool asked = false;
+    QStringList offered;
+};
+
+TEST_F(LibraryFirstUseTest, TheFirstLookAtTheLibraryAsksForItsFoldersOnce)
+{
+    StartProgram(); // the start asks nothing
+    WaitForIndex();
+    ASSERT_TRUE(Ask(quorvane::CommandId::OpenActions, true, Folder("more")));
+    EXPECT_EQ(offered, QStringList{Folder("minutes")}); // the recent file's folder
+    EXPECT_EQ(settings.Read(quorvane::Settings::LIBRARY_FOLDERS),
+              (Folder("minutes") + u'\n' + Folder("more")).toStdString());
+    WaitForIndex();
+    EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 3);
+
+    EXPECT_FALSE(Ask(quorvane::CommandId::FindInMeetings, true));
+    EXPECT_NE(Library().FindDialog(), nullptr);
+}
+
+TEST_F(LibraryFirstUseTest, CancelKeepsTheRecentFilesFoldersAndTheQuestionNeverComesAgain)
+{
+    StartProgram();
+    WaitForIndex();
+    ASSERT_TRUE(Ask(quorvane::CommandId::FindInMeetings, false, Folder("more")));
+    EXPECT_NE(Library().FindDialog(), nullptr); // what the user asked for comes all the same
+    EXPECT_TRUE(settings.Contains(quorvane::Settings::SECTION_SETTINGS, "LibraryFolders"));
+    EXPECT_EQ(Library().Folders(), std::vector<std::string>{Folder("minutes").toStdString()});
+    WaitForIndex();
+
+    program.reset();
+    StartProgram();
+    WaitForIndex();
+    EXPECT_FALSE(Ask(quorvane::CommandId::OpenActions, true));
+    WaitForIndex();
+    EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 2);
+}
+
 TEST_F(LibraryWindowsTest, FollowsTheFoldersOfOptionsAndTheFilesThatChange)
 {
     std::filesystem::create_directory(m_scratch / "more");
