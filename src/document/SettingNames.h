@@ -37,6 +37,13 @@ inline constexpr IntSetting OVERVIEW_PANE_WIDTH{SECTION_SETTINGS, "OverviewWidth
 // The folders of the minutes library, one a line; empty until the user chooses (the recent files' folders
 // serve then).
 inline constexpr TextSetting LIBRARY_FOLDERS{SECTION_SETTINGS, "LibraryFolders", ""};
+// The same entry read with a text no answer is stored as, to tell whether the user has answered yet (in
+// Tools > Options or to the question asked when the library is first looked at).
+inline constexpr const char* LIBRARY_FOLDERS_UNANSWERED = "\n";
+inline constexpr TextSetting LIBRARY_FOLDERS_IF_ANSWERED{SECTION_SETTINGS, "LibraryFolders",
+                                                         LIBRARY_FOLDERS_UNANSWERED};
+// Whether View > Agenda Timer was on when the user last switched it.
+inline constexpr IntSetting AGENDA_TIMER_SHOWN{SECTION_SETTINGS, "AgendaTimer", 0};
 
 inline constexpr TextSetting MEETING_TITLES{SECTION_USER_LISTS, "MeetingTitles",
                                             "Weekly Meeting;Project Status Meeting"};

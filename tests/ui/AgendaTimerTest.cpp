@@ -144,3 +144,58 @@ TEST_F(AgendaTimer, AnotherMeetingStartsFromNothing)
     now += 1min;
     EXPECT_EQ(timer->Spent(&Agenda(0)), 1min);
 }
+
+TEST_F(AgendaTimer, AnItemMovedInTheOutlineKeepsItsTimeAndThatOfItsSubItems)
+{
+    ClickNode(QStringLiteral("A"));
+    now += 3min;
+    ClickNode(QStringLiteral("A1"));
+    now += 2min; // still counting as A is dragged away
+    DragNode(QStringLiteral("A"), QStringLiteral("B"));
+    ASSERT_EQ(Outline(), QStringList({"Weekly", "  B", "    b1", "  A", "    A1", "    A2", "    a1"}));
+    now += 1min; // the moved item is selected
+    EXPECT_EQ(timer->Spent(&Agenda(1)), 4min);
+    EXPECT_EQ(timer->Spent(Agenda(1).GetSubItems()[0].get()), 2min);
+    EXPECT_EQ(timer->Spent(Agenda(1).GetSubItems()[1].get()), 0min);
+
+    // Cut (the Delete key) and pasted back it is moved as well; what is pasted again is a copy that starts
+    // from nothing, as does an item added while the cut one is away.
+    const auto press = [this](const char* node, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        ClickNode(QString::fromLatin1(node));
+        Tree()->setFocus();
+        QTest::keyClick(Tree(), key, modifiers);
+        QApplication::processEvents();
+    };
+    ClickNode(QStringLiteral("A1"));
+    now += 1min;
+    press("A1", Qt::Key_Delete);
+    ClickNode(QStringLiteral("B"));
+    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::AddSubItem));
+    EXPECT_EQ(timer->Spent(static_cast<const CAgendaItem*>(Doc().GetCurrentItem())), 0min);
+    press("A", Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Outline(),
+              QStringList({"Weekly", "  B", "    ", "    b1", "  A", "    A1", "    A2", "    a1"}));
+    EXPECT_EQ(timer->Spent(Agenda(1).GetSubItems()[0].get()), 3min);
+    press("A2", Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Doc().GetCurrentItem()->GetTitle(), "A1");
+    EXPECT_EQ(timer->Spent(static_cast<const CAgendaItem*>(Doc().GetCurrentItem())), 0min);
+    EXPECT_EQ(timer->Spent(Agenda(1).GetSubItems()[0].get()), 3min);
+}
+
+TEST_F(AgendaTimer, OnOrOffStaysSoForTheNextStart)
+{
+    const auto restart = [this]
+    {
+        program.reset();
+        StartProgram({QString::fromStdString(path)});
+        frame->UpdateCommandStates();
+        return frame->Action(quorvane::CommandId::AgendaTimer)->isChecked();
+    };
+    frame->Action(quorvane::CommandId::AgendaTimer)->trigger();
+    EXPECT_TRUE(restart());
+    EXPECT_EQ(Shown(), QStringLiteral("Meeting ends 03:30 PM"));
+    frame->Action(quorvane::CommandId::AgendaTimer)->trigger();
+    EXPECT_FALSE(restart());
+    EXPECT_EQ(Shown(), QString());
+}

@@ -161,6 +161,118 @@ TEST_F(LibraryWindowsTest, FindInMeetingsShowsRankedItemsWithTheWordsMarkedAndOp
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "Book room");
 }
 
+TEST_F(LibraryWindowsTest, FindInMeetingsLooksAgainWhenTheLibraryChangesAndKeepsTheChosenResult)
+{
+    StartProgram();
+    WaitForIndex();
+    frame->RunCommand(quorvane::CommandId::FindInMeetings);
+    CFindInMeetingsDlg* dialog = Library().FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    WaitForIndex();
+    QTest::keyClicks(dialog->Words(), "pump");
+    QTest::keyClick(dialog->Words(), Qt::Key_Return);
+    QTreeWidget* results = dialog->Results();
+    ASSERT_EQ(results->topLevelItemCount(), 2);
+    const auto pathOf = [](const QTreeWidgetItem* item)
+    { return item->data(CFindInMeetingsDlg::COLUMN_MEETING, CFindInMeetingsDlg::PATH_ROLE).toString(); };
+    QTreeWidgetItem* chosen = results->topLevelItem(1);
+    const QString chosenPath = pathOf(chosen);
+    results->setCurrentItem(chosen);
+
+    // A third meeting with the word, then words typed but not yet looked for: the refresh shows the new
+    // meeting for the words looked for, with the same result chosen.
+    WriteMeeting("minutes/third.met", *Meeting("Third", 14, {}));
+    dialog->Words()->setText("room");
+    Library().Refresh();
+    WaitForIndex();
+    ASSERT_EQ(results->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog->Note()->text(), "3 items found.");
+    ASSERT_NE(results->currentItem(), nullptr);
+    EXPECT_EQ(pathOf(results->currentItem()), chosenPath);
+
+    // When the chosen meeting has gone, the best result is chosen.
+    std::filesystem::remove(chosenPath.toStdString());
+    Library().Refresh();
+    WaitForIndex();
+    ASSERT_EQ(results->topLevelItemCount(), 2);
+    EXPECT_EQ(results->currentItem(), results->topLevelItem(0));
+}
+
+// A user who has not said which folders hold the minutes; the first meeting was opened lately.
+class LibraryFirstUseTest : public LibraryWindowsTest
+{
+protected:
+    LibraryFirstUseTest()
+    {
+        settings = quorvane::CMemorySettingsStore();
+        settings.WriteText(quorvane::Settings::SECTION_RECENT_FILES, "File1", first);
+        std::filesystem::create_directory(m_scratch / "more");
+        WriteMeeting("more/third.met", *Meeting("Third", 14, {{"Paint", "Cy;", 30}}));
+    }
+
+    // Runs the command and answers the question it asks, if any; whether it asked, and what it offered.
+    bool Ask(quorvane::CommandId command, bool accept, const QString& add = {})
+    {
+        asked = false;
+        OnNextModal(
+            [this, accept, add](QWidget* modal)
+            {
+                auto* question = qobject_cast<COptionsDlg*>(modal);
+                if (question == nullptr)
+                    return;
+                asked = true;
+                offered = question->Folders();
+                if (!add.isEmpty())
+                    question->AddFolder(add);
+                if (accept)
+                    question->accept();
+                else
+                    question->reject();
+            });
+        frame->RunCommand(command);
+        QApplication::processEvents();
+        return asked;
+    }
+
+    QString Folder(const char* name) const { return QString::fromStdString((m_scratch / name).string()); }
+
+    bool asked = false;
+    QStringList offered;
+};
+
+TEST_F(LibraryFirstUseTest, TheFirstLookAtTheLibraryAsksForItsFoldersOnce)
+{
+    StartProgram(); // the start asks nothing
+    WaitForIndex();
+    ASSERT_TRUE(Ask(quorvane::CommandId::OpenActions, true, Folder("more")));
+    EXPECT_EQ(offered, QStringList{Folder("minutes")}); // the recent file's folder
+    EXPECT_EQ(settings.Read(quorvane::Settings::LIBRARY_FOLDERS),
+              (Folder("minutes") + u'\n' + Folder("more")).toStdString());
+    WaitForIndex();
+    EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 3);
+
+    EXPECT_FALSE(Ask(quorvane::CommandId::FindInMeetings, true));
+    EXPECT_NE(Library().FindDialog(), nullptr);
+}
+
+TEST_F(LibraryFirstUseTest, CancelKeepsTheRecentFilesFoldersAndTheQuestionNeverComesAgain)
+{
+    StartProgram();
+    WaitForIndex();
+    ASSERT_TRUE(Ask(quorvane::CommandId::FindInMeetings, false, Folder("more")));
+    EXPECT_NE(Library().FindDialog(), nullptr); // what the user asked for comes all the same
+    EXPECT_TRUE(settings.Contains(quorvane::Settings::SECTION_SETTINGS, "LibraryFolders"));
+    EXPECT_EQ(Library().Folders(), std::vector<std::string>{Folder("minutes").toStdString()});
+    WaitForIndex();
+
+    program.reset();
+    StartProgram();
+    WaitForIndex();
+    EXPECT_FALSE(Ask(quorvane::CommandId::OpenActions, true));
+    WaitForIndex();
+    EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 2);
+}
+
 TEST_F(LibraryWindowsTest, FollowsTheFoldersOfOptionsAndTheFilesThatChange)
 {
     std::filesystem::create_directory(m_scratch / "more");

@@ -10,12 +10,36 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-COptionsDlg::COptionsDlg(const QStringList& folders, bool asDefault, QWidget* parent)
+namespace
+{
+QString Note(COptionsDlg::Purpose purpose, bool offered)
+{
+    const QString what = QStringLiteral("Open Actions and Find in Meetings look at the meeting files in "
+                                        "these folders and their sub-folders.");
+    switch (purpose)
+    {
+    case COptionsDlg::Purpose::CHOSEN_FOLDERS:
+        return what;
+    case COptionsDlg::Purpose::DEFAULT_FOLDERS:
+        return what + QStringLiteral(" Until you choose, they are the folders of the recent files.");
+    case COptionsDlg::Purpose::FIRST_USE:
+        break;
+    }
+    return QStringLiteral("Which folders hold your meeting files? ") + what +
+           (offered ? QStringLiteral(" To begin with, these are the folders of your recent files.")
+                    : QString()) +
+           QStringLiteral("\n\nCancel keeps to the folders of the recent files. Tools > Options changes the "
+                          "folders at any time.");
+}
+} // namespace
+
+COptionsDlg::COptionsDlg(const QStringList& folders, Purpose purpose, QWidget* parent)
     : QDialog(parent), m_list(new QListWidget(this)),
       m_remove(new QPushButton(QStringLiteral("&Remove"), this))
 {
     setObjectName(QStringLiteral("optionsDialog"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(purpose == Purpose::FIRST_USE ? QStringLiteral("Minutes Library")
+                                                 : QStringLiteral("Options"));
     m_list->setObjectName(QStringLiteral("libraryFolders"));
     m_list->addItems(folders);
     auto* add = new QPushButton(QStringLiteral("&Add..."), this);
@@ -35,13 +59,7 @@ COptionsDlg::COptionsDlg(const QStringList& folders, bool asDefault, QWidget* pa
     connect(m_list, &QListWidget::currentRowChanged, this, &COptionsDlg::UpdateButtons);
 
     auto* group = new QGroupBox(QStringLiteral("Minutes library"), this);
-    auto* note =
-        new QLabel(asDefault ? QStringLiteral("The meeting files in these folders and their sub-folders "
-                                              "are indexed for Open Actions and Find in Meetings. Until "
-                                              "you choose, they are the folders of the recent files.")
-                             : QStringLiteral("The meeting files in these folders and their sub-folders "
-                                              "are indexed for Open Actions and Find in Meetings."),
-                   group);
+    auto* note = new QLabel(Note(purpose, !folders.isEmpty()), group);
     note->setWordWrap(true);
     auto* side = new QVBoxLayout;
     side->addWidget(add);

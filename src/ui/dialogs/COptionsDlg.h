@@ -6,14 +6,21 @@
 class QListWidget;
 class QPushButton;
 
-// Tools > Options: the folders whose meeting files make up the minutes library.
+// Tools > Options: the folders whose meeting files make up the minutes library. The same list is the
+// question asked the first time the user looks at the library.
 class COptionsDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    // folders: those chosen so far; asDefault says they are the recent files' folders, not a choice yet.
-    COptionsDlg(const QStringList& folders, bool asDefault, QWidget* parent);
+    enum class Purpose
+    {
+        CHOSEN_FOLDERS,  // Tools > Options, with the folders the user chose
+        DEFAULT_FOLDERS, // Tools > Options, with the recent files' folders that serve until the user chooses
+        FIRST_USE        // the question before the library is first looked at, with the recent files' folders
+    };
+
+    COptionsDlg(const QStringList& folders, Purpose purpose, QWidget* parent);
 
     QStringList Folders() const;
     QListWidget* FolderList() const { return m_list; }

@@ -1,6 +1,7 @@
 #include "ui/frame/CAgendaTimer.h"
 
 #include "document/CVexdalDoc.h"
+#include "document/ISettingsStore.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
 #include "ui/controls/ProgramStyle.h"
@@ -35,6 +36,73 @@ std::chrono::seconds Planned(const CAgendaItem& item)
 {
     return std::chrono::minutes(std::max<std::int32_t>(0, item.GetReserved()));
 }
+
+// Visits the agenda items from the tops down, parents before their sub-items, each with the items on the
+// way down to it and its row among its siblings at each of those levels. No recursion: an outline may be
+// deeper than the stack.
+template <class Visit> void Walk(const std::vector<const CAgendaItem*>& tops, Visit visit)
+{
+    struct Pending
+    {
+        const CAgendaItem* item;
+        std::size_t depth;
+        std::size_t row;
+    };
+    std::vector<Pending> pending;
+    for (std::size_t row = tops.size(); row-- > 0;)
+        pending.push_back({tops[row], 0, row});
+    std::vector<const CAgendaItem*> line;
+    std::vector<std::size_t> rows;
+    while (!pending.empty())
+    {
+        const Pending at = pending.back();
+        pending.pop_back();
+        line.resize(at.depth);
+        rows.resize(at.depth);
+        line.push_back(at.item);
+        rows.push_back(at.row);
+        visit(*at.item, line, rows);
+        const auto& subItems = at.item->GetSubItems();
+        for (std::size_t row = subItems.size(); row-- > 0;)
+            pending.push_back({subItems[row].get(), at.depth + 1, row});
+    }
+}
+
+std::vector<const CAgendaItem*> Tops(const CMeeting& meeting)
+{
+    std::vector<const CAgendaItem*> tops;
+    for (const auto& item : meeting.GetAgendaItems())
+        tops.push_back(item.get());
+    return tops;
+}
+
+// The branch's outline: each item's depth, title, plan and number of actions, parents first. A pasted copy
+// has the outline of the branch it was made from.
+std::string Shape(const CAgendaItem& top)
+{
+    std::string shape;
+    Walk({&top},
+         [&shape](const CAgendaItem& item, const std::vector<const CAgendaItem*>& line, const auto&)
+         {
+             shape += std::to_string(line.size()) + ' ' + std::to_string(item.GetTitle().size()) + ' ' +
+                      item.GetTitle() + ' ' + std::to_string(item.GetReserved()) + ' ' +
+                      std::to_string(item.GetActionItems().size()) + '\n';
+         });
+    return shape;
+}
+
+// The sub-item reached from top by the rows, or null where the branch has no such row.
+const CAgendaItem* Below(const CAgendaItem& top, const std::vector<std::size_t>& rows)
+{
+    const CAgendaItem* item = &top;
+    for (const std::size_t row : rows)
+    {
+        if (row >= item->GetSubItems().size())
+            return nullptr;
+        item = item->GetSubItems()[row].get();
+    }
+    return item;
+}
 } // namespace
 
 CAgendaTimer::CAgendaTimer(CVexdalDoc& doc, QStatusBar& bar, QObject* parent)
@@ -54,6 +122,13 @@ CAgendaTimer::CAgendaTimer(CVexdalDoc& doc, QStatusBar& bar, QObject* parent)
 CAgendaTimer::~CAgendaTimer()
 {
     m_doc.RemoveView(this);
+}
+
+void CAgendaTimer::RememberIn(quorvane::ISettingsStore& settings)
+{
+    m_settings = &settings;
+    m_shown = settings.Read(quorvane::Settings::AGENDA_TIMER_SHOWN) != 0;
+    Refresh();
 }
 
 void CAgendaTimer::SetClock(Source source)
@@ -86,25 +161,67 @@ void CAgendaTimer::Follow(const CAgendaItem* item)
     m_since = now;
 }
 
-void CAgendaTimer::ForgetRemoved()
+void CAgendaTimer::NotePlaces()
 {
+    m_places.clear();
     if (m_meeting == nullptr || (m_spent.empty() && m_counting == nullptr))
         return;
-    std::unordered_set<const CAgendaItem*> present;
-    std::vector<const CAgendaItem*> pending;
-    for (const auto& item : m_meeting->GetAgendaItems())
-        pending.push_back(item.get());
-    while (!pending.empty())
+    Walk(Tops(*m_meeting),
+         [this](const CAgendaItem& item, const std::vector<const CAgendaItem*>& line, const Rows& rows)
+         {
+             if (&item == m_counting || m_spent.contains(&item))
+                 m_places[&item] = Place{line, rows};
+         });
+}
+
+void CAgendaTimer::ForgetRemoved(const std::unordered_set<const CAgendaItem*>& present)
+{
+    if (m_counting != nullptr && !present.contains(m_counting))
+        Follow(nullptr); // what it counted so far goes with it, should it come back
+    const auto removed = [&present](const auto& entry) { return !present.contains(entry.first); };
+    if (std::none_of(m_spent.begin(), m_spent.end(), removed))
+        return;
+    // Only a cut takes items out of the meeting, and the document holds a copy of the branch it took: the
+    // times go to the items of that copy, found by their rows below the branch's top.
+    m_cut.reset();
+    const CMinutesItem* held = m_doc.GetHeldItem();
+    if (held != nullptr && held->IsAgendaItem())
     {
-        const CAgendaItem* item = pending.back();
-        pending.pop_back();
-        present.insert(item);
-        for (const auto& sub : item->GetSubItems())
-            pending.push_back(sub.get());
+        const auto& copy = static_cast<const CAgendaItem&>(*held);
+        CutTimes cut{Shape(copy), {}};
+        const CAgendaItem* top = nullptr;
+        for (const auto& [item, spent] : m_spent)
+        {
+            const auto place = m_places.find(item);
+            if (present.contains(item) || place == m_places.end())
+                continue;
+            const std::vector<const CAgendaItem*>& line = place->second.line;
+            const auto gone =
+                std::find_if(line.begin(), line.end(),
+                             [&present](const CAgendaItem* on) { return !present.contains(on); });
+            if (gone == line.end() || (top != nullptr && *gone != top))
+                continue;
+            top = *gone;
+            Rows rows(place->second.rows.begin() + (gone - line.begin()) + 1, place->second.rows.end());
+            if (Below(copy, rows) != nullptr)
+                cut.times.emplace_back(std::move(rows), spent);
+        }
+        if (!cut.times.empty())
+            m_cut = std::move(cut);
     }
-    std::erase_if(m_spent, [&present](const auto& entry) { return !present.contains(entry.first); });
-    if (!present.contains(m_counting))
-        m_counting = nullptr;
+    std::erase_if(m_spent, removed);
+}
+
+void CAgendaTimer::TakeBackCutTimes(const CAgendaItem& pasted)
+{
+    if (Shape(pasted) != m_cut->shape)
+        return;
+    for (const auto& [rows, spent] : m_cut->times)
+    {
+        if (const CAgendaItem* item = Below(pasted, rows))
+            m_spent[item] += spent;
+    }
+    m_cut.reset(); // a second paste is a copy, with a count of its own
 }
 
 void CAgendaTimer::OnUpdate(int hint, CMinutesItem*)
@@ -116,22 +233,35 @@ void CAgendaTimer::OnUpdate(int hint, CMinutesItem*)
     }
     if (hint != HINT_RELOAD)
         return;
+    // The item the user selected: an agenda item or sub-item, or the one an action belongs to.
+    const CMinutesItem* current = m_doc.GetCurrentItem();
+    if (current != nullptr && current->IsActionItem())
+        current = current->GetParent();
+    const CAgendaItem* selected =
+        current != nullptr && current->IsAgendaItem() ? static_cast<const CAgendaItem*>(current) : nullptr;
     const CMeeting* meeting = m_doc.GetMeeting();
     if (meeting != m_meeting)
     {
         // Another meeting: its items start from nothing.
         m_spent.clear();
         m_counting = nullptr;
+        m_cut.reset();
+        m_known.clear();
         m_meeting = meeting;
     }
-    else
-        ForgetRemoved();
-    // The item the user selected: an agenda item or sub-item, or the one an action belongs to.
-    const CMinutesItem* selected = m_doc.GetCurrentItem();
-    if (selected != nullptr && selected->IsActionItem())
-        selected = selected->GetParent();
-    Follow(selected != nullptr && selected->IsAgendaItem() ? static_cast<const CAgendaItem*>(selected)
-                                                           : nullptr);
+    else if (m_meeting != nullptr && (!m_spent.empty() || m_counting != nullptr || m_cut))
+    {
+        std::unordered_set<const CAgendaItem*> present;
+        Walk(Tops(*m_meeting),
+             [&present](const CAgendaItem& item, const auto&, const auto&) { present.insert(&item); });
+        ForgetRemoved(present);
+        // A cut branch pasted back is selected as it lands.
+        if (m_cut && selected != nullptr && !m_known.contains(selected))
+            TakeBackCutTimes(*selected);
+        m_known = std::move(present);
+    }
+    Follow(selected);
+    NotePlaces();
     Refresh();
 }
 
@@ -186,6 +316,8 @@ bool CAgendaTimer::ExecuteCommand(quorvane::CommandId id)
     if (id != quorvane::CommandId::AgendaTimer)
         return false;
     m_shown = !m_shown;
+    if (m_settings != nullptr)
+        m_settings->Write(quorvane::Settings::AGENDA_TIMER_SHOWN, m_shown ? 1 : 0);
     Refresh();
     return true;
 }

@@ -472,6 +472,7 @@ void CMainFrame::AttachDocument(quorvane::ISettingsStore& settings)
     { settings.Write(quorvane::Settings::OVERVIEW_PANE_WIDTH, m_splitter->sizes().value(0)); };
     connect(m_splitter, &QSplitter::splitterMoved, this, remember);
     connect(m_splitMove, &CSplitterKeyboardMove::moved, this, remember);
+    m_agendaTimer->RememberIn(settings);
     m_library = new CLibraryWindows(*this, m_doc, settings);
     m_library->Start();
     ScheduleCommandStates();

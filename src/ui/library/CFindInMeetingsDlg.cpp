@@ -62,29 +62,48 @@ CFindInMeetingsDlg::CFindInMeetingsDlg(Search search, QWidget* parent)
 
 void CFindInMeetingsDlg::Find()
 {
+    Run(m_words->text(), std::nullopt);
+}
+
+void CFindInMeetingsDlg::Repeat()
+{
+    std::optional<Found> chosen;
+    if (const QTreeWidgetItem* current = m_results->currentItem())
+        chosen = Found(current->data(COLUMN_MEETING, PATH_ROLE).toString(),
+                       current->data(COLUMN_MEETING, POSITION_ROLE).toInt());
+    Run(m_query, chosen);
+}
+
+void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& choose)
+{
+    m_query = words;
     m_results->clear();
-    if (m_words->text().trimmed().isEmpty())
+    if (words.trimmed().isEmpty())
     {
         m_note->clear();
         return;
     }
-    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = m_search(m_words->text().toStdString());
+    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = m_search(words.toStdString());
     if (!hits)
     {
         m_note->setText(QString::fromStdString(hits.GetFailure().Message()));
         return;
     }
+    QTreeWidgetItem* chosen = nullptr;
     for (const quorvane::SearchHit& hit : hits.Value())
     {
         const quorvane::DateTime& start = hit.meetingStart;
         const QString held =
             QLocale().toString(QDate(start.year, start.month, start.day), QLocale::ShortFormat);
+        const QString path = QString::fromStdString(hit.meetingPath);
         auto* item = new QTreeWidgetItem(
             m_results, {QStringLiteral("%1 (%2)").arg(QString::fromStdString(hit.meetingTitle), held),
                         QString::fromStdString(hit.itemTitle), CMarkedTextDelegate::Html(hit.snippet)});
-        item->setData(COLUMN_MEETING, PATH_ROLE, QString::fromStdString(hit.meetingPath));
+        item->setData(COLUMN_MEETING, PATH_ROLE, path);
         item->setData(COLUMN_MEETING, POSITION_ROLE, hit.itemPosition);
-        item->setToolTip(COLUMN_MEETING, QString::fromStdString(hit.meetingPath));
+        item->setToolTip(COLUMN_MEETING, path);
+        if (chosen == nullptr && choose && *choose == Found(path, hit.itemPosition))
+            chosen = item;
     }
     const std::size_t found = hits.Value().size();
     m_note->setText(found == 0   ? QStringLiteral("No meeting of the library holds these words.")
@@ -92,6 +111,11 @@ void CFindInMeetingsDlg::Find()
                                  : QStringLiteral("%1 items found.").arg(found));
     m_results->resizeColumnToContents(COLUMN_MEETING);
     m_results->resizeColumnToContents(COLUMN_ITEM);
-    if (m_results->topLevelItemCount() > 0)
-        m_results->setCurrentItem(m_results->topLevelItem(0));
+    if (chosen == nullptr)
+        chosen = m_results->topLevelItem(0);
+    if (chosen != nullptr)
+    {
+        m_results->setCurrentItem(chosen);
+        m_results->scrollToItem(chosen);
+    }
 }

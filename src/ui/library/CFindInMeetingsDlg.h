@@ -6,7 +6,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -33,8 +35,11 @@ public:
 
     CFindInMeetingsDlg(Search search, QWidget* parent);
 
-    // Looks for the words in the field again (the library may have changed).
+    // Looks for the words in the field.
     void Find();
+    // Looks again for the words last looked for, as the library has changed; the result chosen stays
+    // chosen while it is still found.
+    void Repeat();
 
     QLineEdit* Words() const { return m_words; }
     QTreeWidget* Results() const { return m_results; }
@@ -44,7 +49,12 @@ signals:
     void openRequested(const QString& path, int position);
 
 private:
+    // A result: its meeting file and the item's place in the outline.
+    using Found = std::pair<QString, int>;
+    void Run(const QString& words, const std::optional<Found>& choose);
+
     Search m_search;
+    QString m_query; // the words last looked for
     QLineEdit* m_words;
     QTreeWidget* m_results;
     QLabel* m_note;

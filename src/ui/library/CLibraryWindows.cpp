@@ -75,6 +75,26 @@ std::vector<std::string> CLibraryWindows::Folders() const
     return folders;
 }
 
+QStringList CLibraryWindows::FolderList() const
+{
+    QStringList folders;
+    for (const std::string& folder : Folders())
+        folders.append(QString::fromStdString(folder));
+    return folders;
+}
+
+void CLibraryWindows::AskForFoldersOnce()
+{
+    if (m_settings.Read(quorvane::Settings::LIBRARY_FOLDERS_IF_ANSWERED) !=
+        quorvane::Settings::LIBRARY_FOLDERS_UNANSWERED)
+        return;
+    COptionsDlg dialog(FolderList(), COptionsDlg::Purpose::FIRST_USE, &m_frame);
+    // The empty text is the answer "the recent files' folders".
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    m_settings.Write(quorvane::Settings::LIBRARY_FOLDERS,
+                     chosen ? dialog.Folders().join(QLatin1Char('\n')).toStdString() : std::string());
+}
+
 void CLibraryWindows::SetSettleDelay(int milliseconds)
 {
     m_settle->setInterval(milliseconds);
@@ -120,6 +140,8 @@ void CLibraryWindows::OnFinished(const quorvane::RefreshReport& report, const QS
     Watch();
     if (m_actions != nullptr && m_actions->isVisible())
         ReloadActions();
+    if (m_find != nullptr && m_find->isVisible())
+        m_find->Repeat();
 }
 
 void CLibraryWindows::Watch()
@@ -192,6 +214,7 @@ bool CLibraryWindows::ExecuteCommand(quorvane::CommandId id)
 
 void CLibraryWindows::ShowActions()
 {
+    AskForFoldersOnce();
     if (m_actions == nullptr)
     {
         m_actions = new COpenActionsDlg(&m_frame);
@@ -201,7 +224,7 @@ void CLibraryWindows::ShowActions()
     m_actions->show();
     m_actions->raise();
     m_actions->activateWindow();
-    Refresh(); // the register follows once the files are checked
+    Refresh(); // the register follows once the files are checked (in the folders just chosen, if so)
 }
 
 void CLibraryWindows::ReloadActions()
@@ -219,6 +242,7 @@ void CLibraryWindows::ReloadActions()
 
 void CLibraryWindows::ShowFind()
 {
+    AskForFoldersOnce();
     if (m_find == nullptr)
     {
         m_find = new CFindInMeetingsDlg([this](const std::string& words) { return m_reader.Search(words); },
@@ -233,11 +257,10 @@ void CLibraryWindows::ShowFind()
 
 void CLibraryWindows::EditOptions()
 {
-    QStringList folders;
-    for (const std::string& folder : Folders())
-        folders.append(QString::fromStdString(folder));
     const bool asDefault = m_settings.Read(quorvane::Settings::LIBRARY_FOLDERS).empty();
-    COptionsDlg dialog(folders, asDefault, &m_frame);
+    COptionsDlg dialog(
+        FolderList(),
+        asDefault ? COptionsDlg::Purpose::DEFAULT_FOLDERS : COptionsDlg::Purpose::CHOSEN_FOLDERS, &m_frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_settings.Write(quorvane::Settings::LIBRARY_FOLDERS,

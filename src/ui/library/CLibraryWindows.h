@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     void Start();
     // The folders chosen in Tools > Options, else the folders of the recent files.
     std::vector<std::string> Folders() const;
+    // Asks which folders hold the meeting files, unless the user has answered before (here or in Tools >
+    // Options). OK keeps the folders listed, Cancel the recent files' folders; either way the answer is
+    // stored and the question never comes again.
+    void AskForFoldersOnce();
     void Refresh();
     // Opens the meeting (after the usual save prompt), unless it is the one open, and selects the item at
     // that place of its outline.
@@ -61,6 +66,7 @@ private:
     void ReloadActions();
     void ShowFind();
     void EditOptions();
+    QStringList FolderList() const;
     void OnProgress(int done, int total);
     void OnFinished(const quorvane::RefreshReport& report, const QString& failure);
     void Watch();
