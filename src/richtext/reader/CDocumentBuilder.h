@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextListFormat>
 
+#include <array>
+
 class QTextDocument;
 class QTextList;
 
@@ -55,8 +57,11 @@ private:
     void FlushRun(bool inTable);
     void EnsureBlock(bool inTable);
     void FinishBlock(const ParaProps& para, const CharProps& chars);
+    // Stays valid until the next call.
+    const QTextBlockFormat& BlockFormat(const ParaProps& para, bool numberAsText, bool pageBreak);
     QTextList* ListFor(const ParaProps& para);
-    QTextCharFormat CharFormat(const CharProps& props);
+    // Stays valid until the next call.
+    const QTextCharFormat& CharFormat(const CharProps& props);
 
     QTextDocument& m_document;
     const CFontTable& m_fonts;
@@ -70,8 +75,25 @@ private:
     // one takes longer than the text it formats.
     QHash<CharProps, QTextCharFormat> m_formats;
     unsigned m_formatsChanges = 0;
+    struct RecentFormat
+    {
+        CharProps props;
+        const QTextCharFormat* format = nullptr; // in m_formats
+    };
+    std::array<RecentFormat, 4> m_recentFormats{};
+    std::size_t m_nextRecent = 0;
     QString m_numberText;
     CharProps m_numberTextProps;
+
+    // The paragraph format made last, and what it was made from.
+    struct BlockFormatMade
+    {
+        bool made = false;
+        ParaProps para;
+        bool numberAsText = false;
+        bool pageBreak = false;
+        QTextBlockFormat format;
+    } m_blockFormat;
 
     bool m_pendingBreak = false;
     bool m_pageBreakNext = false;
