@@ -85,9 +85,9 @@ QTextListFormat::Style StyleOfBullet(char16_t glyph)
 
 CDocumentBuilder::CDocumentBuilder(QTextDocument& document, const CFontTable& fonts,
                                    const CColorTable& colors, const CListTable& lists,
-                                   const CRtfTokenizer& tokens)
+                                   const CRtfTokenizer& tokens, bool textOnly)
     : m_document(document), m_fonts(fonts), m_colors(colors), m_lists(lists), m_cursor(&document),
-      m_tables(m_cursor, tokens)
+      m_textOnly(textOnly), m_tables(m_cursor, tokens)
 {
 }
 
@@ -113,7 +113,7 @@ template <typename Text> void CDocumentBuilder::AppendToRun(Text text, const Cha
 {
     if (m_run.isEmpty())
         m_runProps = chars;
-    else if (!(m_runProps == chars))
+    else if (!m_textOnly && !(m_runProps == chars))
     {
         FlushRun(inTable);
         m_runProps = chars;
@@ -143,7 +143,7 @@ void CDocumentBuilder::FlushRun(bool inTable)
         return;
     EnsureBlock(inTable);
     m_cursor.insertText(m_run, CharFormat(m_runProps));
-    m_run.clear();
+    m_run.resize(0); // keeps its room for the next run
 }
 
 void CDocumentBuilder::EnsureBlock(bool inTable)
@@ -372,6 +372,8 @@ void CDocumentBuilder::InsertImage(const InlineImage& image, bool inTable)
 
 const QTextCharFormat& CDocumentBuilder::CharFormat(const CharProps& props)
 {
+    if (m_textOnly)
+        return m_plainFormat;
     if (const unsigned changes = m_fonts.Changes() + m_colors.Changes(); changes != m_formatsChanges)
     {
         m_formats.clear();

@@ -29,9 +29,10 @@ struct InlineImage;
 class CDocumentBuilder
 {
 public:
-    // tokens: what the document is read from, for a look ahead where a table begins.
+    // tokens: what the document is read from, for a look ahead where a table begins. textOnly: all text is
+    // given the default character format, so that runs differing only in their formatting are one.
     CDocumentBuilder(QTextDocument& document, const CFontTable& fonts, const CColorTable& colors,
-                     const CListTable& lists, const CRtfTokenizer& tokens);
+                     const CListTable& lists, const CRtfTokenizer& tokens, bool textOnly);
 
     // inTable: whether the paragraph being read is in a table, should the run before the text end here.
     void AppendText(QStringView text, const CharProps& chars, bool inTable);
@@ -68,6 +69,8 @@ private:
     const CColorTable& m_colors;
     const CListTable& m_lists;
     QTextCursor m_cursor;
+    const bool m_textOnly;
+    const QTextCharFormat m_plainFormat;
 
     QString m_run;
     CharProps m_runProps;
