@@ -31,7 +31,7 @@ QString PlainText(QByteArrayView bytes)
 }
 } // namespace
 
-bool CRtfReader::Read(QByteArrayView bytes, QTextDocument& document)
+bool CRtfReader::Read(QByteArrayView bytes, QTextDocument& document, Content content)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.clear();
@@ -47,7 +47,7 @@ bool CRtfReader::Read(QByteArrayView bytes, QTextDocument& document)
         while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\r' || start.front() == '\n'))
             start = start.sliced(1);
         if (start.startsWith("{\\rtf") || start.startsWith("{\\pwi"))
-            quorvane::CRtfParser(start, document).Read();
+            quorvane::CRtfParser(start, document, content == Content::TextOnly).Read();
         else
             cursor.insertText(PlainText(bytes));
     }

@@ -13,7 +13,15 @@ namespace quorvane
 class CRtfReader
 {
 public:
+    enum class Content
+    {
+        Formatted,
+        // The text alone, in the document's default character format, for a caller that wants nothing else:
+        // Qt takes time for every run of formatted text, so this is read in much less.
+        TextOnly,
+    };
     // False when memory ran out; the document is then empty.
-    [[nodiscard]] static bool Read(QByteArrayView bytes, QTextDocument& document);
+    [[nodiscard]] static bool Read(QByteArrayView bytes, QTextDocument& document,
+                                   Content content = Content::Formatted);
 };
 } // namespace quorvane

@@ -37,10 +37,11 @@ public:
         return file.readAll();
     }
 
-    static std::unique_ptr<QTextDocument> Read(QByteArrayView rtf)
+    static std::unique_ptr<QTextDocument>
+    Read(QByteArrayView rtf, quorvane::CRtfReader::Content content = quorvane::CRtfReader::Content::Formatted)
     {
         auto document = std::make_unique<QTextDocument>();
-        EXPECT_TRUE(quorvane::CRtfReader::Read(rtf, *document));
+        EXPECT_TRUE(quorvane::CRtfReader::Read(rtf, *document, content));
         return document;
     }
 

@@ -133,6 +133,7 @@ class RtfReaderTextTest : public RtfReaderTest, public ::testing::WithParamInter
 TEST_P(RtfReaderTextTest, ShowsTheText)
 {
     EXPECT_EQ(Text(*Read(GetParam().rtf)), GetParam().text);
+    EXPECT_EQ(Text(*Read(GetParam().rtf, quorvane::CRtfReader::Content::TextOnly)), GetParam().text);
 }
 
 const TextCase TEXT_CASES[] = {
@@ -181,6 +182,28 @@ const TextCase TEXT_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderTextTest, ::testing::ValuesIn(TEXT_CASES),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(RtfReaderTest, TextOnlyIsTheTextOfTheFormattedDocumentInFewerRuns)
+{
+    for (const char* name : {"richedit-bullets.rtf", "wordprocessor-formatting.rtf", "converter-minutes.rtf",
+                             "floating-picture.rtf", "metafile-picture.rtf"})
+    {
+        const QByteArray rtf = ReadData(name);
+        const auto text = Read(rtf, quorvane::CRtfReader::Content::TextOnly);
+        EXPECT_EQ(Text(*text), Text(*Read(rtf))) << name;
+        // Text that no picture parts is one run.
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+        {
+            bool afterText = false;
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+            {
+                const bool isText = !it.fragment().charFormat().isImageFormat();
+                EXPECT_FALSE(afterText && isText) << name << ": " << block.text().toStdString();
+                afterText = isText;
+            }
+        }
+    }
+}
 
 TEST_F(RtfReaderTest, TablesThatComeLateChangeTheTextAfterThem)
 {

@@ -22,7 +22,8 @@ quorvane::Result TextCommand::Run(const CommandLine& line)
         return quorvane::OutOfMemory();
     QTextDocument document;
     if (!quorvane::CRtfReader::Read(
-            QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())), document))
+            QByteArrayView(bytes.Value().data(), static_cast<qsizetype>(bytes.Value().size())), document,
+            quorvane::CRtfReader::Content::TextOnly))
         return quorvane::OutOfMemory();
     const QByteArray text = document.toPlainText().toUtf8();
     std::cout.write(text.constData(), text.size());

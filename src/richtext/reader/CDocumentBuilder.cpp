@@ -85,9 +85,9 @@ QTextListFormat::Style StyleOfBullet(char16_t glyph)
 
 CDocumentBuilder::CDocumentBuilder(QTextDocument& document, const CFontTable& fonts,
                                    const CColorTable& colors, const CListTable& lists,
-                                   const CRtfTokenizer& tokens)
+                                   const CRtfTokenizer& tokens, bool textOnly)
     : m_document(document), m_fonts(fonts), m_colors(colors), m_lists(lists), m_cursor(&document),
-      m_tables(m_cursor, tokens)
+      m_textOnly(textOnly), m_tables(m_cursor, tokens)
 {
 }
 
@@ -113,7 +113,7 @@ template <typename Text> void CDocumentBuilder::AppendToRun(Text text, const Cha
 {
     if (m_run.isEmpty())
         m_runProps = chars;
-    else if (!(m_runProps == chars))
+    else if (!m_textOnly && !(m_runProps == chars))
     {
         FlushRun(inTable);
         m_runProps = chars;
@@ -143,7 +143,7 @@ void CDocumentBuilder::FlushRun(bool inTable)
         return;
     EnsureBlock(inTable);
     m_cursor.insertText(m_run, CharFormat(m_runProps));
-    m_run.clear();
+    m_run.resize(0); // keeps its room for the next run
 }
 
 void CDocumentBuilder::EnsureBlock(bool inTable)
@@ -217,7 +217,51 @@ void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars
     if (numberAsText)
         QTextCursor(m_cursor.block()).insertText(m_numberText, CharFormat(m_numberTextProps));
     m_numberText.clear();
-    QTextBlockFormat format;
+    const QTextBlockFormat& format = BlockFormat(para, numberAsText, std::exchange(m_blockPageBreak, false));
+    // A paragraph begins with the format of the one before, mostly the one it ends with: setting it again
+    // would cost as much as the paragraph's text.
+    if (m_cursor.blockFormat() != format)
+        m_cursor.setBlockFormat(format);
+    if (m_cursor.block().length() == 1)
+        m_cursor.setBlockCharFormat(CharFormat(chars));
+    // The list is joined after the block format is set: setting it would take the block out of the list,
+    // and a list left without blocks is deleted.
+    if (QTextList* list = numberAsText ? nullptr : ListFor(para))
+    {
+        list->add(m_cursor.block());
+        // The editor shows a number in the paragraph's own character format: that of the number's text.
+        if (hasNumber && list->format().style() <= QTextListFormat::ListDecimal)
+            m_cursor.setBlockCharFormat(CharFormat(m_numberTextProps));
+    }
+    else if (numberAsText)
+        m_numberingContinues = false;
+    if (para.ruleAbove)
+    {
+        // A rule above a paragraph is drawn as the rule below the one before it.
+        const QTextBlock previous = m_cursor.block().previous();
+        if (previous.isValid())
+        {
+            QTextBlockFormat rule;
+            rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                             QTextLength(QTextLength::PercentageLength, 100));
+            QTextCursor(previous).mergeBlockFormat(rule);
+        }
+    }
+}
+
+const QTextBlockFormat& CDocumentBuilder::BlockFormat(const ParaProps& para, bool numberAsText,
+                                                      bool pageBreak)
+{
+    // Paragraphs mostly share their formatting: making the format costs more than comparing the words.
+    if (m_blockFormat.made && m_blockFormat.para == para && m_blockFormat.numberAsText == numberAsText &&
+        m_blockFormat.pageBreak == pageBreak)
+        return m_blockFormat.format;
+    m_blockFormat.made = true;
+    m_blockFormat.para = para;
+    m_blockFormat.numberAsText = numberAsText;
+    m_blockFormat.pageBreak = pageBreak;
+    QTextBlockFormat& format = m_blockFormat.format;
+    format = QTextBlockFormat();
     format.setAlignment(para.align);
     if (!para.tabs.empty())
     {
@@ -245,34 +289,9 @@ void CDocumentBuilder::FinishBlock(const ParaProps& para, const CharProps& chars
     if (para.ruleBelow)
         format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));
-    if (std::exchange(m_blockPageBreak, false))
+    if (pageBreak)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    m_cursor.setBlockFormat(format);
-    if (m_cursor.block().length() == 1)
-        m_cursor.setBlockCharFormat(CharFormat(chars));
-    // The list is joined after the block format is set: setting it would take the block out of the list,
-    // and a list left without blocks is deleted.
-    if (QTextList* list = numberAsText ? nullptr : ListFor(para))
-    {
-        list->add(m_cursor.block());
-        // The editor shows a number in the paragraph's own character format: that of the number's text.
-        if (hasNumber && list->format().style() <= QTextListFormat::ListDecimal)
-            m_cursor.setBlockCharFormat(CharFormat(m_numberTextProps));
-    }
-    else if (numberAsText)
-        m_numberingContinues = false;
-    if (para.ruleAbove)
-    {
-        // A rule above a paragraph is drawn as the rule below the one before it.
-        const QTextBlock previous = m_cursor.block().previous();
-        if (previous.isValid())
-        {
-            QTextBlockFormat rule;
-            rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                             QTextLength(QTextLength::PercentageLength, 100));
-            QTextCursor(previous).mergeBlockFormat(rule);
-        }
-    }
+    return format;
 }
 
 QTextList* CDocumentBuilder::ListFor(const ParaProps& para)
@@ -351,15 +370,30 @@ void CDocumentBuilder::InsertImage(const InlineImage& image, bool inTable)
     m_cursor.insertImage(format);
 }
 
-QTextCharFormat CDocumentBuilder::CharFormat(const CharProps& props)
+const QTextCharFormat& CDocumentBuilder::CharFormat(const CharProps& props)
 {
+    if (m_textOnly)
+        return m_plainFormat;
     if (const unsigned changes = m_fonts.Changes() + m_colors.Changes(); changes != m_formatsChanges)
     {
         m_formats.clear();
+        m_recentFormats = {};
         m_formatsChanges = changes;
     }
+    // Runs mostly take turns between a few formats: those used last are found without hashing.
+    for (const RecentFormat& recent : m_recentFormats)
+    {
+        if (recent.format != nullptr && recent.props == props)
+            return *recent.format;
+    }
+    RecentFormat& replaced = m_recentFormats[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % m_recentFormats.size();
+    replaced.props = props;
     if (const auto found = m_formats.constFind(props); found != m_formats.constEnd())
+    {
+        replaced.format = &*found;
         return *found;
+    }
     QTextCharFormat format;
     const QString family = m_fonts.Name(props.font);
     if (!family.isEmpty())
@@ -379,7 +413,19 @@ QTextCharFormat CDocumentBuilder::CharFormat(const CharProps& props)
         format.setForeground(color);
     if (const QColor color = m_colors.Color(props.background); color.isValid())
         format.setBackground(color);
-    m_formats.insert(props, format);
-    return format;
+    // The document looks up a copy of the format for every run it is given, and the copy keeps the hash of
+    // its properties if this one has it: comparing with another format makes Qt work it out once, here.
+    static const QTextCharFormat other = []
+    {
+        QTextCharFormat any;
+        any.setFontFixedPitch(true);
+        return any;
+    }();
+    static_cast<void>(format == other);
+    // Adding to the table may move the formats in it.
+    m_recentFormats = {};
+    replaced.props = props;
+    replaced.format = &*m_formats.insert(props, format);
+    return *replaced.format;
 }
 } // namespace quorvane

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextListFormat>
 
+#include <array>
+
 class QTextDocument;
 class QTextList;
 
@@ -27,9 +29,10 @@ struct InlineImage;
 class CDocumentBuilder
 {
 public:
-    // tokens: what the document is read from, for a look ahead where a table begins.
+    // tokens: what the document is read from, for a look ahead where a table begins. textOnly: all text is
+    // given the default character format, so that runs differing only in their formatting are one.
     CDocumentBuilder(QTextDocument& document, const CFontTable& fonts, const CColorTable& colors,
-                     const CListTable& lists, const CRtfTokenizer& tokens);
+                     const CListTable& lists, const CRtfTokenizer& tokens, bool textOnly);
 
     // inTable: whether the paragraph being read is in a table, should the run before the text end here.
     void AppendText(QStringView text, const CharProps& chars, bool inTable);
@@ -55,14 +58,19 @@ private:
     void FlushRun(bool inTable);
     void EnsureBlock(bool inTable);
     void FinishBlock(const ParaProps& para, const CharProps& chars);
+    // Stays valid until the next call.
+    const QTextBlockFormat& BlockFormat(const ParaProps& para, bool numberAsText, bool pageBreak);
     QTextList* ListFor(const ParaProps& para);
-    QTextCharFormat CharFormat(const CharProps& props);
+    // Stays valid until the next call.
+    const QTextCharFormat& CharFormat(const CharProps& props);
 
     QTextDocument& m_document;
     const CFontTable& m_fonts;
     const CColorTable& m_colors;
     const CListTable& m_lists;
     QTextCursor m_cursor;
+    const bool m_textOnly;
+    const QTextCharFormat m_plainFormat;
 
     QString m_run;
     CharProps m_runProps;
@@ -70,8 +78,25 @@ private:
     // one takes longer than the text it formats.
     QHash<CharProps, QTextCharFormat> m_formats;
     unsigned m_formatsChanges = 0;
+    struct RecentFormat
+    {
+        CharProps props;
+        const QTextCharFormat* format = nullptr; // in m_formats
+    };
+    std::array<RecentFormat, 4> m_recentFormats{};
+    std::size_t m_nextRecent = 0;
     QString m_numberText;
     CharProps m_numberTextProps;
+
+    // The paragraph format made last, and what it was made from.
+    struct BlockFormatMade
+    {
+        bool made = false;
+        ParaProps para;
+        bool numberAsText = false;
+        bool pageBreak = false;
+        QTextBlockFormat format;
+    } m_blockFormat;
 
     bool m_pendingBreak = false;
     bool m_pageBreakNext = false;

@@ -59,8 +59,9 @@ bool EndsFallback(RtfKeyword keyword)
 }
 } // namespace
 
-CRtfParser::CRtfParser(QByteArrayView bytes, QTextDocument& document)
-    : m_tokens(bytes), m_pictures(bytes.size()), m_builder(document, m_fonts, m_colors, m_lists, m_tokens)
+CRtfParser::CRtfParser(QByteArrayView bytes, QTextDocument& document, bool textOnly)
+    : m_tokens(bytes), m_pictures(bytes.size()),
+      m_builder(document, m_fonts, m_colors, m_lists, m_tokens, textOnly)
 {
     m_stack.emplace_back();
 }

@@ -26,8 +26,8 @@ namespace quorvane
 class CRtfParser
 {
 public:
-    // bytes: from the opening brace of the document on.
-    CRtfParser(QByteArrayView bytes, QTextDocument& document);
+    // bytes: from the opening brace of the document on. textOnly: the document gets no character formats.
+    CRtfParser(QByteArrayView bytes, QTextDocument& document, bool textOnly);
     void Read();
 
 private:

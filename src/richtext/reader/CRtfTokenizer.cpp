@@ -42,10 +42,19 @@ bool IsDelimiter(char c)
     return c == '\\' || c == '{' || c == '}';
 }
 
+// Printable ASCII other than the delimiters: the bytes of a text token, looked up rather than compared, since
+// most of a document's bytes are text.
+const std::array<bool, 256> PRINTABLE = []
+{
+    std::array<bool, 256> printable{};
+    for (int byte = 0x20; byte < 0x80; ++byte)
+        printable[byte] = !IsDelimiter(static_cast<char>(byte));
+    return printable;
+}();
+
 bool IsPrintable(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x80 && !IsDelimiter(c);
+    return PRINTABLE[static_cast<unsigned char>(c)];
 }
 } // namespace
 

@@ -35,6 +35,7 @@ struct ParaProps
     static constexpr std::size_t MAX_TAB_STOPS = 64;
     static constexpr int MAX_LINE_SPACING = 31680;
 
+    bool operator==(const ParaProps&) const = default;
     // Takes a paragraph formatting word; false when the word is none.
     bool Apply(RtfKeyword keyword, int param);
     // Takes a word of a \pn group, which describes the paragraph's bullet or number.
