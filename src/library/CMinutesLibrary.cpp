@@ -208,9 +208,8 @@ struct Writer
           dropMeeting(db, "DELETE FROM meetings WHERE path = ?1"),
           dropSkipped(db, "DELETE FROM skipped WHERE path = ?1"),
           addMeeting(db,
-                     "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5) "
-                     "RETURNING id"),
-          addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2) RETURNING id"),
+                     "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5)"),
+          addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2)"),
           addText(db, "INSERT INTO texts(rowid, title, speaker, description, discussion, attendees) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
           addAction(db, "INSERT INTO actions(item, meeting, title, assignee, due, completed) "
@@ -229,16 +228,12 @@ struct Writer
              const std::vector<ItemRow>& rows)
     {
         addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, meeting.GetTitle());
-        addMeeting.Bind(5, MinuteNumber(meeting.GetStart()));
-        addMeeting.Step();
-        const std::int64_t meetingId = addMeeting.Int(0);
-        addMeeting.Reset();
+        const std::int64_t meetingId = addMeeting.Bind(5, MinuteNumber(meeting.GetStart())).Insert();
         for (std::size_t position = 0; position < rows.size(); ++position)
         {
             const ItemRow& row = rows[position];
-            addItem.Bind(1, meetingId).Bind(2, static_cast<std::int64_t>(position)).Step();
-            const std::int64_t itemId = addItem.Int(0);
-            addItem.Reset();
+            const std::int64_t itemId =
+                addItem.Bind(1, meetingId).Bind(2, static_cast<std::int64_t>(position)).Insert();
             addText.Bind(1, itemId).Bind(2, row.title).Bind(3, row.speaker).Bind(4, row.description);
             addText.Bind(5, row.discussion).Bind(6, row.attendees).Run();
             if (row.action)
@@ -430,7 +425,11 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                         break;
                     if (i > 0 && i % FILES_PER_TRANSACTION == 0)
                         m_db->Exec("COMMIT; BEGIN IMMEDIATE");
-                    writer.Drop(path);
+                    // Only what the index holds is dropped: each DELETE opens a savepoint, at which the
+                    // full-text table writes its pending terms out as a new segment, which a first build
+                    // would otherwise pay for every file.
+                    if (known.contains(path) || skipped.contains(path))
+                        writer.Drop(path);
                     // A file changed in place while read is read once more; still changing, it waits for the
                     // next refresh (nothing is stored for it, so that one reads it).
                     for (int attempt = 0; attempt < 2; ++attempt)
