@@ -20,6 +20,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
@@ -29,7 +30,7 @@ namespace quorvane
 namespace
 {
 // The layout of the index; another number makes the index anew.
-constexpr int INDEX_LAYOUT = 1;
+constexpr int INDEX_LAYOUT = 2;
 // Files written per transaction: a stopped or failed refresh keeps what it committed, and readers on
 // other connections see the library grow.
 constexpr std::size_t FILES_PER_TRANSACTION = 64;
@@ -39,15 +40,18 @@ CREATE TABLE meetings(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, modifie
                       size INTEGER NOT NULL, title TEXT NOT NULL, start INTEGER NOT NULL);
 CREATE TABLE items(id INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, position INTEGER NOT NULL);
 CREATE INDEX items_meeting ON items(meeting);
-CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, title TEXT NOT NULL,
-                     assignee TEXT NOT NULL, due INTEGER NOT NULL, completed INTEGER NOT NULL);
+CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, start INTEGER NOT NULL,
+                     position INTEGER NOT NULL, title TEXT NOT NULL, assignee TEXT NOT NULL,
+                     due INTEGER NOT NULL, completed INTEGER NOT NULL);
 CREATE INDEX actions_meeting ON actions(meeting);
-CREATE INDEX actions_same ON actions(title, assignee);
+CREATE INDEX actions_same ON actions(title, assignee, start, meeting, position);
+CREATE TABLE register(title TEXT NOT NULL, assignee TEXT NOT NULL, item INTEGER NOT NULL,
+                      earlier INTEGER NOT NULL, PRIMARY KEY(title, assignee)) WITHOUT ROWID;
 CREATE TABLE skipped(path TEXT PRIMARY KEY, modified INTEGER NOT NULL, size INTEGER NOT NULL,
                      reason TEXT NOT NULL);
 CREATE VIRTUAL TABLE texts USING fts5(title, speaker, description, discussion, attendees,
                                       tokenize = 'unicode61 remove_diacritics 2');
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )";
 
 // A file as the refresh found it.
@@ -207,19 +211,35 @@ struct Writer
           dropItems(db, "DELETE FROM items WHERE meeting IN (SELECT id FROM meetings WHERE path = ?1)"),
           dropMeeting(db, "DELETE FROM meetings WHERE path = ?1"),
           dropSkipped(db, "DELETE FROM skipped WHERE path = ?1"),
+          actionsOf(db, "SELECT title, assignee FROM actions WHERE meeting IN (SELECT id FROM meetings "
+                        "WHERE path = ?1)"),
+          unlist(db, "DELETE FROM register WHERE title = ?1 AND assignee = ?2"),
+          // The newest copy, when it is unfinished, with the number of unfinished copies before it.
+          list(
+              db,
+              "INSERT INTO register(title, assignee, item, earlier) "
+              "SELECT title, assignee, item, (SELECT count(*) FROM actions "
+              "WHERE title = ?1 AND assignee = ?2 AND completed = 0) - 1 "
+              "FROM (SELECT title, assignee, item, completed FROM actions WHERE title = ?1 AND assignee = ?2 "
+              "ORDER BY start DESC, meeting DESC, position DESC LIMIT 1) WHERE completed = 0"),
           addMeeting(db,
                      "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5)"),
           addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2)"),
           addText(db, "INSERT INTO texts(rowid, title, speaker, description, discussion, attendees) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
-          addAction(db, "INSERT INTO actions(item, meeting, title, assignee, due, completed) "
-                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+          addAction(db,
+                    "INSERT INTO actions(item, meeting, start, position, title, assignee, due, completed) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
           addSkipped(db, "INSERT INTO skipped(path, modified, size, reason) VALUES(?1, ?2, ?3, ?4)")
     {
     }
 
     void Drop(const std::string& path)
     {
+        actionsOf.Bind(1, path);
+        while (actionsOf.Step())
+            m_changed.emplace(actionsOf.Text(0), actionsOf.Text(1));
+        actionsOf.Reset();
         for (CSqlStatement* statement : {&dropTexts, &dropActions, &dropItems, &dropMeeting, &dropSkipped})
             statement->Bind(1, path).Run();
     }
@@ -228,7 +248,8 @@ struct Writer
              const std::vector<ItemRow>& rows)
     {
         addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, meeting.GetTitle());
-        const std::int64_t meetingId = addMeeting.Bind(5, MinuteNumber(meeting.GetStart())).Insert();
+        const std::int64_t start = MinuteNumber(meeting.GetStart());
+        const std::int64_t meetingId = addMeeting.Bind(5, start).Insert();
         for (std::size_t position = 0; position < rows.size(); ++position)
         {
             const ItemRow& row = rows[position];
@@ -238,8 +259,12 @@ struct Writer
             addText.Bind(5, row.discussion).Bind(6, row.attendees).Run();
             if (row.action)
             {
-                addAction.Bind(1, itemId).Bind(2, meetingId).Bind(3, row.title).Bind(4, row.assignee);
-                addAction.Bind(5, row.due).Bind(6, row.completed ? 1 : 0).Run();
+                addAction.Bind(1, itemId).Bind(2, meetingId).Bind(3, start);
+                addAction.Bind(4, static_cast<std::int64_t>(position))
+                    .Bind(5, row.title)
+                    .Bind(6, row.assignee);
+                addAction.Bind(7, row.due).Bind(8, row.completed ? 1 : 0).Run();
+                m_changed.emplace(row.title, row.assignee);
             }
         }
     }
@@ -249,8 +274,24 @@ struct Writer
         addSkipped.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, reason).Run();
     }
 
+    // Brings the register up to date for the actions added or dropped since the last call. Once per
+    // transaction, after the rows: its statements open savepoints, at which the full-text table writes
+    // out its pending terms.
+    void ListChanged()
+    {
+        for (const auto& [title, assignee] : m_changed)
+        {
+            unlist.Bind(1, title).Bind(2, assignee).Run();
+            list.Bind(1, title).Bind(2, assignee).Run();
+        }
+        m_changed.clear();
+    }
+
     CSqlStatement dropTexts, dropActions, dropItems, dropMeeting, dropSkipped;
+    CSqlStatement actionsOf, unlist, list;
     CSqlStatement addMeeting, addItem, addText, addAction, addSkipped;
+    // Titles and assignees of the actions added or dropped.
+    std::set<std::pair<std::string, std::string>> m_changed;
 };
 
 std::map<std::string, FileState> Known(sqlite3* db, const char* sql)
@@ -424,7 +465,10 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                     if (progress && !progress({i, toRead.size(), path}))
                         break;
                     if (i > 0 && i % FILES_PER_TRANSACTION == 0)
+                    {
+                        writer.ListChanged();
                         m_db->Exec("COMMIT; BEGIN IMMEDIATE");
+                    }
                     // Only what the index holds is dropped: each DELETE opens a savepoint, at which the
                     // full-text table writes its pending terms out as a new segment, which a first build
                     // would otherwise pay for every file.
@@ -451,6 +495,7 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                     }
                     ++report.read;
                 }
+                writer.ListChanged();
                 m_db->Exec("COMMIT");
             }
             catch (...)
@@ -476,22 +521,12 @@ ResultOf<std::vector<OpenAction>> CMinutesLibrary::OpenActions(const DateTime& t
     return Guarded(
         [&]() -> ResultOf<std::vector<OpenAction>>
         {
-            // Each action (title and assignees) once, from its newest meeting, counting the earlier copies
-            // left
-            // unfinished; window functions keep this one pass however long the chains of roll-overs are.
+            // The refresh keeps the register: each action (title and assignees) once, from its newest
+            // meeting, with the number of earlier copies left unfinished.
             CSqlStatement select(m_db->Handle(), R"(
-            SELECT title, assignee, due, meetingTitle, start, path, position, earlier FROM (
-                SELECT a.title, a.assignee, a.due, a.completed, m.title AS meetingTitle, m.start, m.path,
-                       i.position,
-                       row_number() OVER (PARTITION BY a.title, a.assignee
-                                          ORDER BY m.start DESC, m.id DESC, i.position DESC) AS newest,
-                       coalesce(sum(a.completed = 0) OVER (PARTITION BY a.title, a.assignee
-                                                           ORDER BY m.start, m.id, i.position
-                                                           ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
-                                0) AS earlier
-                FROM actions a JOIN meetings m ON m.id = a.meeting JOIN items i ON i.id = a.item)
-            WHERE newest = 1 AND completed = 0
-            ORDER BY due, start, path, position)");
+            SELECT a.title, a.assignee, a.due, m.title, m.start, m.path, a.position, r.earlier
+            FROM register r JOIN actions a ON a.item = r.item JOIN meetings m ON m.id = a.meeting
+            ORDER BY a.due, m.start, m.path, a.position)");
             std::vector<OpenAction> actions;
             while (select.Step())
             {
