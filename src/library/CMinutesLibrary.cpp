@@ -44,7 +44,7 @@ CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, start I
                      position INTEGER NOT NULL, title TEXT NOT NULL, assignee TEXT NOT NULL,
                      due INTEGER NOT NULL, completed INTEGER NOT NULL);
 CREATE INDEX actions_meeting ON actions(meeting);
-CREATE INDEX actions_same ON actions(title, assignee, start, meeting, position);
+CREATE INDEX actions_same ON actions(title, assignee, start, meeting, position, completed);
 CREATE TABLE register(title TEXT NOT NULL, assignee TEXT NOT NULL, item INTEGER NOT NULL,
                       earlier INTEGER NOT NULL, PRIMARY KEY(title, assignee)) WITHOUT ROWID;
 CREATE TABLE skipped(path TEXT PRIMARY KEY, modified INTEGER NOT NULL, size INTEGER NOT NULL,
