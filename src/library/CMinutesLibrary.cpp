@@ -13,16 +13,22 @@
 #include "model/Fnv1a.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace quorvane
@@ -201,6 +207,149 @@ std::optional<std::vector<ItemRow>> RowsOf(const CMeeting& meeting)
     return rows;
 }
 
+// What reading one meeting file came to.
+struct ReadFile
+{
+    enum class Outcome
+    {
+        Indexed,
+        Skipped,
+        Gone,    // since it was found: dropped like the others
+        Changing // changed in place twice while read: nothing is stored, so the next refresh reads it
+    };
+    Outcome outcome = Outcome::Changing;
+    std::string title; // of the meeting, when indexed
+    std::int64_t start = 0;
+    std::vector<ItemRow> rows;
+    std::string reason; // when skipped
+};
+
+ReadFile ReadMeetingFile(const std::string& path)
+{
+    ReadFile file;
+    // A file changed in place while read is read once more.
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        CMeeting meeting;
+        const Result read = CMeetingFile::Read(path, meeting);
+        if (!read)
+        {
+            const bool gone = read.GetFailure().kind == FailureKind::CannotOpen && !StateOf(path);
+            file.outcome = gone ? ReadFile::Outcome::Gone : ReadFile::Outcome::Skipped;
+            file.reason = read.GetFailure().Message();
+            return file;
+        }
+        if (std::optional<std::vector<ItemRow>> rows = RowsOf(meeting))
+        {
+            file.outcome = ReadFile::Outcome::Indexed;
+            file.title = meeting.GetTitle();
+            file.start = MinuteNumber(meeting.GetStart());
+            file.rows = std::move(*rows);
+            return file;
+        }
+    }
+    return file;
+}
+
+// Reads the files in order on a thread of its own, a few ahead of the one that writes the index, so that
+// parsing and the index's writes overlap. Without a thread to be had, each file is read when asked for.
+struct ReadAhead
+{
+    static constexpr std::size_t AHEAD = 4;
+
+    ReadAhead(const std::vector<std::pair<std::string, FileState>>& toRead,
+              const CMinutesLibrary::Progress& progressOf)
+        : files(toRead), progress(progressOf)
+    {
+        try
+        {
+            thread = std::thread([this] { Run(); });
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    // The next file, nothing when the progress stopped the reading; throws what reading it threw.
+    std::optional<ReadFile> Next()
+    {
+        if (!thread.joinable())
+            return Read(taken++);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !ready.empty(); });
+        Item item = std::move(ready.front());
+        ready.pop_front();
+        lock.unlock();
+        changed.notify_all();
+        if (item.error)
+            std::rethrow_exception(item.error);
+        return std::move(item.file);
+    }
+
+    std::optional<ReadFile> Read(std::size_t i)
+    {
+        if (progress && !progress({i, files.size(), files[i].first}))
+            return std::nullopt;
+        return ReadMeetingFile(files[i].first);
+    }
+
+    void Run()
+    {
+        for (std::size_t i = 0; i < files.size(); ++i)
+        {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return stop || ready.size() < AHEAD; });
+                if (stop)
+                    return;
+            }
+            Item item;
+            try
+            {
+                item.file = Read(i);
+            }
+            catch (...)
+            {
+                item.error = std::current_exception();
+            }
+            const bool failed = item.error != nullptr || !item.file;
+            {
+                const std::lock_guard lock(mutex);
+                ready.push_back(std::move(item));
+            }
+            changed.notify_all();
+            if (failed)
+                return;
+        }
+    }
+
+    struct Item
+    {
+        std::optional<ReadFile> file;
+        std::exception_ptr error;
+    };
+    const std::vector<std::pair<std::string, FileState>>& files;
+    const CMinutesLibrary::Progress& progress;
+    std::size_t taken = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Item> ready;
+    bool stop = false;
+    std::thread thread;
+};
+
 // The prepared statements of one refresh.
 struct Writer
 {
@@ -244,11 +393,11 @@ struct Writer
             statement->Bind(1, path).Run();
     }
 
-    void Add(const std::string& path, const FileState& state, const CMeeting& meeting,
-             const std::vector<ItemRow>& rows)
+    void Add(const std::string& path, const FileState& state, const ReadFile& file)
     {
-        addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, meeting.GetTitle());
-        const std::int64_t start = MinuteNumber(meeting.GetStart());
+        addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, file.title);
+        const std::int64_t start = file.start;
+        const std::vector<ItemRow>& rows = file.rows;
         const std::int64_t meetingId = addMeeting.Bind(5, start).Insert();
         for (std::size_t position = 0; position < rows.size(); ++position)
         {
@@ -453,6 +602,7 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                     toRead.emplace_back(path, state);
             }
 
+            ReadAhead reader(toRead, progress);
             m_db->Exec("BEGIN IMMEDIATE");
             try
             {
@@ -462,7 +612,8 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                 for (std::size_t i = 0; i < toRead.size(); ++i)
                 {
                     const auto& [path, state] = toRead[i];
-                    if (progress && !progress({i, toRead.size(), path}))
+                    const std::optional<ReadFile> file = reader.Next();
+                    if (!file)
                         break;
                     if (i > 0 && i % FILES_PER_TRANSACTION == 0)
                     {
@@ -474,25 +625,10 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                     // would otherwise pay for every file.
                     if (known.contains(path) || skipped.contains(path))
                         writer.Drop(path);
-                    // A file changed in place while read is read once more; still changing, it waits for the
-                    // next refresh (nothing is stored for it, so that one reads it).
-                    for (int attempt = 0; attempt < 2; ++attempt)
-                    {
-                        CMeeting meeting;
-                        const Result read = CMeetingFile::Read(path, meeting);
-                        if (!read)
-                        {
-                            // Gone since it was found: dropped like the others.
-                            if (read.GetFailure().kind != FailureKind::CannotOpen || StateOf(path))
-                                writer.Skip(path, state, read.GetFailure().Message());
-                            break;
-                        }
-                        if (const std::optional<std::vector<ItemRow>> rows = RowsOf(meeting))
-                        {
-                            writer.Add(path, state, meeting, *rows);
-                            break;
-                        }
-                    }
+                    if (file->outcome == ReadFile::Outcome::Indexed)
+                        writer.Add(path, state, *file);
+                    else if (file->outcome == ReadFile::Outcome::Skipped)
+                        writer.Skip(path, state, file->reason);
                     ++report.read;
                 }
                 writer.ListChanged();
