@@ -691,14 +691,13 @@ ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& word
         [&]() -> ResultOf<std::vector<SearchHit>>
         {
             // The query text is a bound parameter; SearchQuery makes every word a plain term.
-            // The snippets are made for the best rows only, after the ranking.
+            // The full-text table ranks the rows itself and hands them out best first, so the snippets
+            // are made for the rows within the limit only, in the one pass over the matches.
             CSqlStatement select(m_db->Handle(), R"(
             SELECT m.title, m.start, m.path, texts.title, i.position,
                    snippet(texts, -1, char(1), char(2), char(8230), 16)
-            FROM (SELECT rowid AS id, rank FROM texts WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2) f
-            JOIN texts ON texts.rowid = f.id AND texts MATCH ?1
-            JOIN items i ON i.id = f.id JOIN meetings m ON m.id = i.meeting
-            ORDER BY f.rank)");
+            FROM texts JOIN items i ON i.id = texts.rowid JOIN meetings m ON m.id = i.meeting
+            WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2)");
             select.Bind(1, query).Bind(2, static_cast<std::int64_t>(limit));
             std::vector<SearchHit> hits;
             while (select.Step())
