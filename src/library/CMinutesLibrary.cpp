@@ -41,6 +41,13 @@ constexpr int INDEX_LAYOUT = 2;
 // other connections see the library grow.
 constexpr std::size_t FILES_PER_TRANSACTION = 64;
 
+// The write-ahead log lets the window read while a refresh writes. Checkpoints only once the log holds
+// 64 MB: a first build writes the index's pages many times over (the full-text segments are merged as
+// they grow), and each checkpoint copied the pages written since the last one into the file and synced it.
+constexpr const char* PRAGMAS =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; "
+    "PRAGMA wal_autocheckpoint = 16384; PRAGMA journal_size_limit = 67108864;";
+
 constexpr const char* SCHEMA = R"(
 CREATE TABLE meetings(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, modified INTEGER NOT NULL,
                       size INTEGER NOT NULL, title TEXT NOT NULL, start INTEGER NOT NULL);
@@ -57,6 +64,9 @@ CREATE TABLE skipped(path TEXT PRIMARY KEY, modified INTEGER NOT NULL, size INTE
                      reason TEXT NOT NULL);
 CREATE VIRTUAL TABLE texts USING fts5(title, speaker, description, discussion, attendees,
                                       tokenize = 'unicode61 remove_diacritics 2');
+-- Terms pending in memory before they are written out as a segment: 16 MB instead of 1 MB, so a first
+-- build writes fewer, larger segments and merges less.
+INSERT INTO texts(texts, rank) VALUES('hashsize', 16777216);
 PRAGMA user_version = 2;
 )";
 
@@ -507,7 +517,7 @@ void CMinutesLibrary::Open()
     try
     {
         m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
-        m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+        m_db->Exec(PRAGMAS);
         CSqlStatement version(m_db->Handle(), "PRAGMA user_version");
         version.Step();
         const std::int64_t layout = version.Int(0);
@@ -536,7 +546,7 @@ void CMinutesLibrary::Recreate()
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::remove((m_indexPath + suffix).c_str());
     m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
-    m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    m_db->Exec(PRAGMAS);
     m_db->Exec(SCHEMA);
     m_rebuilt = true;
 }
