@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace quorvane
@@ -58,8 +59,10 @@ CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, start I
                      due INTEGER NOT NULL, completed INTEGER NOT NULL);
 CREATE INDEX actions_meeting ON actions(meeting);
 CREATE INDEX actions_same ON actions(title, assignee, start, meeting, position, completed);
-CREATE TABLE register(title TEXT NOT NULL, assignee TEXT NOT NULL, item INTEGER NOT NULL,
-                      earlier INTEGER NOT NULL, PRIMARY KEY(title, assignee)) WITHOUT ROWID;
+-- The open actions as listed, with what the list shows of them, so it is read without the actions.
+CREATE TABLE register(title TEXT NOT NULL, assignee TEXT NOT NULL, meeting INTEGER NOT NULL,
+                      position INTEGER NOT NULL, due INTEGER NOT NULL, earlier INTEGER NOT NULL,
+                      PRIMARY KEY(title, assignee)) WITHOUT ROWID;
 CREATE TABLE skipped(path TEXT PRIMARY KEY, modified INTEGER NOT NULL, size INTEGER NOT NULL,
                      reason TEXT NOT NULL);
 CREATE VIRTUAL TABLE texts USING fts5(title, speaker, description, discussion, attendees,
@@ -374,13 +377,12 @@ struct Writer
                         "WHERE path = ?1)"),
           unlist(db, "DELETE FROM register WHERE title = ?1 AND assignee = ?2"),
           // The newest copy, when it is unfinished, with the number of unfinished copies before it.
-          list(
-              db,
-              "INSERT INTO register(title, assignee, item, earlier) "
-              "SELECT title, assignee, item, (SELECT count(*) FROM actions "
-              "WHERE title = ?1 AND assignee = ?2 AND completed = 0) - 1 "
-              "FROM (SELECT title, assignee, item, completed FROM actions WHERE title = ?1 AND assignee = ?2 "
-              "ORDER BY start DESC, meeting DESC, position DESC LIMIT 1) WHERE completed = 0"),
+          list(db, "INSERT INTO register(title, assignee, meeting, position, due, earlier) "
+                   "SELECT title, assignee, meeting, position, due, (SELECT count(*) FROM actions "
+                   "WHERE title = ?1 AND assignee = ?2 AND completed = 0) - 1 "
+                   "FROM (SELECT title, assignee, meeting, position, due, completed FROM actions "
+                   "WHERE title = ?1 AND assignee = ?2 "
+                   "ORDER BY start DESC, meeting DESC, position DESC LIMIT 1) WHERE completed = 0"),
           addMeeting(db,
                      "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5)"),
           addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2)"),
@@ -668,26 +670,46 @@ ResultOf<std::vector<OpenAction>> CMinutesLibrary::OpenActions(const DateTime& t
         [&]() -> ResultOf<std::vector<OpenAction>>
         {
             // The refresh keeps the register: each action (title and assignees) once, from its newest
-            // meeting, with the number of earlier copies left unfinished.
+            // meeting, with the number of earlier copies left unfinished. The rows are sorted here: the
+            // database's sorter carried every column of every row through a temporary tree, several times
+            // what reading them costs.
             CSqlStatement select(m_db->Handle(), R"(
-            SELECT a.title, a.assignee, a.due, m.title, m.start, m.path, a.position, r.earlier
-            FROM register r JOIN actions a ON a.item = r.item JOIN meetings m ON m.id = a.meeting
-            ORDER BY a.due, m.start, m.path, a.position)");
-            std::vector<OpenAction> actions;
+            SELECT r.title, r.assignee, r.due, m.title, m.start, m.path, r.position, r.earlier
+            FROM register r JOIN meetings m ON m.id = r.meeting)");
+            struct Listed
+            {
+                std::int64_t due;
+                std::int64_t start;
+                OpenAction action;
+            };
+            std::vector<Listed> listed;
+            CActionItem probe(nullptr);
             while (select.Step())
             {
-                OpenAction action;
+                Listed row{select.Int(2), select.Int(4), {}};
+                OpenAction& action = row.action;
                 action.title = select.Text(0);
                 action.assignees = select.Text(1);
-                action.due = FromDayNumber(select.Int(2));
+                action.due = FromDayNumber(row.due);
                 action.meetingTitle = select.Text(3);
-                action.meetingStart = FromMinuteNumber(select.Int(4));
+                action.meetingStart = FromMinuteNumber(row.start);
                 action.meetingPath = select.Text(5);
                 action.itemPosition = static_cast<int>(select.Int(6));
                 action.rolledOver = static_cast<int>(select.Int(7));
-                action.overdue = CActionItem(nullptr, action.due).IsOverdue(today);
-                actions.push_back(std::move(action));
+                probe.SetDue(action.due);
+                action.overdue = probe.IsOverdue(today);
+                listed.push_back(std::move(row));
             }
+            std::sort(listed.begin(), listed.end(),
+                      [](const Listed& a, const Listed& b)
+                      {
+                          return std::tie(a.due, a.start, a.action.meetingPath, a.action.itemPosition) <
+                                 std::tie(b.due, b.start, b.action.meetingPath, b.action.itemPosition);
+                      });
+            std::vector<OpenAction> actions;
+            actions.reserve(listed.size());
+            for (Listed& row : listed)
+                actions.push_back(std::move(row.action));
             return actions;
         });
 }
