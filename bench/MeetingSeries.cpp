@@ -62,7 +62,11 @@ std::string MeetingSeries::Words(int count)
 {
     std::string words;
     for (int i = 0; i < count; ++i)
-        words += (i == 0 ? "" : " ") + Word();
+    {
+        if (i > 0)
+            words += ' ';
+        words += Word();
+    }
     return words;
 }
 
