@@ -1,7 +1,11 @@
 // The minutes library over 1,000 generated meetings (about 100 MB): the first index build beside reading
 // the same files once through the meeting reader and the RTF plain-text reader; a refresh after one file
 // changed; a search and the open-actions query beside ripgrep over the same texts exported as plain files.
+// Each runs on two libraries: /uniform:0 is a series of minutes as people write them (varied words, most
+// actions distinct, some carried over a few times); /uniform:1 repeats one meeting with a dozen words,
+// so every word is in nearly every item and every action is carried over through all 1,000 meetings.
 #include "LargeMeeting.h"
+#include "MeetingSeries.h"
 #include "document/CMeetingFile.h"
 #include "library/CMinutesLibrary.h"
 #include "library/OutlineOrder.h"
@@ -49,8 +53,9 @@ std::string PlainTexts(const CMeeting& meeting)
 
 struct Library
 {
-    Library()
-        : root(std::filesystem::temp_directory_path() / ("bench_library_" + std::to_string(getpid()))),
+    explicit Library(bool uniform)
+        : root(std::filesystem::temp_directory_path() /
+               ("bench_library_" + std::to_string(getpid()) + (uniform ? "_uniform" : "_varied"))),
           meetings(root / "meetings"), texts(root / "texts"), index((root / "index.sqlite").string())
     {
         std::filesystem::create_directories(meetings);
@@ -61,12 +66,18 @@ struct Library
         shape.actionsPerAgendaItem = 2;
         shape.discussionBytes = 1100;
         shape.attendees = 12;
+        MeetingSeries series(shape);
         std::unique_ptr<CMeeting> meeting = LargeMeeting::Create(shape);
         for (int i = 0; i < MEETINGS; ++i)
         {
-            meeting->SetTitle("Meeting " + std::to_string(i));
-            meeting->SetStart({2026, static_cast<std::uint16_t>(1 + i % 12), 0,
-                               static_cast<std::uint16_t>(1 + i % 28), 10, 0, 0, 0});
+            if (uniform)
+            {
+                meeting->SetTitle("Meeting " + std::to_string(i));
+                meeting->SetStart({2026, static_cast<std::uint16_t>(1 + i % 12), 0,
+                                   static_cast<std::uint16_t>(1 + i % 28), 10, 0, 0, 0});
+            }
+            else
+                meeting = series.Next();
             const std::string path = (meetings / ("m" + std::to_string(i) + ".met")).string();
             if (!quorvane::CMeetingFile::Write(path, *meeting, quorvane::CAtomicFileWriter::Links::Follow))
                 throw std::runtime_error("cannot write " + path);
@@ -88,15 +99,20 @@ struct Library
     std::string index;
 };
 
-Library& Shared()
+Library& Shared(const benchmark::State& state)
 {
-    static Library library;
-    return library;
+    if (state.range(0) != 0)
+    {
+        static Library uniform(true);
+        return uniform;
+    }
+    static Library varied(false);
+    return varied;
 }
 
 void BM_ReadFilesBaseline(benchmark::State& state)
 {
-    Library& library = Shared();
+    Library& library = Shared(state);
     for (auto _ : state)
         for (const auto& entry : std::filesystem::directory_iterator(library.meetings))
         {
@@ -109,7 +125,7 @@ void BM_ReadFilesBaseline(benchmark::State& state)
 
 void BM_FirstIndexBuild(benchmark::State& state)
 {
-    Library& library = Shared();
+    Library& library = Shared(state);
     const std::string index = library.index + ".first";
     for (auto _ : state)
     {
@@ -125,7 +141,7 @@ void BM_FirstIndexBuild(benchmark::State& state)
 
 void BM_RefreshOneChanged(benchmark::State& state)
 {
-    Library& library = Shared();
+    Library& library = Shared(state);
     quorvane::CMinutesLibrary index(library.index);
     const std::string changed = (library.meetings / "m500.met").string();
     int round = 0;
@@ -143,7 +159,7 @@ void BM_RefreshOneChanged(benchmark::State& state)
 
 void BM_Search(benchmark::State& state)
 {
-    quorvane::CMinutesLibrary index(Shared().index);
+    quorvane::CMinutesLibrary index(Shared(state).index);
     for (auto _ : state)
     {
         const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = index.Search("deadline owner");
@@ -154,7 +170,7 @@ void BM_Search(benchmark::State& state)
 
 void BM_OpenActions(benchmark::State& state)
 {
-    quorvane::CMinutesLibrary index(Shared().index);
+    quorvane::CMinutesLibrary index(Shared(state).index);
     for (auto _ : state)
     {
         const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
@@ -167,7 +183,7 @@ void BM_OpenActions(benchmark::State& state)
 // ripgrep over the exported texts, as a search with no index does it.
 void BM_RipgrepBaseline(benchmark::State& state)
 {
-    const std::string folder = Shared().texts.string();
+    const std::string folder = Shared(state).texts.string();
     std::vector<std::string> args{"rg", "--count", "-i", "deadline", folder};
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -191,10 +207,18 @@ void BM_RipgrepBaseline(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_ReadFilesBaseline)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FirstIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_RefreshOneChanged)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RipgrepBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFilesBaseline)
+    ->ArgName("uniform")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_FirstIndexBuild)
+    ->ArgName("uniform")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_RefreshOneChanged)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RipgrepBaseline)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenActions)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -13,15 +13,23 @@
 #include "model/Fnv1a.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 namespace quorvane
@@ -29,25 +37,40 @@ namespace quorvane
 namespace
 {
 // The layout of the index; another number makes the index anew.
-constexpr int INDEX_LAYOUT = 1;
+constexpr int INDEX_LAYOUT = 2;
 // Files written per transaction: a stopped or failed refresh keeps what it committed, and readers on
 // other connections see the library grow.
 constexpr std::size_t FILES_PER_TRANSACTION = 64;
+
+// The write-ahead log lets the window read while a refresh writes. Checkpoints only once the log holds
+// 64 MB: a first build writes the index's pages many times over (the full-text segments are merged as
+// they grow), and each checkpoint copied the pages written since the last one into the file and synced it.
+constexpr const char* PRAGMAS =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; "
+    "PRAGMA wal_autocheckpoint = 16384; PRAGMA journal_size_limit = 67108864;";
 
 constexpr const char* SCHEMA = R"(
 CREATE TABLE meetings(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, modified INTEGER NOT NULL,
                       size INTEGER NOT NULL, title TEXT NOT NULL, start INTEGER NOT NULL);
 CREATE TABLE items(id INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, position INTEGER NOT NULL);
 CREATE INDEX items_meeting ON items(meeting);
-CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, title TEXT NOT NULL,
-                     assignee TEXT NOT NULL, due INTEGER NOT NULL, completed INTEGER NOT NULL);
+CREATE TABLE actions(item INTEGER PRIMARY KEY, meeting INTEGER NOT NULL, start INTEGER NOT NULL,
+                     position INTEGER NOT NULL, title TEXT NOT NULL, assignee TEXT NOT NULL,
+                     due INTEGER NOT NULL, completed INTEGER NOT NULL);
 CREATE INDEX actions_meeting ON actions(meeting);
-CREATE INDEX actions_same ON actions(title, assignee);
+CREATE INDEX actions_same ON actions(title, assignee, start, meeting, position, completed);
+-- The open actions as listed, with what the list shows of them, so it is read without the actions.
+CREATE TABLE register(title TEXT NOT NULL, assignee TEXT NOT NULL, meeting INTEGER NOT NULL,
+                      position INTEGER NOT NULL, due INTEGER NOT NULL, earlier INTEGER NOT NULL,
+                      PRIMARY KEY(title, assignee)) WITHOUT ROWID;
 CREATE TABLE skipped(path TEXT PRIMARY KEY, modified INTEGER NOT NULL, size INTEGER NOT NULL,
                      reason TEXT NOT NULL);
 CREATE VIRTUAL TABLE texts USING fts5(title, speaker, description, discussion, attendees,
                                       tokenize = 'unicode61 remove_diacritics 2');
-PRAGMA user_version = 1;
+-- Terms pending in memory before they are written out as a segment: 16 MB instead of 1 MB, so a first
+-- build writes fewer, larger segments and merges less.
+INSERT INTO texts(texts, rank) VALUES('hashsize', 16777216);
+PRAGMA user_version = 2;
 )";
 
 // A file as the refresh found it.
@@ -197,6 +220,149 @@ std::optional<std::vector<ItemRow>> RowsOf(const CMeeting& meeting)
     return rows;
 }
 
+// What reading one meeting file came to.
+struct ReadFile
+{
+    enum class Outcome
+    {
+        Indexed,
+        Skipped,
+        Gone,    // since it was found: dropped like the others
+        Changing // changed in place twice while read: nothing is stored, so the next refresh reads it
+    };
+    Outcome outcome = Outcome::Changing;
+    std::string title; // of the meeting, when indexed
+    std::int64_t start = 0;
+    std::vector<ItemRow> rows;
+    std::string reason; // when skipped
+};
+
+ReadFile ReadMeetingFile(const std::string& path)
+{
+    ReadFile file;
+    // A file changed in place while read is read once more.
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        CMeeting meeting;
+        const Result read = CMeetingFile::Read(path, meeting);
+        if (!read)
+        {
+            const bool gone = read.GetFailure().kind == FailureKind::CannotOpen && !StateOf(path);
+            file.outcome = gone ? ReadFile::Outcome::Gone : ReadFile::Outcome::Skipped;
+            file.reason = read.GetFailure().Message();
+            return file;
+        }
+        if (std::optional<std::vector<ItemRow>> rows = RowsOf(meeting))
+        {
+            file.outcome = ReadFile::Outcome::Indexed;
+            file.title = meeting.GetTitle();
+            file.start = MinuteNumber(meeting.GetStart());
+            file.rows = std::move(*rows);
+            return file;
+        }
+    }
+    return file;
+}
+
+// Reads the files in order on a thread of its own, a few ahead of the one that writes the index, so that
+// parsing and the index's writes overlap. Without a thread to be had, each file is read when asked for.
+struct ReadAhead
+{
+    static constexpr std::size_t AHEAD = 4;
+
+    ReadAhead(const std::vector<std::pair<std::string, FileState>>& toRead,
+              const CMinutesLibrary::Progress& progressOf)
+        : files(toRead), progress(progressOf)
+    {
+        try
+        {
+            thread = std::thread([this] { Run(); });
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    // The next file, nothing when the progress stopped the reading; throws what reading it threw.
+    std::optional<ReadFile> Next()
+    {
+        if (!thread.joinable())
+            return Read(taken++);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !ready.empty(); });
+        Item item = std::move(ready.front());
+        ready.pop_front();
+        lock.unlock();
+        changed.notify_all();
+        if (item.error)
+            std::rethrow_exception(item.error);
+        return std::move(item.file);
+    }
+
+    std::optional<ReadFile> Read(std::size_t i)
+    {
+        if (progress && !progress({i, files.size(), files[i].first}))
+            return std::nullopt;
+        return ReadMeetingFile(files[i].first);
+    }
+
+    void Run()
+    {
+        for (std::size_t i = 0; i < files.size(); ++i)
+        {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return stop || ready.size() < AHEAD; });
+                if (stop)
+                    return;
+            }
+            Item item;
+            try
+            {
+                item.file = Read(i);
+            }
+            catch (...)
+            {
+                item.error = std::current_exception();
+            }
+            const bool failed = item.error != nullptr || !item.file;
+            {
+                const std::lock_guard lock(mutex);
+                ready.push_back(std::move(item));
+            }
+            changed.notify_all();
+            if (failed)
+                return;
+        }
+    }
+
+    struct Item
+    {
+        std::optional<ReadFile> file;
+        std::exception_ptr error;
+    };
+    const std::vector<std::pair<std::string, FileState>>& files;
+    const CMinutesLibrary::Progress& progress;
+    std::size_t taken = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Item> ready;
+    bool stop = false;
+    std::thread thread;
+};
+
 // The prepared statements of one refresh.
 struct Writer
 {
@@ -207,44 +373,59 @@ struct Writer
           dropItems(db, "DELETE FROM items WHERE meeting IN (SELECT id FROM meetings WHERE path = ?1)"),
           dropMeeting(db, "DELETE FROM meetings WHERE path = ?1"),
           dropSkipped(db, "DELETE FROM skipped WHERE path = ?1"),
+          actionsOf(db, "SELECT title, assignee FROM actions WHERE meeting IN (SELECT id FROM meetings "
+                        "WHERE path = ?1)"),
+          unlist(db, "DELETE FROM register WHERE title = ?1 AND assignee = ?2"),
+          // The newest copy, when it is unfinished, with the number of unfinished copies before it.
+          list(db, "INSERT INTO register(title, assignee, meeting, position, due, earlier) "
+                   "SELECT title, assignee, meeting, position, due, (SELECT count(*) FROM actions "
+                   "WHERE title = ?1 AND assignee = ?2 AND completed = 0) - 1 "
+                   "FROM (SELECT title, assignee, meeting, position, due, completed FROM actions "
+                   "WHERE title = ?1 AND assignee = ?2 "
+                   "ORDER BY start DESC, meeting DESC, position DESC LIMIT 1) WHERE completed = 0"),
           addMeeting(db,
-                     "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5) "
-                     "RETURNING id"),
-          addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2) RETURNING id"),
+                     "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5)"),
+          addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2)"),
           addText(db, "INSERT INTO texts(rowid, title, speaker, description, discussion, attendees) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
-          addAction(db, "INSERT INTO actions(item, meeting, title, assignee, due, completed) "
-                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+          addAction(db,
+                    "INSERT INTO actions(item, meeting, start, position, title, assignee, due, completed) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
           addSkipped(db, "INSERT INTO skipped(path, modified, size, reason) VALUES(?1, ?2, ?3, ?4)")
     {
     }
 
     void Drop(const std::string& path)
     {
+        actionsOf.Bind(1, path);
+        while (actionsOf.Step())
+            m_changed.emplace(actionsOf.Text(0), actionsOf.Text(1));
+        actionsOf.Reset();
         for (CSqlStatement* statement : {&dropTexts, &dropActions, &dropItems, &dropMeeting, &dropSkipped})
             statement->Bind(1, path).Run();
     }
 
-    void Add(const std::string& path, const FileState& state, const CMeeting& meeting,
-             const std::vector<ItemRow>& rows)
+    void Add(const std::string& path, const FileState& state, const ReadFile& file)
     {
-        addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, meeting.GetTitle());
-        addMeeting.Bind(5, MinuteNumber(meeting.GetStart()));
-        addMeeting.Step();
-        const std::int64_t meetingId = addMeeting.Int(0);
-        addMeeting.Reset();
+        addMeeting.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, file.title);
+        const std::int64_t start = file.start;
+        const std::vector<ItemRow>& rows = file.rows;
+        const std::int64_t meetingId = addMeeting.Bind(5, start).Insert();
         for (std::size_t position = 0; position < rows.size(); ++position)
         {
             const ItemRow& row = rows[position];
-            addItem.Bind(1, meetingId).Bind(2, static_cast<std::int64_t>(position)).Step();
-            const std::int64_t itemId = addItem.Int(0);
-            addItem.Reset();
+            const std::int64_t itemId =
+                addItem.Bind(1, meetingId).Bind(2, static_cast<std::int64_t>(position)).Insert();
             addText.Bind(1, itemId).Bind(2, row.title).Bind(3, row.speaker).Bind(4, row.description);
             addText.Bind(5, row.discussion).Bind(6, row.attendees).Run();
             if (row.action)
             {
-                addAction.Bind(1, itemId).Bind(2, meetingId).Bind(3, row.title).Bind(4, row.assignee);
-                addAction.Bind(5, row.due).Bind(6, row.completed ? 1 : 0).Run();
+                addAction.Bind(1, itemId).Bind(2, meetingId).Bind(3, start);
+                addAction.Bind(4, static_cast<std::int64_t>(position))
+                    .Bind(5, row.title)
+                    .Bind(6, row.assignee);
+                addAction.Bind(7, row.due).Bind(8, row.completed ? 1 : 0).Run();
+                m_changed.emplace(row.title, row.assignee);
             }
         }
     }
@@ -254,8 +435,24 @@ struct Writer
         addSkipped.Bind(1, path).Bind(2, state.modified).Bind(3, state.size).Bind(4, reason).Run();
     }
 
+    // Brings the register up to date for the actions added or dropped since the last call. Once per
+    // transaction, after the rows: its statements open savepoints, at which the full-text table writes
+    // out its pending terms.
+    void ListChanged()
+    {
+        for (const auto& [title, assignee] : m_changed)
+        {
+            unlist.Bind(1, title).Bind(2, assignee).Run();
+            list.Bind(1, title).Bind(2, assignee).Run();
+        }
+        m_changed.clear();
+    }
+
     CSqlStatement dropTexts, dropActions, dropItems, dropMeeting, dropSkipped;
+    CSqlStatement actionsOf, unlist, list;
     CSqlStatement addMeeting, addItem, addText, addAction, addSkipped;
+    // Titles and assignees of the actions added or dropped.
+    std::set<std::pair<std::string, std::string>> m_changed;
 };
 
 std::map<std::string, FileState> Known(sqlite3* db, const char* sql)
@@ -322,7 +519,7 @@ void CMinutesLibrary::Open()
     try
     {
         m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
-        m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+        m_db->Exec(PRAGMAS);
         CSqlStatement version(m_db->Handle(), "PRAGMA user_version");
         version.Step();
         const std::int64_t layout = version.Int(0);
@@ -351,7 +548,7 @@ void CMinutesLibrary::Recreate()
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::remove((m_indexPath + suffix).c_str());
     m_db = std::make_unique<CSqliteDatabase>(m_indexPath);
-    m_db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    m_db->Exec(PRAGMAS);
     m_db->Exec(SCHEMA);
     m_rebuilt = true;
 }
@@ -417,6 +614,7 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                     toRead.emplace_back(path, state);
             }
 
+            ReadAhead reader(toRead, progress);
             m_db->Exec("BEGIN IMMEDIATE");
             try
             {
@@ -426,32 +624,26 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
                 for (std::size_t i = 0; i < toRead.size(); ++i)
                 {
                     const auto& [path, state] = toRead[i];
-                    if (progress && !progress({i, toRead.size(), path}))
+                    const std::optional<ReadFile> file = reader.Next();
+                    if (!file)
                         break;
                     if (i > 0 && i % FILES_PER_TRANSACTION == 0)
-                        m_db->Exec("COMMIT; BEGIN IMMEDIATE");
-                    writer.Drop(path);
-                    // A file changed in place while read is read once more; still changing, it waits for the
-                    // next refresh (nothing is stored for it, so that one reads it).
-                    for (int attempt = 0; attempt < 2; ++attempt)
                     {
-                        CMeeting meeting;
-                        const Result read = CMeetingFile::Read(path, meeting);
-                        if (!read)
-                        {
-                            // Gone since it was found: dropped like the others.
-                            if (read.GetFailure().kind != FailureKind::CannotOpen || StateOf(path))
-                                writer.Skip(path, state, read.GetFailure().Message());
-                            break;
-                        }
-                        if (const std::optional<std::vector<ItemRow>> rows = RowsOf(meeting))
-                        {
-                            writer.Add(path, state, meeting, *rows);
-                            break;
-                        }
+                        writer.ListChanged();
+                        m_db->Exec("COMMIT; BEGIN IMMEDIATE");
                     }
+                    // Only what the index holds is dropped: each DELETE opens a savepoint, at which the
+                    // full-text table writes its pending terms out as a new segment, which a first build
+                    // would otherwise pay for every file.
+                    if (known.contains(path) || skipped.contains(path))
+                        writer.Drop(path);
+                    if (file->outcome == ReadFile::Outcome::Indexed)
+                        writer.Add(path, state, *file);
+                    else if (file->outcome == ReadFile::Outcome::Skipped)
+                        writer.Skip(path, state, file->reason);
                     ++report.read;
                 }
+                writer.ListChanged();
                 m_db->Exec("COMMIT");
             }
             catch (...)
@@ -477,37 +669,47 @@ ResultOf<std::vector<OpenAction>> CMinutesLibrary::OpenActions(const DateTime& t
     return Guarded(
         [&]() -> ResultOf<std::vector<OpenAction>>
         {
-            // Each action (title and assignees) once, from its newest meeting, counting the earlier copies
-            // left
-            // unfinished; window functions keep this one pass however long the chains of roll-overs are.
+            // The refresh keeps the register: each action (title and assignees) once, from its newest
+            // meeting, with the number of earlier copies left unfinished. The rows are sorted here: the
+            // database's sorter carried every column of every row through a temporary tree, several times
+            // what reading them costs.
             CSqlStatement select(m_db->Handle(), R"(
-            SELECT title, assignee, due, meetingTitle, start, path, position, earlier FROM (
-                SELECT a.title, a.assignee, a.due, a.completed, m.title AS meetingTitle, m.start, m.path,
-                       i.position,
-                       row_number() OVER (PARTITION BY a.title, a.assignee
-                                          ORDER BY m.start DESC, m.id DESC, i.position DESC) AS newest,
-                       coalesce(sum(a.completed = 0) OVER (PARTITION BY a.title, a.assignee
-                                                           ORDER BY m.start, m.id, i.position
-                                                           ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
-                                0) AS earlier
-                FROM actions a JOIN meetings m ON m.id = a.meeting JOIN items i ON i.id = a.item)
-            WHERE newest = 1 AND completed = 0
-            ORDER BY due, start, path, position)");
-            std::vector<OpenAction> actions;
+            SELECT r.title, r.assignee, r.due, m.title, m.start, m.path, r.position, r.earlier
+            FROM register r JOIN meetings m ON m.id = r.meeting)");
+            struct Listed
+            {
+                std::int64_t due;
+                std::int64_t start;
+                OpenAction action;
+            };
+            std::vector<Listed> listed;
+            CActionItem probe(nullptr);
             while (select.Step())
             {
-                OpenAction action;
+                Listed row{select.Int(2), select.Int(4), {}};
+                OpenAction& action = row.action;
                 action.title = select.Text(0);
                 action.assignees = select.Text(1);
-                action.due = FromDayNumber(select.Int(2));
+                action.due = FromDayNumber(row.due);
                 action.meetingTitle = select.Text(3);
-                action.meetingStart = FromMinuteNumber(select.Int(4));
+                action.meetingStart = FromMinuteNumber(row.start);
                 action.meetingPath = select.Text(5);
                 action.itemPosition = static_cast<int>(select.Int(6));
                 action.rolledOver = static_cast<int>(select.Int(7));
-                action.overdue = CActionItem(nullptr, action.due).IsOverdue(today);
-                actions.push_back(std::move(action));
+                probe.SetDue(action.due);
+                action.overdue = probe.IsOverdue(today);
+                listed.push_back(std::move(row));
             }
+            std::sort(listed.begin(), listed.end(),
+                      [](const Listed& a, const Listed& b)
+                      {
+                          return std::tie(a.due, a.start, a.action.meetingPath, a.action.itemPosition) <
+                                 std::tie(b.due, b.start, b.action.meetingPath, b.action.itemPosition);
+                      });
+            std::vector<OpenAction> actions;
+            actions.reserve(listed.size());
+            for (Listed& row : listed)
+                actions.push_back(std::move(row.action));
             return actions;
         });
 }
@@ -521,14 +723,13 @@ ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& word
         [&]() -> ResultOf<std::vector<SearchHit>>
         {
             // The query text is a bound parameter; SearchQuery makes every word a plain term.
-            // The snippets are made for the best rows only, after the ranking.
+            // The full-text table ranks the rows itself and hands them out best first, so the snippets
+            // are made for the rows within the limit only, in the one pass over the matches.
             CSqlStatement select(m_db->Handle(), R"(
             SELECT m.title, m.start, m.path, texts.title, i.position,
                    snippet(texts, -1, char(1), char(2), char(8230), 16)
-            FROM (SELECT rowid AS id, rank FROM texts WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2) f
-            JOIN texts ON texts.rowid = f.id AND texts MATCH ?1
-            JOIN items i ON i.id = f.id JOIN meetings m ON m.id = i.meeting
-            ORDER BY f.rank)");
+            FROM texts JOIN items i ON i.id = texts.rowid JOIN meetings m ON m.id = i.meeting
+            WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2)");
             select.Bind(1, query).Bind(2, static_cast<std::int64_t>(limit));
             std::vector<SearchHit> hits;
             while (select.Step())

@@ -23,7 +23,8 @@ class CSqliteDatabase;
 class CMinutesLibrary
 {
 public:
-    // Called before each file is read; false stops the refresh (what was read so far is kept).
+    // Called before each file is read, on the thread that reads the files (not the caller's); false stops
+    // the refresh (what was read so far is kept).
     using Progress = std::function<bool(const RefreshProgress&)>;
 
     // The index file of the user: quorvane/library.sqlite under $XDG_CACHE_HOME, else ~/.cache.

@@ -63,6 +63,12 @@ void CSqlStatement::Run()
     Reset();
 }
 
+std::int64_t CSqlStatement::Insert()
+{
+    Run();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
 void CSqlStatement::Reset()
 {
     sqlite3_reset(m_statement);

@@ -25,6 +25,9 @@ public:
     bool Step();
     // Runs a statement that returns no rows, then makes it ready for new parameters.
     void Run();
+    // Runs an INSERT like Run and returns the rowid of the row it added. Cheaper than RETURNING, which
+    // makes the statement open a savepoint (and the full-text table write out its pending terms).
+    std::int64_t Insert();
     void Reset();
 
     // Columns count from 0.

@@ -51,4 +51,42 @@ TEST_F(OpenActionsTest, ListsEachUnfinishedActionOnceFromItsNewestMeeting)
     EXPECT_FALSE(room.overdue); // due after today
     EXPECT_EQ(room.rolledOver, 0);
 }
+
+// The register is kept by each refresh for the files it reads or drops, not worked out by the query.
+TEST_F(OpenActionsTest, FollowsChangedAndGoneMeetings)
+{
+    const Action callBo{"Call Bo", "Bo;", Day(2026, 1, 20)};
+    const Action report{"Send report", "Ann;", Day(2026, 3, 1)};
+    Write("1.met", {.title = "First", .start = Day(2026, 1, 5), .actions = {callBo, report}});
+    const std::string second =
+        Write("2.met", {.title = "Second", .start = Day(2026, 1, 12), .actions = {callBo, report}});
+    const std::string third =
+        Write("3.met", {.title = "Third", .start = Day(2026, 1, 19), .actions = {callBo}});
+    quorvane::CMinutesLibrary library(IndexPath());
+    ASSERT_TRUE(library.Refresh({Folder()}));
+    const auto listed = [&]
+    {
+        const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
+            library.OpenActions(Day(2026, 2, 1));
+        std::vector<std::string> lines;
+        for (const quorvane::OpenAction& action : actions.Value())
+            lines.push_back(action.title + " from " + action.meetingTitle + " after " +
+                            std::to_string(action.rolledOver));
+        return lines;
+    };
+    EXPECT_THAT(listed(),
+                testing::ElementsAre("Call Bo from Third after 2", "Send report from Second after 1"));
+
+    Write("3.met", {.title = "Third, corrected",
+                    .start = Day(2026, 1, 19),
+                    .actions = {{"Call Bo", "Bo;", Day(2026, 1, 20), true}}});
+    std::filesystem::remove(second);
+    ASSERT_TRUE(library.Refresh({Folder()}));
+    EXPECT_THAT(listed(), testing::ElementsAre("Send report from First after 0"));
+
+    std::filesystem::remove(third);
+    ASSERT_TRUE(library.Refresh({Folder()}));
+    EXPECT_THAT(listed(),
+                testing::ElementsAre("Call Bo from First after 0", "Send report from First after 0"));
+}
 } // namespace
