@@ -37,7 +37,7 @@ namespace quorvane
 namespace
 {
 // The layout of the index; another number makes the index anew.
-constexpr int INDEX_LAYOUT = 2;
+constexpr int INDEX_LAYOUT = 3;
 // Files written per transaction: a stopped or failed refresh keeps what it committed, and readers on
 // other connections see the library grow.
 constexpr std::size_t FILES_PER_TRANSACTION = 64;
@@ -70,7 +70,7 @@ CREATE VIRTUAL TABLE texts USING fts5(title, speaker, description, discussion, a
 -- Terms pending in memory before they are written out as a segment: 16 MB instead of 1 MB, so a first
 -- build writes fewer, larger segments and merges less.
 INSERT INTO texts(texts, rank) VALUES('hashsize', 16777216);
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )";
 
 // A file as the refresh found it.
@@ -376,13 +376,15 @@ struct Writer
           actionsOf(db, "SELECT title, assignee FROM actions WHERE meeting IN (SELECT id FROM meetings "
                         "WHERE path = ?1)"),
           unlist(db, "DELETE FROM register WHERE title = ?1 AND assignee = ?2"),
-          // The newest copy, when it is unfinished, with the number of unfinished copies before it.
+          // The newest copy, when it is unfinished, with the number of meetings held before it that left
+          // it unfinished: a second file of the same meeting (a copy kept aside) is not a meeting more.
           list(db, "INSERT INTO register(title, assignee, meeting, position, due, earlier) "
-                   "SELECT title, assignee, meeting, position, due, (SELECT count(*) FROM actions "
-                   "WHERE title = ?1 AND assignee = ?2 AND completed = 0) - 1 "
-                   "FROM (SELECT title, assignee, meeting, position, due, completed FROM actions "
+                   "SELECT title, assignee, meeting, position, due, (SELECT count(DISTINCT a.start) "
+                   "FROM actions a WHERE a.title = ?1 AND a.assignee = ?2 AND a.completed = 0 "
+                   "AND a.start < newest.start) "
+                   "FROM (SELECT title, assignee, meeting, position, due, completed, start FROM actions "
                    "WHERE title = ?1 AND assignee = ?2 "
-                   "ORDER BY start DESC, meeting DESC, position DESC LIMIT 1) WHERE completed = 0"),
+                   "ORDER BY start DESC, meeting DESC, position DESC LIMIT 1) AS newest WHERE completed = 0"),
           addMeeting(db,
                      "INSERT INTO meetings(path, modified, size, title, start) VALUES(?1, ?2, ?3, ?4, ?5)"),
           addItem(db, "INSERT INTO items(meeting, position) VALUES(?1, ?2)"),

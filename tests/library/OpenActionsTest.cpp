@@ -16,6 +16,8 @@ TEST_F(OpenActionsTest, ListsEachUnfinishedActionOnceFromItsNewestMeeting)
     const Action report{"Send report", "Ann;", Day(2026, 3, 1)};
     Write("1.met", {.title = "First", .start = Day(2026, 1, 5), .actions = {callBo, report}});
     Write("2.met", {.title = "Second", .start = Day(2026, 1, 12), .actions = {callBo, report}});
+    // A copy of a meeting kept aside is the same meeting, not one more it rolled over.
+    Write("2 copy.met", {.title = "Second", .start = Day(2026, 1, 12), .actions = {callBo, report}});
     Write("3.met", {.title = "Third",
                     .start = Day(2026, 1, 19),
                     .actions = {callBo,
