@@ -4,6 +4,7 @@
 #include "document/ISettingsStore.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
+#include "model/WalkItemTree.h"
 #include "ui/controls/ProgramStyle.h"
 
 #include <QLabel>
@@ -38,33 +39,29 @@ std::chrono::seconds Planned(const CAgendaItem& item)
 }
 
 // Visits the agenda items from the tops down, parents before their sub-items, each with the items on the
-// way down to it and its row among its siblings at each of those levels. No recursion: an outline may be
-// deeper than the stack.
+// way down to it and its row among its siblings at each of those levels. The walk keeps its own stack: an
+// outline may be deeper than the call stack. An item's ancestors stay in place while its sub-items are
+// visited, so each visit only cuts the way back to its parent.
 template <class Visit> void Walk(const std::vector<const CAgendaItem*>& tops, Visit visit)
 {
-    struct Pending
-    {
-        const CAgendaItem* item;
-        std::size_t depth;
-        std::size_t row;
-    };
-    std::vector<Pending> pending;
-    for (std::size_t row = tops.size(); row-- > 0;)
-        pending.push_back({tops[row], 0, row});
     std::vector<const CAgendaItem*> line;
     std::vector<std::size_t> rows;
-    while (!pending.empty())
+    const auto reach = [&](const CAgendaItem& item, std::size_t depth, std::size_t row)
     {
-        const Pending at = pending.back();
-        pending.pop_back();
-        line.resize(at.depth);
-        rows.resize(at.depth);
-        line.push_back(at.item);
-        rows.push_back(at.row);
-        visit(*at.item, line, rows);
-        const auto& subItems = at.item->GetSubItems();
-        for (std::size_t row = subItems.size(); row-- > 0;)
-            pending.push_back({subItems[row].get(), at.depth + 1, row});
+        line.resize(depth);
+        rows.resize(depth);
+        line.push_back(&item);
+        rows.push_back(row);
+        visit(item, line, rows);
+        return depth + 1;
+    };
+    for (std::size_t row = 0; row < tops.size(); ++row)
+    {
+        quorvane::WalkItemTree(
+            *tops[row], reach(*tops[row], 0, row),
+            [&reach](std::size_t depth, const CAgendaItem& sub, std::size_t index)
+            { return reach(sub, depth, index); },
+            [](const CAgendaItem&, std::size_t, const std::size_t*) {});
     }
 }
 
