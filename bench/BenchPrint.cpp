@@ -6,6 +6,7 @@
 #include "BenchFile.h"
 #include "ExportedMinutes.h"
 #include "LargeMeeting.h"
+#include "OffscreenBenchmarks.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
 #include "platform/KeepFreedMemory.h"
@@ -152,14 +153,7 @@ BENCHMARK(BM_PdfOfEmptyAgendaItems)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the command-line tool runs.
     quorvane::KeepFreedMemory();
-    int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

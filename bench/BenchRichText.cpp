@@ -5,6 +5,7 @@
 // Last, a table of two columns read from RTF beside Qt's HTML import of the same table, at two sizes.
 #include "ExportedMinutes.h"
 #include "LargeMeeting.h"
+#include "OffscreenBenchmarks.h"
 #include "model/CMeeting.h"
 #include "richtext/CRtfReader.h"
 #include "richtext/CRtfWriter.h"
@@ -220,13 +221,5 @@ BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
-    RegisterShapes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv, RegisterShapes);
 }

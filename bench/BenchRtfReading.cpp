@@ -3,6 +3,7 @@
 // with them); and quorvane-convert text beside unrtf, in the CPU time of each program.
 #include "ExportedMinutes.h"
 #include "LargeMeeting.h"
+#include "OffscreenBenchmarks.h"
 #include "model/CMeeting.h"
 #include "richtext/CRtfReader.h"
 
@@ -199,12 +200,5 @@ BENCHMARK(BM_ConvertText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

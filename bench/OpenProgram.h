@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OffscreenBenchmarks.h"
 #include "app/CVexdalApp.h"
 #include "document/CMemorySettingsStore.h"
 #include "platform/qt/CPrivateTempFolder.h"
@@ -7,8 +8,6 @@
 
 #include <QApplication>
 #include <QString>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -31,13 +30,5 @@ struct OpenProgram
 // made, ends before the application does.
 inline int RunWindowBenchmarks(int argc, char** argv, std::unique_ptr<OpenProgram>& program)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    program.reset();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv, {}, [&program] { program.reset(); });
 }
