@@ -296,6 +296,13 @@ TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
     const QByteArray once = quorvane::CRtfWriter::Write(*Read(damaged));
     EXPECT_EQ(Text(*Read(once)), "a\ufffcc");
     EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(once)), once);
+    // A picture begun inside a value's own group is still the shape's: it shows once, as the shape, and not
+    // again each time the shape is written and read back.
+    const QByteArray inValue = R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv 1\pict\wmetafile8 01}})"
+                               R"({\sp{\sn pib}{\sv{\pict\wmetafile8 02}}}}}c\par})";
+    const QByteArray inValueWritten = quorvane::CRtfWriter::Write(*Read(inValue));
+    EXPECT_EQ(Text(*Read(inValueWritten)), "a\ufffcc");
+    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(inValueWritten)), inValueWritten);
     // Shape properties outside a shape, and a shape without a picture, show nothing of their own; a stray
     // property name or value is no group to leave out.
     EXPECT_EQ(

@@ -322,6 +322,8 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
     {"MetafileSample", "@metafile-picture.rtf", true},
     // Reported slow once by the fuzzer while the machine was busy; it reads in milliseconds.
     {"FuzzedListTableAndCells", "@fuzz-slow-report.rtf", false},
+    // Found by the fuzzer: a damaged shape whose picture groups nest inside one another.
+    {"FuzzedNestedShapePictures", "@fuzz-round-trip.rtf", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTripTest, ::testing::ValuesIn(ROUND_TRIP_CASES),

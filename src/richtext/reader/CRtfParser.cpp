@@ -140,7 +140,10 @@ void CRtfParser::PopGroup()
     const Destination outer = Outer().destination;
     if (ending == Destination::FontTable)
         m_fonts.EndGroup();
-    if (ending == Destination::Picture && outer == Destination::ShapeValue)
+    // Until what stands for a shape is shown, a picture inside the shape's group is the shape's own, however
+    // its groups nest: the shape is kept whole with it, so the picture must not also stand on its own.
+    const bool inShape = m_shape.depth != 0 && !m_shape.resultShown && m_stack.size() > m_shape.depth;
+    if (ending == Destination::Picture && outer != Destination::Picture && inShape)
     {
         // A shape's picture is shown when its shape ends, in place of the whole shape.
         if (!m_shape.picture)
