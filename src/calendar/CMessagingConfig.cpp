@@ -1,9 +1,9 @@
 #include "calendar/CMessagingConfig.h"
 
-#include "document/ISettingsStore.h"
 #include "mail/MailHeader.h"
 #include "messaging/MessagingFolders.h"
 #include "messaging/MessagingSettings.h"
+#include "platform/ISettingsStore.h"
 
 #include <cstdlib>
 #include <fstream>

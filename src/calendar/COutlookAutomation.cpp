@@ -3,9 +3,9 @@
 #include "calendar/ICalendarService.h"
 #include "contacts/IContactsFolder.h"
 #include "document/CWaitCursor.h"
-#include "document/ISettingsStore.h"
 #include "document/IUserInteraction.h"
 #include "document/SettingNames.h"
+#include "platform/ISettingsStore.h"
 
 namespace
 {

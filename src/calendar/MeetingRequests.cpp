@@ -3,12 +3,12 @@
 #include "calendar/COutlookAutomation.h"
 #include "calendar/CalendarTime.h"
 #include "document/CMinutesExport.h"
-#include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
 #include "mail/MailHeader.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
+#include "platform/ITempFolder.h"
 
 #include <filesystem>
 

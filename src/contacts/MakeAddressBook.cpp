@@ -2,9 +2,9 @@
 
 #include "contacts/CLdapAddressBook.h"
 #include "contacts/CVCardAddressBook.h"
-#include "document/ISettingsStore.h"
 #include "messaging/MessagingFolders.h"
 #include "messaging/MessagingSettings.h"
+#include "platform/ISettingsStore.h"
 
 #include <filesystem>
 

@@ -4,11 +4,11 @@
 #include "document/CMeetingFile.h"
 #include "document/CVexdalDoc.h"
 #include "document/IMinutesView.h"
-#include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
 #include "document/NewMeetingAnswers.h"
 #include "model/CMeeting.h"
 #include "platform/CAtomicFileWriter.h"
+#include "platform/ITempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>

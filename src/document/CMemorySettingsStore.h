@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ISettingsStore.h"
+#include "platform/ISettingsStore.h"
 
 #include <cstdint>
 #include <map>

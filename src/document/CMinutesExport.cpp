@@ -3,8 +3,8 @@
 #include "document/AppTitle.h"
 #include "document/CMeetingFile.h"
 #include "document/ExportFont.h"
-#include "document/ITempFolder.h"
 #include "export/CRtfExporter.h"
+#include "platform/ITempFolder.h"
 
 #include <cerrno>
 #include <cstdio>

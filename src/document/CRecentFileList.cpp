@@ -1,6 +1,7 @@
 #include "document/CRecentFileList.h"
 
-#include "document/ISettingsStore.h"
+#include "document/SettingNames.h"
+#include "platform/ISettingsStore.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "document/CUserPreferences.h"
 
-#include "document/ISettingsStore.h"
+#include "document/SettingNames.h"
+#include "platform/ISettingsStore.h"
 
 namespace quorvane
 {

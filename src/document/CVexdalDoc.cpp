@@ -6,16 +6,17 @@
 #include "document/CMeetingLock.h"
 #include "document/CRollOver.h"
 #include "document/CWaitCursor.h"
-#include "document/IFileWatch.h"
 #include "document/IMainFrame.h"
 #include "document/IMinutesView.h"
-#include "document/ISettingsStore.h"
-#include "document/ITempFolder.h"
 #include "document/IUserInteraction.h"
+#include "document/SettingNames.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
 #include "model/Clock.h"
+#include "platform/IFileWatch.h"
+#include "platform/ISettingsStore.h"
+#include "platform/ITempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "document/ExportFont.h"
 
-#include "document/ISettingsStore.h"
+#include "document/SettingNames.h"
+#include "platform/ISettingsStore.h"
 
 namespace quorvane
 {

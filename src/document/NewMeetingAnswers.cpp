@@ -1,7 +1,8 @@
 #include "document/NewMeetingAnswers.h"
 
 #include "document/CMeetingFile.h"
-#include "document/ISettingsStore.h"
+#include "document/SettingNames.h"
+#include "platform/ISettingsStore.h"
 
 namespace quorvane
 {

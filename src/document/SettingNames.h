@@ -1,24 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/ISettingsStore.h"
 
 namespace quorvane
 {
-// One stored value: where it lives and what it reads as when it is absent.
-struct IntSetting
-{
-    const char* section;
-    const char* entry;
-    std::int32_t defaultValue;
-};
-
-struct TextSetting
-{
-    const char* section;
-    const char* entry;
-    const char* defaultValue;
-};
-
 // Every section, entry and default the program keeps in the settings store.
 namespace Settings
 {

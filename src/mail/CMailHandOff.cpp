@@ -2,9 +2,9 @@
 
 #include "document/CMinutesExport.h"
 #include "document/CWaitCursor.h"
-#include "document/ITempFolder.h"
 #include "mail/MailHeader.h"
 #include "model/CMeeting.h"
+#include "platform/ITempFolder.h"
 #include "platform/RunProgram.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "messaging/MessagingFolders.h"
 
-#include "document/ISettingsStore.h"
 #include "messaging/MessagingSettings.h"
+#include "platform/ISettingsStore.h"
 
 #include <cstdlib>
 

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
 #include "document/CFileDialogs.h"
+#include "document/SettingNames.h"
 
 using Lines = std::vector<std::string>;
 

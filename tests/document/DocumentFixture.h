@@ -7,11 +7,11 @@
 #include "document/CMeetingFile.h"
 #include "document/CMemorySettingsStore.h"
 #include "document/CVexdalDoc.h"
-#include "document/ITempFolder.h"
 #include "export/CRtfExporter.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
+#include "platform/ITempFolder.h"
 
 #include <gtest/gtest.h>
 

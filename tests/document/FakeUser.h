@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/ISettingsStore.h"
 #include "document/IUserInteraction.h"
+#include "platform/ISettingsStore.h"
 
 #include <gtest/gtest.h>
 

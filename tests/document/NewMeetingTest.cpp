@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 #include "document/CRollOver.h"
+#include "document/SettingNames.h"
 
 using Lines = std::vector<std::string>;
 

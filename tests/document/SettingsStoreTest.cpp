@@ -1,5 +1,6 @@
 #include "document/CMemorySettingsStore.h"
 #include "document/ExportFont.h"
+#include "document/SettingNames.h"
 
 #include <gtest/gtest.h>
 

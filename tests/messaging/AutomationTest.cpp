@@ -2,6 +2,7 @@
 #include "calendar/ICalendarService.h"
 #include "calendar/MeetingRequests.h"
 #include "contacts/CVCardContacts.h"
+#include "document/SettingNames.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"

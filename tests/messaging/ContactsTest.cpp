@@ -3,6 +3,7 @@
 #include "contacts/CVCardIndex.h"
 #include "contacts/CVCardReader.h"
 #include "contacts/IContactsFolder.h"
+#include "document/SettingNames.h"
 #include "messaging/Utf8Text.h"
 
 #include <gmock/gmock.h>

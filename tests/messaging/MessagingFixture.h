@@ -6,9 +6,9 @@
 #include "calendar/CCalendarService.h"
 #include "calendar/COutlookAutomation.h"
 #include "document/CMemorySettingsStore.h"
-#include "document/ITempFolder.h"
 #include "messaging/Base64.h"
 #include "messaging/MessagingSettings.h"
+#include "platform/ITempFolder.h"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>

@@ -1,6 +1,7 @@
 #include "MessagingFixture.h"
 #include "SmtpSink.h"
 #include "calendar/MeetingRequests.h"
+#include "document/SettingNames.h"
 #include "mail/MailHeader.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"

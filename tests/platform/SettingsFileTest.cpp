@@ -1,5 +1,6 @@
 #include "../ScratchFolder.h"
 #include "document/ExportFont.h"
+#include "document/SettingNames.h"
 #include "platform/qt/CQSettingsStore.h"
 
 #include <gtest/gtest.h>

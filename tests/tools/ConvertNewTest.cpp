@@ -4,10 +4,10 @@
 #include "document/CMemorySettingsStore.h"
 #include "document/CVexdalDoc.h"
 #include "document/FakeUser.h"
-#include "document/ITempFolder.h"
 #include "model/CActionItem.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
+#include "platform/ITempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/IFileWatch.h"
+#include "platform/IFileWatch.h"
 
 #include <QFileSystemWatcher>
 #include <QString>

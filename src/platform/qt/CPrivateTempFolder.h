@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ITempFolder.h"
+#include "platform/ITempFolder.h"
 
 #include <string>
 

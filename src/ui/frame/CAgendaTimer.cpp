@@ -1,10 +1,11 @@
 #include "ui/frame/CAgendaTimer.h"
 
 #include "document/CVexdalDoc.h"
-#include "document/ISettingsStore.h"
+#include "document/SettingNames.h"
 #include "model/CAgendaItem.h"
 #include "model/CMeeting.h"
 #include "model/WalkItemTree.h"
+#include "platform/ISettingsStore.h"
 #include "ui/controls/ProgramStyle.h"
 
 #include <QLabel>

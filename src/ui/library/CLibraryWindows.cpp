@@ -1,11 +1,11 @@
 #include "ui/library/CLibraryWindows.h"
 
 #include "document/CVexdalDoc.h"
-#include "document/ISettingsStore.h"
 #include "document/SettingNames.h"
 #include "library/OutlineOrder.h"
 #include "model/CMeeting.h"
 #include "model/Clock.h"
+#include "platform/ISettingsStore.h"
 #include "ui/dialogs/COptionsDlg.h"
 #include "ui/library/CFindInMeetingsDlg.h"
 #include "ui/library/CLibraryIndexer.h"

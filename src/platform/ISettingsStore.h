@@ -1,13 +1,26 @@
 #pragma once
 
-#include "document/SettingNames.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quorvane
 {
+// One stored value: where it lives and what it reads as when it is absent.
+struct IntSetting
+{
+    const char* section;
+    const char* entry;
+    std::int32_t defaultValue;
+};
+
+struct TextSetting
+{
+    const char* section;
+    const char* entry;
+    const char* defaultValue;
+};
+
 // The per-user settings store: named integers and texts grouped in sections. Each call is one read or
 // one write of one value; a missing section or entry reads as the default, write failures are silent.
 class ISettingsStore

@@ -1,4 +1,4 @@
-#include "document/ISettingsStore.h"
+#include "platform/ISettingsStore.h"
 
 namespace quorvane
 {
