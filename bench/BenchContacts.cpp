@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int CARDS = 10000;
@@ -53,11 +55,9 @@ struct Fixture
         std::filesystem::remove_all(folder, ignored);
     }
 
-    using ContactCard = quorvane::ContactCard;
-    using CVCardReader = quorvane::CVCardReader;
     std::filesystem::path folder;
     std::multimap<std::string, ContactCard> byName;
-    quorvane::CVCardIndex index{folder.string()};
+    CVCardIndex index{folder.string()};
 };
 
 Fixture& Shared()
@@ -67,11 +67,11 @@ Fixture& Shared()
 }
 
 // What the contacts folder's Find does: read the filter, bring the index up to date, copy the matches.
-std::vector<quorvane::ContactCard> Find(quorvane::CVCardIndex& index)
+std::vector<ContactCard> Find(CVCardIndex& index)
 {
-    const auto filter = quorvane::CContactFilter::Parse(FILTER);
+    const auto filter = CContactFilter::Parse(FILTER);
     index.Refresh();
-    std::vector<quorvane::ContactCard> found;
+    std::vector<ContactCard> found;
     for (const std::size_t at : filter.Value().Find(index))
         found.push_back(index.Cards()[at]);
     return found;
@@ -82,7 +82,7 @@ void BM_MapLookupBaseline(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state)
     {
-        std::vector<quorvane::ContactCard> found;
+        std::vector<ContactCard> found;
         const auto [first, last] = f.byName.equal_range(quorvane::FoldCase(NAME));
         for (auto at = first; at != last; ++at)
             found.push_back(at->second);
@@ -97,7 +97,7 @@ void BM_FindInIndex(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state)
     {
-        std::vector<quorvane::ContactCard> found = Find(f.index);
+        std::vector<ContactCard> found = Find(f.index);
         if (found.size() != 1)
             std::abort();
         benchmark::DoNotOptimize(found);
@@ -109,10 +109,10 @@ void BM_ReadFolderBaseline(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state)
     {
-        std::vector<quorvane::ContactCard> cards;
-        for (const std::string& path : quorvane::CVCardReader::FolderFiles(f.folder.string()))
+        std::vector<ContactCard> cards;
+        for (const std::string& path : CVCardReader::FolderFiles(f.folder.string()))
         {
-            auto read = quorvane::CVCardReader::ReadFile(path);
+            auto read = CVCardReader::ReadFile(path);
             std::ranges::move(std::move(read).Value(), std::back_inserter(cards));
         }
         if (cards.size() != CARDS)
@@ -126,7 +126,7 @@ void BM_FirstFind(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state)
     {
-        quorvane::CVCardIndex index(f.folder.string());
+        CVCardIndex index(f.folder.string());
         if (Find(index).size() != 1)
             std::abort();
     }
@@ -137,5 +137,6 @@ BENCHMARK(BM_MapLookupBaseline)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_FindInIndex)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_ReadFolderBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FirstFind)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+} // namespace quorvane
 
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace quorvane
+{
 // A scratch file of one benchmark run in the temporary folder, removed at the end together with the
 // file its baseline writes beside it.
 class BenchFile
@@ -29,3 +31,4 @@ public:
 private:
     std::filesystem::path m_path;
 };
+} // namespace quorvane

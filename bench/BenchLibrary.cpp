@@ -25,6 +25,8 @@
 
 extern char** environ;
 
+namespace quorvane
+{
 namespace
 {
 constexpr int MEETINGS = 1000;
@@ -79,11 +81,11 @@ struct Library
             else
                 meeting = series.Next();
             const std::string path = (meetings / ("m" + std::to_string(i) + ".met")).string();
-            if (!quorvane::CMeetingFile::Write(path, *meeting, quorvane::CAtomicFileWriter::Links::Follow))
+            if (!CMeetingFile::Write(path, *meeting, CAtomicFileWriter::Links::Follow))
                 throw std::runtime_error("cannot write " + path);
             std::ofstream((texts / ("m" + std::to_string(i) + ".txt")).string()) << PlainTexts(*meeting);
         }
-        quorvane::CMinutesLibrary built(index);
+        CMinutesLibrary built(index);
         if (!built.Refresh({meetings.string()}))
             throw std::runtime_error("cannot build the index");
     }
@@ -117,7 +119,7 @@ void BM_ReadFilesBaseline(benchmark::State& state)
         for (const auto& entry : std::filesystem::directory_iterator(library.meetings))
         {
             CMeeting meeting;
-            if (!quorvane::CMeetingFile::Read(entry.path().string(), meeting))
+            if (!CMeetingFile::Read(entry.path().string(), meeting))
                 state.SkipWithError("cannot read a meeting");
             benchmark::DoNotOptimize(PlainTexts(meeting));
         }
@@ -133,7 +135,7 @@ void BM_FirstIndexBuild(benchmark::State& state)
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(index + suffix);
         state.ResumeTiming();
-        quorvane::CMinutesLibrary built(index);
+        CMinutesLibrary built(index);
         if (!built.Refresh({library.meetings.string()}))
             state.SkipWithError("cannot build the index");
     }
@@ -142,7 +144,7 @@ void BM_FirstIndexBuild(benchmark::State& state)
 void BM_RefreshOneChanged(benchmark::State& state)
 {
     Library& library = Shared(state);
-    quorvane::CMinutesLibrary index(library.index);
+    CMinutesLibrary index(library.index);
     const std::string changed = (library.meetings / "m500.met").string();
     int round = 0;
     for (auto _ : state)
@@ -151,7 +153,7 @@ void BM_RefreshOneChanged(benchmark::State& state)
         std::filesystem::last_write_time(changed, std::filesystem::file_time_type::clock::now() +
                                                       std::chrono::seconds(++round));
         state.ResumeTiming();
-        const quorvane::ResultOf<quorvane::RefreshReport> report = index.Refresh({library.meetings.string()});
+        const ResultOf<RefreshReport> report = index.Refresh({library.meetings.string()});
         if (!report || report.Value().read != 1)
             state.SkipWithError("the refresh did not read the changed file");
     }
@@ -159,10 +161,10 @@ void BM_RefreshOneChanged(benchmark::State& state)
 
 void BM_Search(benchmark::State& state)
 {
-    quorvane::CMinutesLibrary index(Shared(state).index);
+    CMinutesLibrary index(Shared(state).index);
     for (auto _ : state)
     {
-        const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = index.Search("deadline owner");
+        const ResultOf<std::vector<SearchHit>> hits = index.Search("deadline owner");
         if (!hits || hits.Value().empty())
             state.SkipWithError("nothing found");
     }
@@ -170,11 +172,10 @@ void BM_Search(benchmark::State& state)
 
 void BM_OpenActions(benchmark::State& state)
 {
-    quorvane::CMinutesLibrary index(Shared(state).index);
+    CMinutesLibrary index(Shared(state).index);
     for (auto _ : state)
     {
-        const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
-            index.OpenActions({2026, 6, 0, 1, 0, 0, 0, 0});
+        const ResultOf<std::vector<OpenAction>> actions = index.OpenActions({2026, 6, 0, 1, 0, 0, 0, 0});
         if (!actions || actions.Value().empty())
             state.SkipWithError("no open action");
     }
@@ -221,4 +222,6 @@ BENCHMARK(BM_RefreshOneChanged)->ArgName("uniform")->DenseRange(0, 1)->Unit(benc
 BENCHMARK(BM_RipgrepBaseline)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenActions)->ArgName("uniform")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+} // namespace quorvane
+
 BENCHMARK_MAIN();

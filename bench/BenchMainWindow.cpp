@@ -30,6 +30,8 @@
 #include <cstring>
 #include <memory>
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* CHILD_PROGRAM = "--child-program";
@@ -46,7 +48,7 @@ void WaitUntilShown(QWidget& window)
 // teardown is not part of starting).
 int RunChild(char** argv)
 {
-    const bool program = std::strcmp(argv[1], CHILD_PROGRAM) == 0;
+    const bool program = std::strcmp(argv[1], quorvane::CHILD_PROGRAM) == 0;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     if (!program)
@@ -56,8 +58,8 @@ int RunChild(char** argv)
         WaitUntilShown(window);
         std::_Exit(0);
     }
-    quorvane::CMemorySettingsStore settings;
-    quorvane::CPrivateTempFolder folder;
+    CMemorySettingsStore settings;
+    CPrivateTempFolder folder;
     CQtUserInteraction user{settings};
     CVexdalApp quorvane(settings, folder, user);
     quorvane.InitInstance({QString::fromLocal8Bit(argv[2])});
@@ -72,8 +74,8 @@ struct Fixture
 {
     Fixture() : file("bench_main_window", ".met")
     {
-        if (!quorvane::CMeetingFile::Write(file.Path().string(), *LargeMeeting::Create(),
-                                           quorvane::CAtomicFileWriter::Links::Follow)
+        if (!CMeetingFile::Write(file.Path().string(), *LargeMeeting::Create(),
+                                 CAtomicFileWriter::Links::Follow)
                  .Ok())
             std::abort();
     }
@@ -108,7 +110,7 @@ void BM_StartProgramOnLargeMeeting(benchmark::State& state)
                     {QString::fromLatin1(CHILD_PROGRAM), QString::fromStdString(Shared().file.Path())});
 }
 
-class NoOutline : public quorvane::IOutlineBuilder
+class NoOutline : public IOutlineBuilder
 {
 public:
     void Clear() override {}
@@ -170,13 +172,14 @@ BENCHMARK(BM_WalkItemTreeBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)-
 BENCHMARK(BM_RefillOutline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 // Two refills an iteration.
 BENCHMARK(BM_RefillOutlineAfterAddingAnItem)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+} // namespace quorvane
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc >= 2 && (std::strcmp(argv[1], CHILD_BASELINE) == 0 ||
-                      (argc >= 3 && std::strcmp(argv[1], CHILD_PROGRAM) == 0)))
-        return RunChild(argv);
-    return RunWindowBenchmarks(argc, argv, g_open);
+    if (argc >= 2 && (std::strcmp(argv[1], quorvane::CHILD_BASELINE) == 0 ||
+                      (argc >= 3 && std::strcmp(argv[1], quorvane::CHILD_PROGRAM) == 0)))
+        return quorvane::RunChild(argv);
+    return quorvane::RunWindowBenchmarks(argc, argv, quorvane::g_open);
 }

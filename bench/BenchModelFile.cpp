@@ -12,6 +12,8 @@
 #include <fstream>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 constexpr std::size_t BLOCK = 64 * 1024;
@@ -100,5 +102,6 @@ BENCHMARK(BM_WriteBlocksBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->
 BENCHMARK(BM_SaveMeeting)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadBlocksBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_LoadMeeting)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+} // namespace quorvane
 
 BENCHMARK_MAIN();

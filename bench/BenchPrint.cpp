@@ -26,6 +26,8 @@
 
 #include <sys/resource.h>
 
+namespace quorvane
+{
 namespace
 {
 // Made once for each argument: the benchmarks run an argument several times.
@@ -106,7 +108,7 @@ void BM_QtPrintBaseline(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        if (!quorvane::CRtfReader::Read(rtf, document))
+        if (!CRtfReader::Read(rtf, document))
             std::abort();
         QByteArray pdf;
         QBuffer buffer(&pdf);
@@ -150,10 +152,11 @@ BENCHMARK(BM_PdfOfEmptyAgendaItems)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+} // namespace quorvane
 
 int main(int argc, char** argv)
 {
     // As the command-line tool runs.
     quorvane::KeepFreedMemory();
-    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
+    return quorvane::RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

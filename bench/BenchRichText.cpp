@@ -19,6 +19,8 @@
 #include <string>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 struct Fixture
@@ -29,10 +31,10 @@ struct Fixture
         LargeMeeting::Shape shape;
         shape.topLevelItems = 42;
         rtf = ExportedMinutes(*LargeMeeting::Create(shape));
-        if (!quorvane::CRtfReader::Read(rtf, document))
+        if (!CRtfReader::Read(rtf, document))
             std::abort();
         html = document.toHtml();
-        written = quorvane::CRtfWriter::Write(document);
+        written = CRtfWriter::Write(document);
     }
 
     QByteArray rtf;
@@ -53,7 +55,7 @@ void BM_ReadRtf(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        benchmark::DoNotOptimize(quorvane::CRtfReader::Read(f.rtf, document));
+        benchmark::DoNotOptimize(CRtfReader::Read(f.rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.rtf.size()));
@@ -75,7 +77,7 @@ void BM_WriteRtf(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state)
-        benchmark::DoNotOptimize(quorvane::CRtfWriter::Write(f.document));
+        benchmark::DoNotOptimize(CRtfWriter::Write(f.document));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.written.size()));
 }
 
@@ -149,7 +151,7 @@ void BM_ReadShape(benchmark::State& state, Shape shape)
     for (auto _ : state)
     {
         QTextDocument document;
-        benchmark::DoNotOptimize(quorvane::CRtfReader::Read(rtf, document));
+        benchmark::DoNotOptimize(CRtfReader::Read(rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
@@ -190,7 +192,7 @@ void BM_ReadTable(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        benchmark::DoNotOptimize(quorvane::CRtfReader::Read(rtf, document));
+        benchmark::DoNotOptimize(CRtfReader::Read(rtf, document));
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
@@ -199,7 +201,7 @@ void BM_ReadTable(benchmark::State& state)
 void BM_ReadTableHtmlBaseline(benchmark::State& state)
 {
     QTextDocument table;
-    if (!quorvane::CRtfReader::Read(TableRtf(static_cast<int>(state.range(0))), table))
+    if (!CRtfReader::Read(TableRtf(static_cast<int>(state.range(0))), table))
         std::abort();
     const QString html = table.toHtml();
     for (auto _ : state)
@@ -218,8 +220,9 @@ BENCHMARK(BM_SetHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseR
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ToHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+} // namespace quorvane
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv, RegisterShapes);
+    return quorvane::RunOffscreenBenchmarks<QGuiApplication>(argc, argv, quorvane::RegisterShapes);
 }

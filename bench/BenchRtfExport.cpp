@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace quorvane
+{
 namespace
 {
 struct Fixture
@@ -131,5 +133,6 @@ BENCHMARK(BM_WriteSyncedBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->
 BENCHMARK(BM_ExportMeeting)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ScanBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_MergeDiscussion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+} // namespace quorvane
 
 BENCHMARK_MAIN();

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace quorvane
+{
 namespace
 {
 const QByteArray& Discussion()
@@ -53,7 +55,7 @@ void ReadAndCount(benchmark::State& state, const QByteArray& rtf, bool text)
     {
         const std::size_t before = Allocated();
         QTextDocument document;
-        if (!quorvane::CRtfReader::Read(rtf, document))
+        if (!CRtfReader::Read(rtf, document))
             state.SkipWithError("out of memory");
         held = Allocated() - before;
         if (text)
@@ -197,8 +199,9 @@ BENCHMARK(BM_TextOfParagraphs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrtfTextBaseline)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+} // namespace quorvane
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
+    return quorvane::RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

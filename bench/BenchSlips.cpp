@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace quorvane
+{
 namespace
 {
 constexpr std::size_t DISCUSSION_BYTES = 1 << 20;
@@ -28,13 +30,11 @@ struct Fixture
         CMeeting meeting;
         meeting.SetTitle("Bench");
         meeting.AppendAgendaItem(std::make_unique<CAgendaItem>(&meeting)).SetDiscussion(discussion);
-        if (!quorvane::CMeetingFile::Write(file.Path().string(), meeting,
-                                           quorvane::CAtomicFileWriter::Links::Follow)
-                 .Ok())
+        if (!CMeetingFile::Write(file.Path().string(), meeting, CAtomicFileWriter::Links::Follow).Ok())
             std::abort();
         QTextDocument document;
-        if (!quorvane::CRtfReader::Read(
-                QByteArrayView(discussion.data(), static_cast<qsizetype>(discussion.size())), document))
+        if (!CRtfReader::Read(QByteArrayView(discussion.data(), static_cast<qsizetype>(discussion.size())),
+                              document))
             std::abort();
         html = document.toHtml();
     }
@@ -66,8 +66,7 @@ void BM_ReadIntoBareDocument(benchmark::State& state)
     for (auto _ : state)
     {
         QTextDocument document;
-        if (!quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                                        document))
+        if (!CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
             state.SkipWithError("not read");
     }
 }
@@ -95,8 +94,9 @@ void BM_SelectItemWithLargeDiscussion(benchmark::State& state)
 BENCHMARK(BM_SetHtmlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadIntoBareDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SelectItemWithLargeDiscussion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+} // namespace quorvane
 
 int main(int argc, char** argv)
 {
-    return RunWindowBenchmarks(argc, argv, g_open);
+    return quorvane::RunWindowBenchmarks(argc, argv, quorvane::g_open);
 }

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace quorvane
+{
 // The minutes of the meeting as printing reads them: exported with page markers.
 inline QByteArray ExportedMinutes(const CMeeting& meeting)
 {
@@ -19,3 +21,4 @@ inline QByteArray ExportedMinutes(const CMeeting& meeting)
         std::abort();
     return exported.readAll();
 }
+} // namespace quorvane

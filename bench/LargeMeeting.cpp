@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 constexpr std::string_view HEADER =
@@ -39,7 +41,7 @@ std::unique_ptr<CMeeting> LargeMeeting::Create(const Shape& shape)
     auto meeting = std::make_unique<CMeeting>();
     meeting->SetTitle("Large Meeting");
     meeting->SetLocation("Main Hall");
-    std::vector<quorvane::Attendee> attendees;
+    std::vector<Attendee> attendees;
     for (int i = 0; i < shape.attendees; ++i)
         attendees.push_back({"Attendee " + std::to_string(i), "attendee" + std::to_string(i) + "@example.org",
                              i % 4 == 0 ? 0 : 1});
@@ -72,3 +74,4 @@ std::unique_ptr<CMeeting> LargeMeeting::Create(const Shape& shape)
     }
     return meeting;
 }
+} // namespace quorvane

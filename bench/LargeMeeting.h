@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace quorvane
+{
 class CMeeting;
 
 // Builds the large meeting the benchmarks measure: by default 1,000 top-level agenda items, each with
@@ -28,3 +30,4 @@ public:
     // colours, bold and italic runs, \uN escapes and paragraphs; seed varies the words.
     static std::string Discussion(std::size_t bytes, unsigned seed);
 };
+} // namespace quorvane

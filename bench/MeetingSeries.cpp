@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+namespace quorvane
+{
 namespace
 {
 constexpr std::string_view COMMON[] = {"the",  "and",    "to",  "of",   "we",   "a",    "in",     "for",
@@ -94,16 +96,16 @@ std::unique_ptr<CMeeting> MeetingSeries::Next()
     meeting->SetTitle("Project meeting " + std::to_string(n + 1));
     meeting->SetLocation("Room " + std::to_string(1 + n % 5));
     // Weekly, four meetings a month.
-    const quorvane::DateTime start{static_cast<std::uint16_t>(2000 + n / 48),
-                                   static_cast<std::uint16_t>(1 + n % 48 / 4),
-                                   0,
-                                   static_cast<std::uint16_t>(1 + n % 4 * 7),
-                                   10,
-                                   0,
-                                   0,
-                                   0};
+    const DateTime start{static_cast<std::uint16_t>(2000 + n / 48),
+                         static_cast<std::uint16_t>(1 + n % 48 / 4),
+                         0,
+                         static_cast<std::uint16_t>(1 + n % 4 * 7),
+                         10,
+                         0,
+                         0,
+                         0};
     meeting->SetStart(start);
-    std::vector<quorvane::Attendee> attendees;
+    std::vector<Attendee> attendees;
     for (int i = 0; i < m_shape.attendees; ++i)
         attendees.push_back({m_people[(n + i) % m_people.size()], "", 1});
     meeting->SetAttendees(attendees);
@@ -131,7 +133,7 @@ std::unique_ptr<CMeeting> MeetingSeries::Next()
                 // A quarter is carried over unfinished into one to four more meetings.
                 action.more = Random() % 4 == 0 ? 1 + static_cast<int>(Random() % 4) : 0;
             }
-            quorvane::DateTime due = start;
+            DateTime due = start;
             due.day = static_cast<std::uint16_t>(due.day + 7);
             CActionItem& added = item.AppendActionItem(std::make_unique<CActionItem>(&item, due));
             added.SetTitle(action.title);
@@ -154,3 +156,4 @@ std::unique_ptr<CMeeting> MeetingSeries::Next()
     m_carried.insert(m_carried.end(), carried.begin(), carried.end());
     return meeting;
 }
+} // namespace quorvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // A series of weekly meetings with minutes as people write them: words drawn from a vocabulary of some
 // thousands with a few common ones (a Zipf-like spread), actions that differ from meeting to meeting,
 // and some of them carried over unfinished into the next meetings a few times before they are done.
@@ -41,3 +43,4 @@ private:
     std::uint64_t m_state = 0x9E3779B97F4A7C15ull;
     int m_meeting = 0;
 };
+} // namespace quorvane

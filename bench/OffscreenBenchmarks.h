@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace quorvane
+{
 // Runs the benchmarks under a Qt application of the given kind (QGuiApplication, QApplication), on the
 // offscreen screen unless another is asked for. ready runs once the application stands, atEnd before it
 // goes.
@@ -27,3 +29,4 @@ int RunOffscreenBenchmarks(int argc, char** argv, const std::function<void()>& r
         atEnd();
     return 0;
 }
+} // namespace quorvane

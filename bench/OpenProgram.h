@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace quorvane
+{
 // The program started on a meeting file as the user starts it, with settings in memory, for measuring
 // what it does next.
 struct OpenProgram
@@ -20,8 +22,8 @@ struct OpenProgram
     {
         program.InitInstance({QString::fromStdString(path)});
     }
-    quorvane::CMemorySettingsStore settings;
-    quorvane::CPrivateTempFolder folder;
+    CMemorySettingsStore settings;
+    CPrivateTempFolder folder;
     CQtUserInteraction user{settings};
     CVexdalApp program;
 };
@@ -32,3 +34,4 @@ inline int RunWindowBenchmarks(int argc, char** argv, std::unique_ptr<OpenProgra
 {
     return RunOffscreenBenchmarks<QApplication>(argc, argv, {}, [&program] { program.reset(); });
 }
+} // namespace quorvane

@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const char* bytes = reinterpret_cast<const char*>(data);
     const bool inAction = size > 0 && (data[0] & 1) != 0;
-    CRtfFontTable fonts("Tahoma", 1);
-    CRtfColorTable colors;
-    const std::string fragment = ConvertDiscussion(bytes, size, inAction, fonts, colors);
+    quorvane::CRtfFontTable fonts("Tahoma", 1);
+    quorvane::CRtfColorTable colors;
+    const std::string fragment = quorvane::ConvertDiscussion(bytes, size, inAction, fonts, colors);
     if (!quorvane::RtfBraces::IsWellFormed(fragment) ||
         !quorvane::RtfBraces::IsWellFormed(fonts.FormatTable()))
         std::abort();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same discussion merged again adds nothing to either table.
     const std::size_t fontCount = fonts.Entries().size();
     const std::size_t colorCount = colors.Entries().size();
-    const std::string again = ConvertDiscussion(bytes, size, inAction, fonts, colors);
+    const std::string again = quorvane::ConvertDiscussion(bytes, size, inAction, fonts, colors);
     if (!quorvane::RtfBraces::IsWellFormed(again) || fonts.Entries().size() != fontCount ||
         colors.Entries().size() != colorCount)
         std::abort();

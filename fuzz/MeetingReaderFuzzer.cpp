@@ -30,26 +30,26 @@ protected:
     }
 };
 
-std::string Save(const CMeeting& meeting)
+std::string Save(const quorvane::CMeeting& meeting)
 {
     std::ostringstream out;
-    CMinutesArchive archive(out);
+    quorvane::CMinutesArchive archive(out);
     meeting.Save(archive);
     return out.str();
 }
 
 // The failure's kind, or nothing when the meeting loaded.
-std::optional<quorvane::FailureKind> Load(CMeeting& meeting, std::streambuf& bytes)
+std::optional<quorvane::FailureKind> Load(quorvane::CMeeting& meeting, std::streambuf& bytes)
 {
     std::istream in(&bytes);
-    CMinutesArchive archive(in);
+    quorvane::CMinutesArchive archive(in);
     const quorvane::Result loaded = meeting.Load(archive);
     if (loaded)
         return std::nullopt;
     return loaded.GetFailure().kind;
 }
 // The bytes as a file of their own, read the way the program opens a meeting.
-std::optional<quorvane::FailureKind> LoadFile(CMeeting& meeting, const std::string& input)
+std::optional<quorvane::FailureKind> LoadFile(quorvane::CMeeting& meeting, const std::string& input)
 {
     static const int fd = memfd_create("meeting", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, 0) != 0 ||
@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::stringbuf file(input);
-    CMeeting meeting;
+    quorvane::CMeeting meeting;
     const std::optional<quorvane::FailureKind> result = Load(meeting, file);
     UnseekableBuffer pipe(input);
-    CMeeting piped;
-    CMeeting opened;
+    quorvane::CMeeting piped;
+    quorvane::CMeeting opened;
     if (Load(piped, pipe) != result || LoadFile(opened, input) != result)
         __builtin_trap();
     if (result.has_value())
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string saved = Save(meeting);
     std::stringbuf again(saved);
-    CMeeting copy;
+    quorvane::CMeeting copy;
     if (Save(piped) != saved || Save(opened) != saved || Load(copy, again).has_value() || Save(copy) != saved)
         __builtin_trap();
     return 0;

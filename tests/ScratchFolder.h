@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace quorvane
+{
 // A fresh, empty folder under the system temporary folder, removed with everything in it at the end.
 class ScratchFolder
 {
@@ -31,3 +33,4 @@ public:
 private:
     std::filesystem::path m_path;
 };
+} // namespace quorvane

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int ANSWER_WAIT_MS = 3000;
@@ -68,3 +70,4 @@ bool CShellOpenService::AskToShow(const QString& folder, long pid, const QString
         answer += socket.readAll();
     return answer == SHOWN;
 }
+} // namespace quorvane

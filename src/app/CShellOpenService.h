@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace quorvane
+{
 // The shell-open service of a running copy of the program: a local socket in the user's private runtime
 // folder, named after the process, through which a later start on the same file (`quorvane FILE`) asks
 // the copy that has FILE open to bring its window forward instead of opening the file a second time.
@@ -31,3 +33,4 @@ private:
     std::function<bool(const QString& path)> m_show;
     QLocalServer m_server;
 };
+} // namespace quorvane

@@ -27,35 +27,35 @@
 #include <csignal>
 #include <filesystem>
 
-CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
-                       quorvane::IUserInteraction& user)
+namespace quorvane
+{
+CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user)
     : CVexdalApp(settings, tempFolder, tempFolder, user)
 {
 }
 
-CVexdalApp::CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
-                       quorvane::ITempFolder& runtimeFolder, quorvane::IUserInteraction& user)
+CVexdalApp::CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, ITempFolder& runtimeFolder,
+                       IUserInteraction& user)
     : m_settings(settings), m_tempFolder(tempFolder), m_runtimeFolder(runtimeFolder), m_user(user),
       // The calendar and task automation is the in-process calendar bridge, made on first use.
       m_automationServices{settings, user, tempFolder,
                            [this]
                            {
-                               quorvane::CMessagingConfig config =
-                                   quorvane::CMessagingConfig::Read(m_settings);
+                               CMessagingConfig config = CMessagingConfig::Read(m_settings);
                                config.savedToOutbox = [this, folder = config.outboxFolder](const std::string&)
                                { OfferOutbox(folder); };
                                config.sendingProgress =
                                    std::make_shared<CSendingProgress>([this] { return m_frame.get(); });
-                               return std::make_unique<quorvane::CCalendarService>(std::move(config));
+                               return std::make_unique<CCalendarService>(std::move(config));
                            }}
 {
 }
 
 CVexdalApp::~CVexdalApp()
 {
-    quorvane::SetAutomationServices(nullptr);
+    SetAutomationServices(nullptr);
     // The mail program had the whole run to read the attachments.
-    quorvane::CMailHandOff::RemoveAttachments(m_tempFolder, false);
+    CMailHandOff::RemoveAttachments(m_tempFolder, false);
 }
 
 std::optional<std::string> CVexdalApp::DocumentPath(const QStringList& arguments)
@@ -72,20 +72,19 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     // the old file is kept and the user is told why.
     std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QString::fromLatin1(COMPANY));
-    QCoreApplication::setApplicationName(QString::fromLatin1(quorvane::APP_TITLE));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(quorvane::VERSION));
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(quorvane::APP_TITLE));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvane::APP_ID));
+    QCoreApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(VERSION));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(APP_TITLE));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(APP_ID));
 
-    const quorvane::ResultOf<std::string> runtime = m_runtimeFolder.Path();
+    const ResultOf<std::string> runtime = m_runtimeFolder.Path();
     const QString runtimeFolder = runtime ? QString::fromStdString(runtime.Value()) : QString();
     const std::optional<std::string> path = DocumentPath(arguments);
     // The meeting is open in another running copy of the user's on this host: that window comes forward.
     if (path)
     {
-        const std::optional<quorvane::CMeetingLock::Holder> holder =
-            quorvane::CMeetingLock::OtherHolder(*path);
-        const quorvane::CMeetingLock::Holder self = quorvane::CMeetingLock::Self();
+        const std::optional<CMeetingLock::Holder> holder = CMeetingLock::OtherHolder(*path);
+        const CMeetingLock::Holder self = CMeetingLock::Self();
         if (holder && holder->user == self.user && holder->host == self.host &&
             CShellOpenService::AskToShow(runtimeFolder, holder->pid,
                                          QFileInfo(QString::fromStdString(*path)).absoluteFilePath()))
@@ -95,12 +94,12 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
         }
     }
 
-    quorvane::SetAutomationServices(&m_automationServices);
-    quorvane::CMailHandOff::RemoveAttachments(m_tempFolder, true);
+    SetAutomationServices(&m_automationServices);
+    CMailHandOff::RemoveAttachments(m_tempFolder, true);
 
     m_doc = std::make_unique<CVexdalDoc>(m_settings, m_user, m_tempFolder);
     m_doc->SetFileWatch(&m_fileWatch);
-    m_autoSave = std::make_unique<quorvane::CAutoSave>(*m_doc, m_user, m_tempFolder);
+    m_autoSave = std::make_unique<CAutoSave>(*m_doc, m_user, m_tempFolder);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_user, *this, *m_autoSave);
 
     // The meeting file type is known to the desktop through the installed desktop entry and MIME type.
@@ -114,7 +113,7 @@ bool CVexdalApp::InitInstance(const QStringList& arguments)
     m_frame->raise();
     m_frame->activateWindow();
     m_frame->AttachDocument(m_settings);
-    m_autoSave->OfferRecovery([this](const quorvane::CAutoSave::Copy& copy)
+    m_autoSave->OfferRecovery([this](const CAutoSave::Copy& copy)
                               { return AskAboutAutoSave(copy, m_frame.get()); });
     m_frame->activateWindow(); // back from the recovery question, if there was one
     m_frame->AcceptFileDrops();
@@ -137,24 +136,24 @@ bool CVexdalApp::ShowIfOpen(const QString& path)
     return true;
 }
 
-std::optional<quorvane::CommandState> CVexdalApp::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CVexdalApp::QueryCommand(CommandId id) const
 {
-    if (id == quorvane::CommandId::AppAbout)
-        return quorvane::CommandState{};
+    if (id == CommandId::AppAbout)
+        return CommandState{};
     // Mail goes through the desktop's mail composer, offered when there is one to call.
-    if (id == quorvane::CommandId::FileSend && quorvane::CMailHandOff::Available())
-        return quorvane::CommandState{};
+    if (id == CommandId::FileSend && CMailHandOff::Available())
+        return CommandState{};
     return std::nullopt;
 }
 
-bool CVexdalApp::ExecuteCommand(quorvane::CommandId id)
+bool CVexdalApp::ExecuteCommand(CommandId id)
 {
-    if (id == quorvane::CommandId::FileSend)
+    if (id == CommandId::FileSend)
     {
         SendMail();
         return true;
     }
-    if (id != quorvane::CommandId::AppAbout)
+    if (id != CommandId::AppAbout)
         return false;
     CAboutDlg about(m_frame.get());
     about.exec();
@@ -174,10 +173,9 @@ void CVexdalApp::OfferOutbox(const std::string& folder)
             m_outboxOffered = false;
             if (m_user.ShowMessage("Direct sending is off: the requests were kept in the outbox " + folder +
                                        ". Open the outbox?",
-                                   quorvane::APP_TITLE, quorvane::MessageIcon::Question,
-                                   quorvane::IUserInteraction::Buttons::YesNo) ==
-                quorvane::IUserInteraction::Answer::Yes)
-                quorvane::RunProgram({"xdg-open", folder});
+                                   APP_TITLE, MessageIcon::Question,
+                                   IUserInteraction::Buttons::YesNo) == IUserInteraction::Answer::Yes)
+                RunProgram({"xdg-open", folder});
         });
 }
 
@@ -189,8 +187,7 @@ void CVexdalApp::SendMail()
     // The composer runs to its end before the window takes input again.
     if (m_frame)
         m_frame->setEnabled(false);
-    const quorvane::Result sent =
-        quorvane::CMailHandOff::SendMinutes(*m_doc->GetMeeting(), m_settings, m_tempFolder, m_user);
+    const Result sent = CMailHandOff::SendMinutes(*m_doc->GetMeeting(), m_settings, m_tempFolder, m_user);
     if (m_frame)
         m_frame->setEnabled(true);
     if (!sent)
@@ -198,3 +195,4 @@ void CVexdalApp::SendMail()
     else if (m_frame)
         m_frame->ShowStatusMessage(QStringLiteral("The mail program was opened with the minutes attached."));
 }
+} // namespace quorvane

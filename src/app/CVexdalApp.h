@@ -10,30 +10,28 @@
 #include <optional>
 #include <string>
 
+namespace quorvane
+{
 class CMainFrame;
 class CShellOpenService;
 class CVexdalDoc;
-namespace quorvane
-{
 class CAutoSave;
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
-} // namespace quorvane
 
 // Brings the program up: the one document, the main window, the meeting named on the command line (or
 // else the last one), the window shown with the document attached, automatic saves left with unsaved
 // changes offered for recovery, and files dropped on the window accepted. It also answers About.
-class CVexdalApp : public quorvane::ICommandTarget
+class CVexdalApp : public ICommandTarget
 {
 public:
     static constexpr const char* COMPANY = "Fettlewood";
 
-    CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
-               quorvane::IUserInteraction& user);
+    CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, IUserInteraction& user);
     // runtimeFolder: the user's private folder where running copies listen for a later start.
-    CVexdalApp(quorvane::ISettingsStore& settings, quorvane::ITempFolder& tempFolder,
-               quorvane::ITempFolder& runtimeFolder, quorvane::IUserInteraction& user);
+    CVexdalApp(ISettingsStore& settings, ITempFolder& tempFolder, ITempFolder& runtimeFolder,
+               IUserInteraction& user);
     ~CVexdalApp() override;
     CVexdalApp(const CVexdalApp&) = delete;
     CVexdalApp& operator=(const CVexdalApp&) = delete;
@@ -50,8 +48,8 @@ public:
     CVexdalDoc& Document() const { return *m_doc; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
 private:
     // "Sen&d...": the minutes to the desktop's mail composer, addressed to the attendees.
@@ -61,18 +59,19 @@ private:
     // A later start asks to open path: shows the window when it has that file open.
     bool ShowIfOpen(const QString& path);
 
-    quorvane::ISettingsStore& m_settings;
-    quorvane::ITempFolder& m_tempFolder;
-    quorvane::ITempFolder& m_runtimeFolder;
-    quorvane::IUserInteraction& m_user;
-    quorvane::CFileWatch m_fileWatch;
+    ISettingsStore& m_settings;
+    ITempFolder& m_tempFolder;
+    ITempFolder& m_runtimeFolder;
+    IUserInteraction& m_user;
+    CFileWatch m_fileWatch;
     // What the calendar and task automation is made with; registered for the program's whole life, as the
     // slips ask for it whenever they need it.
-    quorvane::AutomationServices m_automationServices;
+    AutomationServices m_automationServices;
     std::unique_ptr<CVexdalDoc> m_doc;
-    std::unique_ptr<quorvane::CAutoSave> m_autoSave;
+    std::unique_ptr<CAutoSave> m_autoSave;
     std::unique_ptr<CMainFrame> m_frame; // destroyed before the document it shows
     std::unique_ptr<CShellOpenService> m_shellOpen;
     bool m_outboxOffered = false;
     bool m_handedOver = false;
 };
+} // namespace quorvane

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <iostream>
 
+namespace quorvane
+{
 namespace
 {
 // The user's state folder ($XDG_STATE_HOME, else ~/.local/state): unlike the temporary and runtime
@@ -24,6 +26,7 @@ std::string StateFolder()
     return folder.toStdString();
 }
 } // namespace
+} // namespace quorvane
 
 int main(int argc, char* argv[])
 {
@@ -45,10 +48,10 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     quorvane::CQSettingsStore settings;
-    quorvane::CPrivateTempFolder privateFolder(StateFolder());
+    quorvane::CPrivateTempFolder privateFolder(quorvane::StateFolder());
     quorvane::CPrivateTempFolder runtimeFolder;
-    CQtUserInteraction user(settings);
-    CVexdalApp program(settings, privateFolder, runtimeFolder, user);
+    quorvane::CQtUserInteraction user(settings);
+    quorvane::CVexdalApp program(settings, privateFolder, runtimeFolder, user);
     if (!program.InitInstance(arguments))
         return program.HandedOver() ? 0 : 1;
     return QApplication::exec();

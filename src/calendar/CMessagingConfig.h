@@ -11,10 +11,7 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
-namespace quorvane
-{
 // Where the calendar bridge finds contacts, keeps its outbox and hands mail over, read from the settings
 // with the run-time defaults filled in.
 class CMessagingConfig

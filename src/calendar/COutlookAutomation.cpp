@@ -7,12 +7,14 @@
 #include "document/SettingNames.h"
 #include "platform/ISettingsStore.h"
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* APP_CAPTION = "Quorvane";
 
 COutlookAutomation* g_instance = nullptr;
-std::unique_ptr<quorvane::AutomationServices> g_services;
+std::unique_ptr<AutomationServices> g_services;
 
 bool IsAddressed(const std::string& recipient)
 {
@@ -20,14 +22,13 @@ bool IsAddressed(const std::string& recipient)
 }
 
 // A request that could not go, shown under the caption of what was being made.
-void ShowNotSent(quorvane::IUserInteraction& user, const quorvane::Result& sent, const char* caption)
+void ShowNotSent(IUserInteraction& user, const Result& sent, const char* caption)
 {
-    user.ShowFailure({quorvane::FailureKind::CannotWrite, sent.GetFailure().Message(), caption});
+    user.ShowFailure({FailureKind::CannotWrite, sent.GetFailure().Message(), caption});
 }
 } // namespace
 
-COutlookAutomation::COutlookAutomation(quorvane::AutomationServices services)
-    : m_services(std::move(services))
+COutlookAutomation::COutlookAutomation(AutomationServices services) : m_services(std::move(services))
 {
     Connect();
 }
@@ -42,35 +43,33 @@ COutlookAutomation::~COutlookAutomation()
 
 void COutlookAutomation::Connect()
 {
-    if (m_services.settings.Read(quorvane::Settings::NO_OUTLOOK) == 1)
+    if (m_services.settings.Read(Settings::NO_OUTLOOK) == 1)
         return;
     // Written first, so an attempt that never comes back keeps later runs from trying again.
-    m_services.settings.Write(quorvane::Settings::NO_OUTLOOK, 1);
-    const quorvane::CWaitCursor wait(m_services.user);
+    m_services.settings.Write(Settings::NO_OUTLOOK, 1);
+    const CWaitCursor wait(m_services.user);
     m_calendar = m_services.startServer ? m_services.startServer() : nullptr;
     if (!m_calendar)
         return;
-    quorvane::ResultOf<std::shared_ptr<quorvane::IContactsFolder>> contacts = m_calendar->Contacts();
+    ResultOf<std::shared_ptr<IContactsFolder>> contacts = m_calendar->Contacts();
     if (!contacts)
     {
-        m_services.user.ShowFailure({quorvane::FailureKind::CannotOpen, "Could not access Outlook Contacts",
-                                     APP_CAPTION, quorvane::MessageIcon::Warning,
-                                     contacts.GetFailure().Message()});
+        m_services.user.ShowFailure({FailureKind::CannotOpen, "Could not access Outlook Contacts",
+                                     APP_CAPTION, MessageIcon::Warning, contacts.GetFailure().Message()});
         m_calendar.reset();
         return;
     }
     m_contacts = std::move(contacts).Value();
-    m_services.settings.Write(quorvane::Settings::NO_OUTLOOK, 0);
+    m_services.settings.Write(Settings::NO_OUTLOOK, 0);
 }
 
 bool COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, const std::string& subject,
-                                    std::time_t due, const std::string& body,
-                                    const quorvane::RequestIdentity& identity)
+                                    std::time_t due, const std::string& body, const RequestIdentity& identity)
 {
     if (!IsAvailable())
         return false;
-    const quorvane::CWaitCursor wait(m_services.user);
-    quorvane::CalendarRequest task;
+    const CWaitCursor wait(m_services.user);
+    CalendarRequest task;
     task.subject = subject;
     task.due = due;
     task.body = body;
@@ -84,7 +83,7 @@ bool COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, 
         if (!IsAddressed(recipient))
             continue;
         task.recipients = {recipient};
-        if (const quorvane::Result sent = m_calendar->SendTaskRequest(task); !sent)
+        if (const Result sent = m_calendar->SendTaskRequest(task); !sent)
         {
             ShowNotSent(m_services.user, sent, "Task Creation Failed");
             return false;
@@ -96,13 +95,12 @@ bool COutlookAutomation::AssignTask(const std::vector<std::string>& recipients, 
 bool COutlookAutomation::SendMeetingRequest(const std::string& subject, const std::string& location,
                                             std::time_t start, int duration,
                                             const std::vector<std::string>& recipients,
-                                            const std::string& path,
-                                            const quorvane::RequestIdentity& identity)
+                                            const std::string& path, const RequestIdentity& identity)
 {
     if (!IsAvailable())
         return false;
-    const quorvane::CWaitCursor wait(m_services.user);
-    quorvane::CalendarRequest meeting;
+    const CWaitCursor wait(m_services.user);
+    CalendarRequest meeting;
     meeting.subject = subject;
     meeting.location = location;
     meeting.start = start;
@@ -114,24 +112,23 @@ bool COutlookAutomation::SendMeetingRequest(const std::string& subject, const st
         if (IsAddressed(recipient))
             meeting.recipients.push_back(recipient);
     // An agenda that could not be exported was reported then; the request goes without it.
-    if (quorvane::ResultOf<quorvane::MailAttachment> agenda =
-            quorvane::MailAttachment::Read(path, "Agenda.doc"))
+    if (ResultOf<MailAttachment> agenda = MailAttachment::Read(path, "Agenda.doc"))
         meeting.attachments.push_back(std::move(agenda).Value());
-    const quorvane::Result sent = m_calendar->SendMeetingRequest(meeting);
+    const Result sent = m_calendar->SendMeetingRequest(meeting);
     if (!sent)
         ShowNotSent(m_services.user, sent, "Meeting Creation Failed");
     return sent.Ok();
 }
 
-void quorvane::SetAutomationServices(const quorvane::AutomationServices* services)
+void SetAutomationServices(const AutomationServices* services)
 {
     DeleteOutlookAutomation();
     g_services.reset();
     if (services)
-        g_services = std::make_unique<quorvane::AutomationServices>(*services);
+        g_services = std::make_unique<AutomationServices>(*services);
 }
 
-const quorvane::AutomationServices* quorvane::GetAutomationServices()
+const AutomationServices* GetAutomationServices()
 {
     return g_services.get();
 }
@@ -147,3 +144,4 @@ void DeleteOutlookAutomation()
 {
     delete g_instance;
 }
+} // namespace quorvane

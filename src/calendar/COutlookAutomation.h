@@ -32,42 +32,42 @@ struct AutomationServices
 void SetAutomationServices(const AutomationServices* services);
 // The registered services, or none.
 const AutomationServices* GetAutomationServices();
-} // namespace quorvane
 
 // The program's one connection to the calendar program: whether it is connected, its contacts, task
 // requests from action items and meeting requests from the meeting.
 class COutlookAutomation
 {
 public:
-    explicit COutlookAutomation(quorvane::AutomationServices services);
+    explicit COutlookAutomation(AutomationServices services);
     virtual ~COutlookAutomation();
     COutlookAutomation(const COutlookAutomation&) = delete;
     COutlookAutomation& operator=(const COutlookAutomation&) = delete;
 
     bool IsAvailable() const { return m_calendar != nullptr; }
     // The calendar program's contacts; none when it is not connected.
-    quorvane::IContactsFolder* GetContacts() const { return m_contacts.get(); }
+    IContactsFolder* GetContacts() const { return m_contacts.get(); }
 
     // One task request per recipient that holds an at sign or a colon, with the body attached as
     // "Action.doc" when it holds a picture. False when one failed (the user was told, and the remaining
     // recipients get none). With an identity, every request carries its UID and SEQUENCE.
     bool AssignTask(const std::vector<std::string>& recipients, const std::string& subject, std::time_t due,
-                    const std::string& body, const quorvane::RequestIdentity& identity = {});
+                    const std::string& body, const RequestIdentity& identity = {});
     // One meeting request with the agenda at path attached as "Agenda.doc". False when it failed (the user
     // was told).
     bool SendMeetingRequest(const std::string& subject, const std::string& location, std::time_t start,
                             int duration, const std::vector<std::string>& recipients, const std::string& path,
-                            const quorvane::RequestIdentity& identity = {});
+                            const RequestIdentity& identity = {});
 
 private:
     void Connect();
 
-    quorvane::AutomationServices m_services;
-    std::unique_ptr<quorvane::ICalendarService> m_calendar;
-    std::shared_ptr<quorvane::IContactsFolder> m_contacts;
+    AutomationServices m_services;
+    std::unique_ptr<ICalendarService> m_calendar;
+    std::shared_ptr<IContactsFolder> m_contacts;
 };
 
 // The one automation object of the process, connected on first use; none before services are registered.
 COutlookAutomation* GetOutlookAutomation();
 // Ends the connection (the Exit command); a later use connects again.
 void DeleteOutlookAutomation();
+} // namespace quorvane

@@ -7,18 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class CActionItem;
 class CMeeting;
 class COutlookAutomation;
-namespace quorvane
-{
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
-} // namespace quorvane
 
-namespace quorvane
-{
 // The attendees an assignee text names, in attendee order: a name counts when the text begins with it
 // followed by ";" or holds a blank, the name and ";" anywhere.
 std::vector<Attendee> NamedAttendees(const CMeeting& meeting, const std::string& assignee);

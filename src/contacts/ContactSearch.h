@@ -10,10 +10,7 @@ namespace quorvane
 {
 class IContactsFolder;
 class IUserInteraction;
-} // namespace quorvane
 
-namespace quorvane
-{
 // What a look-up of the contacts chooser found: the names for the name box, the text for it, and the
 // choices for the "Contact By" box (first one selected).
 struct ContactLookup

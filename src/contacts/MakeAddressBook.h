@@ -7,10 +7,7 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
-namespace quorvane
-{
 // The user's address book: the LDAP directory of the settings when one is given, else the contacts folder;
 // none when there is no contacts folder either.
 std::unique_ptr<IAddressBook> MakeAddressBook(const ISettingsStore& settings);

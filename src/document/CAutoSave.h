@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-class CVexdalDoc;
-
 namespace quorvane
 {
+class CVexdalDoc;
+
 class ITempFolder;
 class IUserInteraction;
 

@@ -22,11 +22,11 @@ void CItemClipboard::Clear()
     m_heldItem.reset();
 }
 
-quorvane::ResultOf<CMinutesItem*> CItemClipboard::PasteAt(CMinutesItem& target, bool nest) const
+ResultOf<CMinutesItem*> CItemClipboard::PasteAt(CMinutesItem& target, bool nest) const
 {
     if (m_heldItem == nullptr)
         return nullptr;
-    if (const quorvane::Result placed = CanPlace(*m_heldItem, target, nest); !placed)
+    if (const Result placed = CanPlace(*m_heldItem, target, nest); !placed)
         return placed.GetFailure();
     std::unique_ptr<CMinutesItem> copy = m_heldItem->Clone();
     CMinutesItem* pasted = copy.get();
@@ -41,7 +41,7 @@ quorvane::ResultOf<CMinutesItem*> CItemClipboard::PasteAt(CMinutesItem& target, 
     return refused == nullptr ? pasted : nullptr;
 }
 
-quorvane::Result CItemClipboard::CanPlace(const CMinutesItem& item, const CMinutesItem& target, bool nest)
+Result CItemClipboard::CanPlace(const CMinutesItem& item, const CMinutesItem& target, bool nest)
 {
     // An action or a nested copy goes into the target (an action target passes it to its agenda item);
     // any other copy goes beside the target, into the target's parent.

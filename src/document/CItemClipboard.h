@@ -4,10 +4,10 @@
 
 #include <memory>
 
-class CMinutesItem;
-
 namespace quorvane
 {
+class CMinutesItem;
+
 // The item copy held for pasting. Cut, copy and drop fill it; it survives New and Open, and every paste
 // inserts a fresh copy of it.
 class CItemClipboard
@@ -26,9 +26,9 @@ public:
     // Inserts a copy of the held item: into target when nest is true or the copy is an action item, else
     // right behind target in its parent. The copy where it went; null when nothing is held or the place
     // does not take it; a failure when the user must be told why not.
-    quorvane::ResultOf<CMinutesItem*> PasteAt(CMinutesItem& target, bool nest) const;
+    ResultOf<CMinutesItem*> PasteAt(CMinutesItem& target, bool nest) const;
     // Whether a copy of item pasted at target would be taken there; asked before anything moves.
-    static quorvane::Result CanPlace(const CMinutesItem& item, const CMinutesItem& target, bool nest);
+    static Result CanPlace(const CMinutesItem& item, const CMinutesItem& target, bool nest);
 
 private:
     std::unique_ptr<CMinutesItem> m_heldItem;

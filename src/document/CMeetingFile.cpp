@@ -22,18 +22,17 @@ namespace quorvane
 {
 namespace
 {
-quorvane::Failure CannotOpen(const std::string& path, int error)
+Failure CannotOpen(const std::string& path, int error)
 {
     if (error == ENOENT)
-        return {quorvane::FailureKind::CannotOpen, path + " was not found.", quorvane::APP_TITLE,
-                quorvane::MessageIcon::Warning, ""};
-    return {quorvane::FailureKind::CannotOpen, "Cannot open " + path + ".", quorvane::APP_TITLE,
-            quorvane::MessageIcon::Warning, quorvane::SystemReason(error)};
+        return {FailureKind::CannotOpen, path + " was not found.", APP_TITLE, MessageIcon::Warning, ""};
+    return {FailureKind::CannotOpen, "Cannot open " + path + ".", APP_TITLE, MessageIcon::Warning,
+            SystemReason(error)};
 }
 
 // Opens path for reading and describes it in info. A folder is no file, though the system lets it be
 // opened.
-quorvane::ResultOf<int> OpenDescriptor(const std::string& path, struct stat& info)
+ResultOf<int> OpenDescriptor(const std::string& path, struct stat& info)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -112,24 +111,24 @@ int PrivateCopy(int fd, std::int64_t size, const std::string& folder)
 
 // Reads the meeting from fd (closed at the end), whose file is described by info. With leave, long
 // discussions stay in the file, read later through another descriptor of the same open file.
-quorvane::Result Load(int fd, const struct stat& info, CMeeting& meeting, int* version, bool leave)
+Result Load(int fd, const struct stat& info, CMeeting& meeting, int* version, bool leave)
 {
     const int later = leave ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
     std::istream in(&buffer);
     CMinutesArchive archive(in);
     if (later >= 0 && S_ISREG(info.st_mode))
-        archive.LeaveDiscussionsIn(std::make_shared<quorvane::DiscussionFile>(later));
+        archive.LeaveDiscussionsIn(std::make_shared<DiscussionFile>(later));
     else if (later >= 0)
         close(later);
-    const quorvane::Result loaded = meeting.Load(archive);
+    const Result loaded = meeting.Load(archive);
     if (version != nullptr)
         *version = archive.GetVersion();
     return loaded;
 }
 } // namespace
 
-quorvane::ResultOf<std::ifstream> CMeetingFile::OpenForReading(const std::string& path)
+ResultOf<std::ifstream> CMeetingFile::OpenForReading(const std::string& path)
 {
     struct stat info = {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -138,12 +137,12 @@ quorvane::ResultOf<std::ifstream> CMeetingFile::OpenForReading(const std::string
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         return CannotOpen(path, errno != 0 ? errno : ENOENT);
-    return quorvane::ResultOf<std::ifstream>(std::move(in));
+    return ResultOf<std::ifstream>(std::move(in));
 }
 
-quorvane::ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
+ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
 {
-    quorvane::ResultOf<std::ifstream> opened = OpenForReading(path);
+    ResultOf<std::ifstream> opened = OpenForReading(path);
     if (!opened)
         return opened.GetFailure();
     std::ifstream in = std::move(opened).Value();
@@ -160,10 +159,10 @@ quorvane::ResultOf<std::string> CMeetingFile::ReadAll(const std::string& path)
     }
 }
 
-quorvane::Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, int* version)
+Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, int* version)
 {
     struct stat info = {};
-    const quorvane::ResultOf<int> opened = OpenDescriptor(path, info);
+    const ResultOf<int> opened = OpenDescriptor(path, info);
     if (!opened)
         return opened.GetFailure();
     const int fd = opened.Value();
@@ -173,11 +172,11 @@ quorvane::Result CMeetingFile::Read(const std::string& path, CMeeting& meeting, 
     return Load(fd, info, meeting, version, true);
 }
 
-quorvane::Result CMeetingFile::ReadPrivateCopy(const std::string& path, CMeeting& meeting,
-                                               const std::string& copyFolder, FileStamp& stamp)
+Result CMeetingFile::ReadPrivateCopy(const std::string& path, CMeeting& meeting,
+                                     const std::string& copyFolder, FileStamp& stamp)
 {
     struct stat info = {};
-    const quorvane::ResultOf<int> opened = OpenDescriptor(path, info);
+    const ResultOf<int> opened = OpenDescriptor(path, info);
     if (!opened)
         return opened.GetFailure();
     const int fd = opened.Value();
@@ -214,11 +213,10 @@ quorvane::Result CMeetingFile::ReadPrivateCopy(const std::string& path, CMeeting
     return Load(fd, info, meeting, nullptr, false);
 }
 
-quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& meeting,
-                                     CAtomicFileWriter::Links links,
-                                     const CAtomicFileWriter::StreamWrapper& wrap)
+Result CMeetingFile::Write(const std::string& path, const CMeeting& meeting, CAtomicFileWriter::Links links,
+                           const CAtomicFileWriter::StreamWrapper& wrap)
 {
-    const quorvane::Result written = CAtomicFileWriter::Write(
+    const Result written = CAtomicFileWriter::Write(
         path, links,
         [&meeting](std::ostream& out)
         {
@@ -229,8 +227,7 @@ quorvane::Result CMeetingFile::Write(const std::string& path, const CMeeting& me
         wrap);
     if (written)
         return {};
-    return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
-                                  "The meeting could not be saved to " + path + ".", quorvane::APP_TITLE,
-                                  quorvane::MessageIcon::Warning, written.GetFailure().text);
+    return Result::Fail(FailureKind::CannotWrite, "The meeting could not be saved to " + path + ".",
+                        APP_TITLE, MessageIcon::Warning, written.GetFailure().text);
 }
 } // namespace quorvane

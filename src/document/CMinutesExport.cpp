@@ -15,46 +15,42 @@ namespace quorvane
 {
 CMinutesExport::CMinutesExport(const ISettingsStore& settings) : m_settings(settings) {}
 
-quorvane::Result CMinutesExport::ToFile(const CMeeting& meeting, const std::string& path,
-                                        bool pageMarkers) const
+Result CMinutesExport::ToFile(const CMeeting& meeting, const std::string& path, bool pageMarkers) const
 {
     const ExportFont font = ExportFont::Read(m_settings);
     return CRtfExporter(meeting, pageMarkers, font.faceName, font.charSet).Convert(path);
 }
 
-quorvane::ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meeting,
-                                                            ITempFolder& tempFolder) const
+ResultOf<std::string> CMinutesExport::ForPrinting(const CMeeting& meeting, ITempFolder& tempFolder) const
 {
     return InMemory(meeting, tempFolder, true, "The minutes could not be prepared for printing.");
 }
 
-quorvane::ResultOf<std::string> CMinutesExport::ForConversion(const CMeeting& meeting,
-                                                              ITempFolder& tempFolder) const
+ResultOf<std::string> CMinutesExport::ForConversion(const CMeeting& meeting, ITempFolder& tempFolder) const
 {
     return InMemory(meeting, tempFolder, false, "The minutes could not be prepared for export.");
 }
 
-quorvane::ResultOf<std::string> CMinutesExport::InMemory(const CMeeting& meeting, ITempFolder& tempFolder,
-                                                         bool pageMarkers,
-                                                         const std::string& failureText) const
+ResultOf<std::string> CMinutesExport::InMemory(const CMeeting& meeting, ITempFolder& tempFolder,
+                                               bool pageMarkers, const std::string& failureText) const
 {
     const auto cannotExport = [&failureText](std::string reason)
     {
-        return quorvane::Failure{quorvane::FailureKind::CannotWrite, failureText, quorvane::APP_TITLE,
-                                 quorvane::MessageIcon::Warning, std::move(reason)};
+        return Failure{FailureKind::CannotWrite, failureText, APP_TITLE, MessageIcon::Warning,
+                       std::move(reason)};
     };
-    const quorvane::ResultOf<std::string> folder = tempFolder.Path();
+    const ResultOf<std::string> folder = tempFolder.Path();
     if (!folder)
         return cannotExport(folder.GetFailure().Message());
     std::string path = folder.Value() + "/mgrXXXXXX";
     const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
-        return cannotExport(quorvane::SystemReason(errno));
+        return cannotExport(SystemReason(errno));
     close(descriptor);
 
-    const quorvane::Result exported = ToFile(meeting, path, pageMarkers);
-    quorvane::ResultOf<std::string> rtf =
-        exported ? CMeetingFile::ReadAll(path) : quorvane::ResultOf<std::string>(exported.GetFailure());
+    const Result exported = ToFile(meeting, path, pageMarkers);
+    ResultOf<std::string> rtf =
+        exported ? CMeetingFile::ReadAll(path) : ResultOf<std::string>(exported.GetFailure());
     std::remove(path.c_str());
     return rtf;
 }

@@ -6,10 +6,7 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
-namespace quorvane
-{
 // The most recently opened or saved files, most recent first, kept in the settings section
 // "Recent File List" as File1 to File5 and stored whenever the list changes.
 class CRecentFileList

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+namespace quorvane
+{
 class CAgendaItem;
 class CMeeting;
 
-namespace quorvane
-{
 // Carries the unfinished action items of an earlier meeting into a new one.
 class CRollOver
 {

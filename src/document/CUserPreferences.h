@@ -6,10 +6,7 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
-namespace quorvane
-{
 // The user's pick lists and export font: read from the settings when the document is made, and stored
 // there again whenever the user changes them.
 class CUserPreferences

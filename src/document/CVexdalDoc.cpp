@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace quorvane
+{
 namespace
 {
 SlipKind KindOf(const CMinutesItem* item)
@@ -52,8 +54,7 @@ bool IsWithin(const CMinutesItem* item, const CMinutesItem* root)
 }
 } // namespace
 
-CVexdalDoc::CVexdalDoc(quorvane::ISettingsStore& settings, quorvane::IUserInteraction& user,
-                       quorvane::ITempFolder& tempFolder)
+CVexdalDoc::CVexdalDoc(ISettingsStore& settings, IUserInteraction& user, ITempFolder& tempFolder)
     : m_settings(settings), m_export(settings), m_user(user), m_tempFolder(tempFolder),
       m_preferences(settings), m_recentFiles(settings)
 {
@@ -61,13 +62,13 @@ CVexdalDoc::CVexdalDoc(quorvane::ISettingsStore& settings, quorvane::IUserIntera
 
 CVexdalDoc::~CVexdalDoc() = default;
 
-void CVexdalDoc::AddView(quorvane::IMinutesView* view)
+void CVexdalDoc::AddView(IMinutesView* view)
 {
     if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);
 }
 
-void CVexdalDoc::RemoveView(quorvane::IMinutesView* view)
+void CVexdalDoc::RemoveView(IMinutesView* view)
 {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
@@ -75,108 +76,108 @@ void CVexdalDoc::RemoveView(quorvane::IMinutesView* view)
 void CVexdalDoc::UpdateAllViews(int hint, CMinutesItem* item)
 {
     // A view may detach itself while it handles the hint.
-    const std::vector<quorvane::IMinutesView*> views = m_views;
-    for (quorvane::IMinutesView* view : views)
+    const std::vector<IMinutesView*> views = m_views;
+    for (IMinutesView* view : views)
         view->OnUpdate(hint, item);
 }
 
-std::optional<quorvane::CommandState> CVexdalDoc::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CVexdalDoc::QueryCommand(CommandId id) const
 {
-    const int recent = static_cast<int>(id) - static_cast<int>(quorvane::CommandId::RecentFile1);
-    if (recent >= 0 && recent < quorvane::Settings::RECENT_FILE_COUNT)
-        return quorvane::CommandState{static_cast<std::size_t>(recent) < m_recentFiles.Entries().size()};
+    const int recent = static_cast<int>(id) - static_cast<int>(CommandId::RecentFile1);
+    if (recent >= 0 && recent < Settings::RECENT_FILE_COUNT)
+        return CommandState{static_cast<std::size_t>(recent) < m_recentFiles.Entries().size()};
     switch (id)
     {
-    case quorvane::CommandId::FileNew:
-    case quorvane::CommandId::FileOpen:
-    case quorvane::CommandId::Customize:
-    case quorvane::CommandId::ExportFont:
-    case quorvane::CommandId::AppExit:
-        return quorvane::CommandState{};
-    case quorvane::CommandId::FileSave:
-    case quorvane::CommandId::FileSaveAs:
-    case quorvane::CommandId::FilePrint:
-    case quorvane::CommandId::FilePrintPreview:
-    case quorvane::CommandId::ExportRtf:
-    case quorvane::CommandId::ExportPdf:
-    case quorvane::CommandId::ExportOdt:
-    case quorvane::CommandId::ExportHtml:
-    case quorvane::CommandId::ExportMarkdown:
-    case quorvane::CommandId::AddAgenda:
-    case quorvane::CommandId::AddSubItem:
-    case quorvane::CommandId::AddAction:
-        return quorvane::CommandState{m_meeting != nullptr};
+    case CommandId::FileNew:
+    case CommandId::FileOpen:
+    case CommandId::Customize:
+    case CommandId::ExportFont:
+    case CommandId::AppExit:
+        return CommandState{};
+    case CommandId::FileSave:
+    case CommandId::FileSaveAs:
+    case CommandId::FilePrint:
+    case CommandId::FilePrintPreview:
+    case CommandId::ExportRtf:
+    case CommandId::ExportPdf:
+    case CommandId::ExportOdt:
+    case CommandId::ExportHtml:
+    case CommandId::ExportMarkdown:
+    case CommandId::AddAgenda:
+    case CommandId::AddSubItem:
+    case CommandId::AddAction:
+        return CommandState{m_meeting != nullptr};
     default:
         return std::nullopt;
     }
 }
 
-bool CVexdalDoc::ExecuteCommand(quorvane::CommandId id)
+bool CVexdalDoc::ExecuteCommand(CommandId id)
 {
-    const std::optional<quorvane::CommandState> state = QueryCommand(id);
+    const std::optional<CommandState> state = QueryCommand(id);
     if (!state)
         return false;
     if (!state->enabled)
         return true;
-    const int recent = static_cast<int>(id) - static_cast<int>(quorvane::CommandId::RecentFile1);
-    if (recent >= 0 && recent < quorvane::Settings::RECENT_FILE_COUNT)
+    const int recent = static_cast<int>(id) - static_cast<int>(CommandId::RecentFile1);
+    if (recent >= 0 && recent < Settings::RECENT_FILE_COUNT)
     {
         const std::size_t index = static_cast<std::size_t>(recent);
         const std::string path = m_recentFiles.Entries()[index];
-        const std::optional<quorvane::Result> read = OpenFile(path);
-        if (read && !*read && read->GetFailure().kind == quorvane::FailureKind::CannotOpen)
+        const std::optional<Result> read = OpenFile(path);
+        if (read && !*read && read->GetFailure().kind == FailureKind::CannotOpen)
             m_recentFiles.Remove(index); // the file is gone: offer it no more
         return true;
     }
     switch (id)
     {
-    case quorvane::CommandId::FileNew:
+    case CommandId::FileNew:
         StartNewDocument();
         break;
-    case quorvane::CommandId::FileOpen:
+    case CommandId::FileOpen:
         OnFileOpen();
         break;
-    case quorvane::CommandId::FileSave:
+    case CommandId::FileSave:
         OnFileSave();
         break;
-    case quorvane::CommandId::FileSaveAs:
+    case CommandId::FileSaveAs:
         OnFileSaveAs();
         break;
-    case quorvane::CommandId::ExportRtf:
+    case CommandId::ExportRtf:
         OnExportRtf();
         break;
-    case quorvane::CommandId::ExportPdf:
+    case CommandId::ExportPdf:
         OnExportPdf();
         break;
-    case quorvane::CommandId::ExportOdt:
-        OnExportMinutes(quorvane::MinutesFormat::Odt);
+    case CommandId::ExportOdt:
+        OnExportMinutes(MinutesFormat::Odt);
         break;
-    case quorvane::CommandId::ExportHtml:
-        OnExportMinutes(quorvane::MinutesFormat::Html);
+    case CommandId::ExportHtml:
+        OnExportMinutes(MinutesFormat::Html);
         break;
-    case quorvane::CommandId::ExportMarkdown:
-        OnExportMinutes(quorvane::MinutesFormat::Markdown);
+    case CommandId::ExportMarkdown:
+        OnExportMinutes(MinutesFormat::Markdown);
         break;
-    case quorvane::CommandId::FilePrint:
-    case quorvane::CommandId::FilePrintPreview:
-        OnFilePrint(id == quorvane::CommandId::FilePrintPreview);
+    case CommandId::FilePrint:
+    case CommandId::FilePrintPreview:
+        OnFilePrint(id == CommandId::FilePrintPreview);
         break;
-    case quorvane::CommandId::Customize:
+    case CommandId::Customize:
         OnCustomize();
         break;
-    case quorvane::CommandId::ExportFont:
+    case CommandId::ExportFont:
         OnExportFont();
         break;
-    case quorvane::CommandId::AddAgenda:
+    case CommandId::AddAgenda:
         OnAddAgendaItem();
         break;
-    case quorvane::CommandId::AddSubItem:
+    case CommandId::AddSubItem:
         OnAddSubItem();
         break;
-    case quorvane::CommandId::AddAction:
+    case CommandId::AddAction:
         OnAddActionItem();
         break;
-    case quorvane::CommandId::AppExit:
+    case CommandId::AppExit:
         if (m_frame != nullptr)
             m_frame->RequestClose();
         break;
@@ -203,34 +204,34 @@ void CVexdalDoc::ReopenLastFile()
     SetUntitled();
     SetModifiedFlag(false);
 
-    if (m_settings.Read(quorvane::Settings::LAST_FILE_LOAD_FLAG) == 1)
+    if (m_settings.Read(Settings::LAST_FILE_LOAD_FLAG) == 1)
     {
         // The previous start never got past reading the last file: do not try it again.
-        m_settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, quorvane::Settings::NO_LAST_FILE);
+        m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
     }
     else
     {
-        m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 1);
-        const std::string path = m_settings.Read(quorvane::Settings::LAST_FILE_TO_REOPEN);
-        const bool named = m_settings.Read(quorvane::Settings::LAST_FILE_IS_UNTITLED) != 1;
+        m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 1);
+        const std::string path = m_settings.Read(Settings::LAST_FILE_TO_REOPEN);
+        const bool named = m_settings.Read(Settings::LAST_FILE_IS_UNTITLED) != 1;
         // Another copy of the program may have the last meeting open by now.
         const std::optional<bool> readOnly = named ? AskIfOpenElsewhere(path) : std::optional(false);
         if (readOnly)
         {
             // No view is attached yet, so the meeting can be read in place.
-            std::optional<quorvane::FileStamp> stamp;
-            const quorvane::Result read = ReadFile(path, *m_meeting, &stamp);
-            if (!read && read.GetFailure().kind != quorvane::FailureKind::CannotOpen)
+            std::optional<FileStamp> stamp;
+            const Result read = ReadFile(path, *m_meeting, &stamp);
+            if (!read && read.GetFailure().kind != FailureKind::CannotOpen)
             {
                 m_user.ShowFailure(read.GetFailure());
-                m_settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, quorvane::Settings::NO_LAST_FILE);
+                m_settings.Write(Settings::LAST_FILE_TO_REOPEN, Settings::NO_LAST_FILE);
             }
             if (read && named)
                 TakeFile(path, *readOnly, stamp);
             DiscussionsWaiting();
         }
     }
-    m_settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 0);
+    m_settings.Write(Settings::LAST_FILE_LOAD_FLAG, 0);
 }
 
 void CVexdalDoc::OnFileNew()
@@ -238,13 +239,13 @@ void CVexdalDoc::OnFileNew()
     UpdateAllViews(HINT_COMMIT);
     if (!SaveModified())
         return;
-    const std::optional<quorvane::NewMeetingAnswers> answers =
-        m_user.AskNewMeeting(quorvane::NewMeetingAnswers::Initial(m_settings));
+    const std::optional<NewMeetingAnswers> answers =
+        m_user.AskNewMeeting(NewMeetingAnswers::Initial(m_settings));
     if (answers)
         NewMeeting(*answers);
 }
 
-void CVexdalDoc::NewMeeting(const quorvane::NewMeetingAnswers& answers)
+void CVexdalDoc::NewMeeting(const NewMeetingAnswers& answers)
 {
     SetUntitled();
     SetModifiedFlag(false);
@@ -253,7 +254,7 @@ void CVexdalDoc::NewMeeting(const quorvane::NewMeetingAnswers& answers)
     m_currentItem = nullptr;
     UpdateAllViews(HINT_RELOAD);
 
-    quorvane::CWaitCursor wait(m_user);
+    CWaitCursor wait(m_user);
     bool templateLoaded = false;
     if (answers.useTemplate && !answers.templatePath.empty())
         templateLoaded = ApplyTemplate(answers.templatePath);
@@ -265,7 +266,7 @@ void CVexdalDoc::NewMeeting(const quorvane::NewMeetingAnswers& answers)
 bool CVexdalDoc::ApplyTemplate(const std::string& path)
 {
     // Read in place: the views show the new meeting but none of its items, for it has none yet.
-    const quorvane::Result read = ReadFile(path, *m_meeting);
+    const Result read = ReadFile(path, *m_meeting);
     if (!read)
     {
         m_user.ShowFailure(read.GetFailure());
@@ -273,8 +274,8 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
     }
     DiscussionsWaiting();
     // Today, at the template's start time.
-    const quorvane::DateTime today = quorvane::Clock::Now();
-    quorvane::DateTime start = m_meeting->GetStart();
+    const DateTime today = Clock::Now();
+    DateTime start = m_meeting->GetStart();
     start.year = today.year;
     start.month = today.month;
     start.day = today.day;
@@ -285,14 +286,14 @@ bool CVexdalDoc::ApplyTemplate(const std::string& path)
 void CVexdalDoc::RollOver(const std::string& path, bool overrideDetails)
 {
     CMeeting earlier;
-    const quorvane::Result read = ReadFile(path, earlier);
+    const Result read = ReadFile(path, earlier);
     if (!read)
     {
         m_user.ShowFailure(read.GetFailure());
         m_meeting->SetCurrentAgenda(nullptr);
         return;
     }
-    quorvane::CRollOver::Apply(*m_meeting, earlier, overrideDetails);
+    CRollOver::Apply(*m_meeting, earlier, overrideDetails);
 }
 
 void CVexdalDoc::OnFileOpen()
@@ -302,18 +303,18 @@ void CVexdalDoc::OnFileOpen()
     if (!SaveModified())
         return;
     const std::optional<std::string> path =
-        m_user.AskFileName(quorvane::CFileDialogs::Open(m_settings.Read(quorvane::Settings::LAST_FILE_NAME)));
+        m_user.AskFileName(CFileDialogs::Open(m_settings.Read(Settings::LAST_FILE_NAME)));
     if (path)
         static_cast<void>(ReadMeetingFile(*path)); // the user has been told of a failure
 }
 
 bool CVexdalDoc::OpenMeetingFile(const std::string& path)
 {
-    const std::optional<quorvane::Result> read = OpenFile(path);
+    const std::optional<Result> read = OpenFile(path);
     return read && read->Ok();
 }
 
-std::optional<quorvane::Result> CVexdalDoc::OpenFile(const std::string& path)
+std::optional<Result> CVexdalDoc::OpenFile(const std::string& path)
 {
     if (m_meeting != nullptr)
     {
@@ -324,7 +325,7 @@ std::optional<quorvane::Result> CVexdalDoc::OpenFile(const std::string& path)
     return ReadMeetingFile(path);
 }
 
-quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
+Result CVexdalDoc::ReadMeetingFile(const std::string& path)
 {
     const bool startUp = m_meeting == nullptr;
     if (startUp)
@@ -332,23 +333,22 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     // Another copy of the program has it open: the user decides first.
     const std::optional<bool> readOnly = AskIfOpenElsewhere(path);
     if (!readOnly)
-        return quorvane::Result::Fail(quorvane::FailureKind::Refused, "Opening " + path + " was cancelled.",
-                                      quorvane::APP_TITLE);
+        return Result::Fail(FailureKind::Refused, "Opening " + path + " was cancelled.", APP_TITLE);
 
     // Read into a meeting of its own: the views keep pointing into the old one, which must stay whole
     // while anything can still run (a message box runs the frame's timer and the views).
     auto read = std::make_unique<CMeeting>();
-    quorvane::Result outcome;
-    std::optional<quorvane::FileStamp> stamp;
+    Result outcome;
+    std::optional<FileStamp> stamp;
     {
-        quorvane::CWaitCursor wait(m_user);
+        CWaitCursor wait(m_user);
         outcome = ReadFile(path, *read, &stamp);
     }
-    const auto failedAs = [&outcome](quorvane::FailureKind kind)
+    const auto failedAs = [&outcome](FailureKind kind)
     { return !outcome && outcome.GetFailure().kind == kind; };
     if (!outcome)
         m_user.ShowFailure(outcome.GetFailure());
-    if (failedAs(quorvane::FailureKind::CannotOpen))
+    if (failedAs(FailureKind::CannotOpen))
     {
         if (startUp)
             SetPathName(path, false); // start-up goes on with an empty meeting named after the file
@@ -364,33 +364,32 @@ quorvane::Result CVexdalDoc::ReadMeetingFile(const std::string& path)
     SetModifiedFlag(false);
     // A foreign file leaves the meeting as it was; what was read replaces it (an empty meeting dated now
     // when the file is damaged).
-    if (failedAs(quorvane::FailureKind::Foreign))
+    if (failedAs(FailureKind::Foreign))
         return outcome;
     if (startUp)
         m_meeting = std::move(read);
     else
     {
         if (outcome)
-            m_settings.Write(quorvane::Settings::LAST_FILE_NAME, m_pathName);
+            m_settings.Write(Settings::LAST_FILE_NAME, m_pathName);
         ReplaceMeeting(std::move(read));
     }
     DiscussionsWaiting();
     return outcome;
 }
 
-quorvane::Result CVexdalDoc::ReadFile(const std::string& path, CMeeting& meeting,
-                                      std::optional<quorvane::FileStamp>* stamp)
+Result CVexdalDoc::ReadFile(const std::string& path, CMeeting& meeting, std::optional<FileStamp>* stamp)
 {
-    const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
-    quorvane::FileStamp read;
-    quorvane::Result outcome =
-        quorvane::CMeetingFile::ReadPrivateCopy(path, meeting, folder ? folder.Value() : std::string(), read);
+    const ResultOf<std::string> folder = m_tempFolder.Path();
+    FileStamp read;
+    Result outcome =
+        CMeetingFile::ReadPrivateCopy(path, meeting, folder ? folder.Value() : std::string(), read);
     if (stamp != nullptr && outcome)
         *stamp = read;
     return outcome;
 }
 
-void CVexdalDoc::FollowFile(std::optional<quorvane::FileStamp> stamp)
+void CVexdalDoc::FollowFile(std::optional<FileStamp> stamp)
 {
     m_fileStamp = stamp;
     m_toldChangedOnDisk = false;
@@ -408,7 +407,7 @@ bool CVexdalDoc::OnFileChangedOnDisk()
         return false;
     if (m_toldChangedOnDisk || !m_fileStamp || m_pathName.empty() || m_meeting == nullptr)
         return true;
-    const std::optional<quorvane::FileStamp> now = quorvane::FileStamp::Of(m_pathName);
+    const std::optional<FileStamp> now = FileStamp::Of(m_pathName);
     // A file gone for now (moved away, or being written anew) is looked at again when it is back.
     if (!now)
         return true;
@@ -425,8 +424,8 @@ bool CVexdalDoc::OnFileChangedOnDisk()
                                            "open here?"
                                          : "Reload it, or keep the version open here?");
     // The question may come up while the user types: with changes here, Enter must not throw them away.
-    if (m_user.Choose(text, quorvane::APP_TITLE, quorvane::MessageIcon::Question,
-                      {"&Reload", "&Keep This Version"}, m_modified ? 1 : 0) == 0)
+    if (m_user.Choose(text, APP_TITLE, MessageIcon::Question, {"&Reload", "&Keep This Version"},
+                      m_modified ? 1 : 0) == 0)
     {
         UpdateAllViews(HINT_COMMIT);
         static_cast<void>(ReadMeetingFile(m_pathName)); // a failure has been shown
@@ -436,15 +435,14 @@ bool CVexdalDoc::OnFileChangedOnDisk()
 
 std::optional<bool> CVexdalDoc::AskIfOpenElsewhere(const std::string& path)
 {
-    const std::optional<quorvane::CMeetingLock::Holder> holder = quorvane::CMeetingLock::OtherHolder(path);
+    const std::optional<CMeetingLock::Holder> holder = CMeetingLock::OtherHolder(path);
     if (!holder)
         return false;
     const std::string name = std::filesystem::path(path).filename().string();
     switch (m_user.Choose(name + " is already open in Quorvane: by " + holder->Describe() +
                               ".\n\nOpen it read-only, open it anyway, or cancel? Opened twice, the last "
                               "save replaces the other.",
-                          quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
-                          {"Open &Read-Only", "Open &Anyway", "Cancel"}, 0))
+                          APP_TITLE, MessageIcon::Warning, {"Open &Read-Only", "Open &Anyway", "Cancel"}, 0))
     {
     case 0:
         return true;
@@ -455,7 +453,7 @@ std::optional<bool> CVexdalDoc::AskIfOpenElsewhere(const std::string& path)
     }
 }
 
-void CVexdalDoc::TakeFile(const std::string& path, bool readOnly, std::optional<quorvane::FileStamp> stamp)
+void CVexdalDoc::TakeFile(const std::string& path, bool readOnly, std::optional<FileStamp> stamp)
 {
     m_readOnly = readOnly;
     SetPathName(path, true);
@@ -471,14 +469,13 @@ bool CVexdalDoc::ConfirmSaveOverChangedFile(const std::string& fullPath)
 {
     if (!m_fileStamp)
         return true;
-    const std::optional<quorvane::FileStamp> now = quorvane::FileStamp::Of(fullPath);
+    const std::optional<FileStamp> now = FileStamp::Of(fullPath);
     if (!now || m_fileStamp->Matches(*now, fullPath))
         return true;
     return m_user.ShowMessage(m_title + " was changed on the disk by another program since Quorvane read or "
                                         "saved it.\n\nReplace it with the version open here?",
-                              quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
-                              quorvane::IUserInteraction::Buttons::YesNo) ==
-           quorvane::IUserInteraction::Answer::Yes;
+                              APP_TITLE, MessageIcon::Warning,
+                              IUserInteraction::Buttons::YesNo) == IUserInteraction::Answer::Yes;
 }
 
 void CVexdalDoc::ReplaceMeeting(std::unique_ptr<CMeeting> meeting)
@@ -501,13 +498,12 @@ bool CVexdalDoc::SaveModified()
 {
     if (!m_modified)
         return true;
-    switch (m_user.ShowMessage("Save changes to " + m_title + "?", quorvane::APP_TITLE,
-                               quorvane::MessageIcon::Warning,
-                               quorvane::IUserInteraction::Buttons::YesNoCancel))
+    switch (m_user.ShowMessage("Save changes to " + m_title + "?", APP_TITLE, MessageIcon::Warning,
+                               IUserInteraction::Buttons::YesNoCancel))
     {
-    case quorvane::IUserInteraction::Answer::Yes:
+    case IUserInteraction::Answer::Yes:
         return OnFileSave();
-    case quorvane::IUserInteraction::Answer::No:
+    case IUserInteraction::Answer::No:
         return true;
     default:
         return false;
@@ -525,8 +521,7 @@ bool CVexdalDoc::OnFileSaveAs()
 {
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    const std::optional<std::string> path =
-        m_user.AskFileName(quorvane::CFileDialogs::SaveAs(m_pathName, m_title));
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::SaveAs(m_pathName, m_title));
     return path && SaveMeetingFile(*path);
 }
 
@@ -536,25 +531,24 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
         return false;
     UpdateAllViews(HINT_COMMIT);
     UpdateAllViews(HINT_RELOAD, m_currentItem);
-    const std::string fixed = quorvane::CFileDialogs::FixSaveName(path);
+    const std::string fixed = CFileDialogs::FixSaveName(path);
     const std::string full = FullPath(fixed);
     if (m_readOnly && full == m_pathName)
     {
-        m_user.ShowMessage(m_title + " is open read-only. Save it under another name.", quorvane::APP_TITLE,
-                           quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+        m_user.ShowMessage(m_title + " is open read-only. Save it under another name.", APP_TITLE,
+                           MessageIcon::Warning, IUserInteraction::Buttons::Ok);
         return false;
     }
     if (full != m_pathName)
     {
         // Another window has that file open: its next save would replace this one.
-        if (const std::optional<quorvane::CMeetingLock::Holder> holder =
-                quorvane::CMeetingLock::OtherHolder(full))
+        if (const std::optional<CMeetingLock::Holder> holder = CMeetingLock::OtherHolder(full))
         {
-            if (m_user.ShowMessage(
-                    std::filesystem::path(full).filename().string() + " is open in Quorvane: by " +
-                        holder->Describe() + ".\n\nReplace it all the same?",
-                    quorvane::APP_TITLE, quorvane::MessageIcon::Warning,
-                    quorvane::IUserInteraction::Buttons::YesNo) != quorvane::IUserInteraction::Answer::Yes)
+            if (m_user.ShowMessage(std::filesystem::path(full).filename().string() +
+                                       " is open in Quorvane: by " + holder->Describe() +
+                                       ".\n\nReplace it all the same?",
+                                   APP_TITLE, MessageIcon::Warning,
+                                   IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
                 return false;
         }
     }
@@ -562,25 +556,24 @@ bool CVexdalDoc::SaveMeetingFile(const std::string& path)
     {
         return false;
     }
-    m_settings.Write(quorvane::Settings::LAST_FILE_NAME, fixed);
+    m_settings.Write(Settings::LAST_FILE_NAME, fixed);
 
-    quorvane::Result saved;
+    Result saved;
     {
-        quorvane::CWaitCursor wait(m_user);
+        CWaitCursor wait(m_user);
         UpdateAllViews(HINT_COMMIT);
         // Saving over the file they wait in would lose them: they come into memory first.
         ReadDiscussionsAhead(SIZE_MAX);
-        saved = quorvane::CMeetingFile::Write(fixed, *m_meeting, quorvane::CAtomicFileWriter::Links::Follow,
-                                              m_streamWrapper);
+        saved = CMeetingFile::Write(fixed, *m_meeting, CAtomicFileWriter::Links::Follow, m_streamWrapper);
     }
     if (!saved)
     {
         m_user.ShowFailure(saved.GetFailure());
         return false;
     }
-    std::optional<quorvane::FileStamp> written = quorvane::FileStamp::Of(full);
+    std::optional<FileStamp> written = FileStamp::Of(full);
     if (written)
-        written->digest = quorvane::FileStamp::Digest(full);
+        written->digest = FileStamp::Digest(full);
     TakeFile(fixed, false, written);
     SetModifiedFlag(false);
     return true;
@@ -590,8 +583,8 @@ bool CVexdalDoc::AutoSave()
 {
     if (m_meeting == nullptr)
         return false;
-    quorvane::CWaitCursor wait(m_user);
-    const quorvane::ResultOf<std::string> folder = m_tempFolder.Path();
+    CWaitCursor wait(m_user);
+    const ResultOf<std::string> folder = m_tempFolder.Path();
     if (!folder)
     {
         // Told once: every tick would fail the same way, and the user did not ask for the save.
@@ -602,8 +595,8 @@ bool CVexdalDoc::AutoSave()
     }
     UpdateAllViews(HINT_COMMIT);
     // Never reported: the user did not ask for it, and the next tick tries again.
-    return quorvane::CMeetingFile::Write(folder.Value() + "/" + m_autoSaveName, *m_meeting,
-                                         quorvane::CAtomicFileWriter::Links::Refuse, m_streamWrapper)
+    return CMeetingFile::Write(folder.Value() + "/" + m_autoSaveName, *m_meeting,
+                               CAtomicFileWriter::Links::Refuse, m_streamWrapper)
         .Ok();
 }
 
@@ -620,12 +613,11 @@ void CVexdalDoc::OnExportRtf()
 {
     if (m_meeting == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_user.AskFileName(quorvane::CFileDialogs::ExportRtf(m_pathName, m_title));
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportRtf(m_pathName, m_title));
     if (!path)
         return;
     UpdateAllViews(HINT_COMMIT);
-    const quorvane::Result exported = m_export.ToFile(*m_meeting, *path, false);
+    const Result exported = m_export.ToFile(*m_meeting, *path, false);
     if (!exported)
         m_user.ShowFailure(exported.GetFailure());
 }
@@ -634,29 +626,28 @@ void CVexdalDoc::OnExportPdf()
 {
     if (m_meeting == nullptr || m_frame == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_user.AskFileName(quorvane::CFileDialogs::ExportPdf(m_pathName, m_title));
+    const std::optional<std::string> path = m_user.AskFileName(CFileDialogs::ExportPdf(m_pathName, m_title));
     if (!path)
         return;
     const std::optional<std::string> minutes = MinutesForPrinting();
     if (!minutes)
         return;
-    const quorvane::Result exported = m_frame->ExportPdf(*minutes, m_meeting->GetTitle(), *path);
+    const Result exported = m_frame->ExportPdf(*minutes, m_meeting->GetTitle(), *path);
     if (!exported)
         m_user.ShowFailure(exported.GetFailure());
 }
 
-void CVexdalDoc::OnExportMinutes(quorvane::MinutesFormat format)
+void CVexdalDoc::OnExportMinutes(MinutesFormat format)
 {
     if (m_meeting == nullptr || m_frame == nullptr)
         return;
     const std::optional<std::string> path =
-        m_user.AskFileName(quorvane::CFileDialogs::ExportMinutes(format, m_pathName, m_title));
+        m_user.AskFileName(CFileDialogs::ExportMinutes(format, m_pathName, m_title));
     if (!path)
         return;
     UpdateAllViews(HINT_COMMIT);
-    const quorvane::ResultOf<std::string> minutes = m_export.ForConversion(*m_meeting, m_tempFolder);
-    const quorvane::Result exported =
+    const ResultOf<std::string> minutes = m_export.ForConversion(*m_meeting, m_tempFolder);
+    const Result exported =
         minutes ? m_frame->ExportMinutes(minutes.Value(), format, m_meeting->GetTitle(), *path)
                 : minutes.Outcome();
     if (!exported)
@@ -675,7 +666,7 @@ void CVexdalDoc::OnFilePrint(bool preview)
 std::optional<std::string> CVexdalDoc::MinutesForPrinting()
 {
     UpdateAllViews(HINT_COMMIT);
-    quorvane::ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
+    ResultOf<std::string> minutes = m_export.ForPrinting(*m_meeting, m_tempFolder);
     if (!minutes)
     {
         // A failed export leaves no partial file behind, so there is nothing to print.
@@ -687,13 +678,13 @@ std::optional<std::string> CVexdalDoc::MinutesForPrinting()
 
 void CVexdalDoc::OnCustomize()
 {
-    if (const std::optional<quorvane::PickLists> lists = m_user.EditLists(GetPickLists()))
+    if (const std::optional<PickLists> lists = m_user.EditLists(GetPickLists()))
         m_preferences.SetPickLists(*lists);
 }
 
 void CVexdalDoc::OnExportFont()
 {
-    if (const std::optional<quorvane::ExportFont> font = m_user.ChooseExportFont(GetExportFont()))
+    if (const std::optional<ExportFont> font = m_user.ChooseExportFont(GetExportFont()))
         m_preferences.SetExportFont(*font);
 }
 
@@ -760,31 +751,31 @@ void CVexdalDoc::AddItem(SlipKind kind, const std::function<CMinutesItem*(CMeeti
     UpdateAllViews(HINT_RELOAD, m_currentItem);
 }
 
-void CVexdalDoc::EditItem(quorvane::ItemEditCode code, CMinutesItem* item, bool reselect, bool nest)
+void CVexdalDoc::EditItem(ItemEditCode code, CMinutesItem* item, bool reselect, bool nest)
 {
     UpdateAllViews(HINT_COMMIT);
     if (item == nullptr || m_meeting == nullptr)
         return;
     if (item->IsMeeting())
     {
-        if (code != quorvane::ITEM_PASTE)
+        if (code != ITEM_PASTE)
             return;
         nest = true;
     }
     switch (code)
     {
-    case quorvane::ITEM_CUT:
+    case ITEM_CUT:
         CutItem(item, reselect);
         break;
-    case quorvane::ITEM_COPY:
+    case ITEM_COPY:
         m_clipboard.Hold(*item);
         break;
-    case quorvane::ITEM_PASTE:
+    case ITEM_PASTE:
         PasteItem(item, nest);
         break;
-    case quorvane::ITEM_MOVE_UP:
-    case quorvane::ITEM_MOVE_DOWN:
-        MoveItem(item, code == quorvane::ITEM_MOVE_UP);
+    case ITEM_MOVE_UP:
+    case ITEM_MOVE_DOWN:
+        MoveItem(item, code == ITEM_MOVE_UP);
         break;
     }
 }
@@ -797,7 +788,7 @@ void CVexdalDoc::DropItem(CMinutesItem* dragged, CMinutesItem* target, bool nest
         return;
     // The meeting takes a paste only into itself.
     nest = nest || target->IsMeeting();
-    if (const quorvane::Result placed = quorvane::CItemClipboard::CanPlace(*dragged, *target, nest); !placed)
+    if (const Result placed = CItemClipboard::CanPlace(*dragged, *target, nest); !placed)
     {
         m_user.ShowFailure(placed.GetFailure());
         return;
@@ -836,7 +827,7 @@ void CVexdalDoc::PasteItem(CMinutesItem* target, bool nest)
     if (!HasHeldItem())
         return;
     SetModifiedFlag();
-    const quorvane::ResultOf<CMinutesItem*> pasted = m_clipboard.PasteAt(*target, nest);
+    const ResultOf<CMinutesItem*> pasted = m_clipboard.PasteAt(*target, nest);
     if (!pasted)
         m_user.ShowFailure(pasted.GetFailure());
     // A copy that was not placed is gone; tree and selection stay as they were.
@@ -862,7 +853,7 @@ void CVexdalDoc::NotifyItemChanged(CMinutesItem* item)
     UpdateAllViews(HINT_ITEM_CHANGED, item);
 }
 
-void CVexdalDoc::FillOverview(quorvane::IOutlineBuilder& outline) const
+void CVexdalDoc::FillOverview(IOutlineBuilder& outline) const
 {
     if (m_meeting != nullptr)
         m_meeting->FillTree(outline);
@@ -880,7 +871,7 @@ bool CVexdalDoc::ReadDiscussionsAhead(std::size_t bytes)
 {
     if (m_meeting == nullptr || m_meeting->GetDiscussionFile() == nullptr)
         return false;
-    const std::shared_ptr<quorvane::DiscussionFile> file = m_meeting->GetDiscussionFile();
+    const std::shared_ptr<DiscussionFile> file = m_meeting->GetDiscussionFile();
     if (file->ReadAhead(bytes))
         return true;
     m_meeting->ReleaseDiscussionFile();
@@ -888,7 +879,7 @@ bool CVexdalDoc::ReadDiscussionsAhead(std::size_t bytes)
         m_user.ShowMessage(
             m_pathName + " was changed by another program while it was open. The discussions that had not "
                          "been read before the change are empty.",
-            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+            APP_TITLE, MessageIcon::Warning, IUserInteraction::Buttons::Ok);
     return false;
 }
 
@@ -927,3 +918,4 @@ void CVexdalDoc::ShowSlip(SlipKind kind, bool activate)
     if (m_frame != nullptr)
         m_frame->ShowSlip(kind, activate);
 }
+} // namespace quorvane

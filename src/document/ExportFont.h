@@ -7,10 +7,7 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
-namespace quorvane
-{
 // The font of the RTF export, laid out like the platform font record the export font dialog edits.
 // Only the face and the character set are stored in the settings; the rest is fixed.
 struct ExportFont

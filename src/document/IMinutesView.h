@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quorvane
+{
 class CMinutesItem;
 
 // What the document tells its views. Every view gets every hint.
@@ -7,8 +9,6 @@ inline constexpr int HINT_COMMIT = 1; // no item: write pending edits into the i
 inline constexpr int HINT_RELOAD = 2; // an item or none: rebuild, select that item (the meeting when none)
 inline constexpr int HINT_ITEM_CHANGED = 3; // an item: its title or completion changed
 
-namespace quorvane
-{
 class IMinutesView
 {
 public:

@@ -36,14 +36,13 @@ public:
     virtual ~IUserInteraction() = default;
 
     // A modal message box (no owner window) with the text, caption, icon and buttons.
-    virtual Answer ShowMessage(const std::string& text, const std::string& caption,
-                               quorvane::MessageIcon icon, Buttons buttons) = 0;
+    virtual Answer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                               Buttons buttons) = 0;
     // A modal question answered with buttons of the program's own (texts with their mnemonics): the one at
     // defaultButton is what Enter gives, the last is what Esc or closing the box gives. The index of the
     // button chosen; where nobody can answer, the last.
-    virtual std::size_t Choose(const std::string& text, const std::string& caption,
-                               quorvane::MessageIcon icon, const std::vector<std::string>& buttons,
-                               std::size_t defaultButton)
+    virtual std::size_t Choose(const std::string& text, const std::string& caption, MessageIcon icon,
+                               const std::vector<std::string>& buttons, std::size_t defaultButton)
     {
         static_cast<void>(text);
         static_cast<void>(caption);
@@ -52,7 +51,7 @@ public:
         return buttons.empty() ? 0 : buttons.size() - 1;
     }
     // Tells the user why an operation failed: its message with an OK button.
-    virtual void ShowFailure(const quorvane::Failure& failure)
+    virtual void ShowFailure(const Failure& failure)
     {
         ShowMessage(failure.Message(), failure.caption, failure.icon, Buttons::Ok);
     }

@@ -8,15 +8,15 @@ namespace quorvane
 {
 namespace
 {
-quorvane::Result CheckFile(bool used, const std::string& path, const char* message)
+Result CheckFile(bool used, const std::string& path, const char* message)
 {
     if (!used || path.empty())
         return {};
-    const quorvane::ResultOf<std::ifstream> opened = CMeetingFile::OpenForReading(path);
+    const ResultOf<std::ifstream> opened = CMeetingFile::OpenForReading(path);
     if (opened)
         return {};
-    return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen, message, "Error",
-                                  quorvane::MessageIcon::Warning, opened.GetFailure().Message());
+    return Result::Fail(FailureKind::CannotOpen, message, "Error", MessageIcon::Warning,
+                        opened.GetFailure().Message());
 }
 } // namespace
 
@@ -40,11 +40,10 @@ FileDialogRequest NewMeetingAnswers::RollOverBrowseRequest(const std::string& in
             "Meeting Files (*.met)|*.met|All Files (*.*)|*.*||"};
 }
 
-quorvane::Result NewMeetingAnswers::Confirm(ISettingsStore& settings) const
+Result NewMeetingAnswers::Confirm(ISettingsStore& settings) const
 {
     settings.Write(Settings::LAST_TEMPLATE, templatePath);
-    if (quorvane::Result checked =
-            CheckFile(useTemplate, templatePath, "The template file could not be opened");
+    if (Result checked = CheckFile(useTemplate, templatePath, "The template file could not be opened");
         !checked)
         return checked;
     return CheckFile(useRollOver, rollOverPath, "The roll over file could not be opened");

@@ -8,10 +8,7 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
-namespace quorvane
-{
 // What the New Meeting dialog answers, and the checks its OK button makes.
 struct NewMeetingAnswers
 {
@@ -30,7 +27,7 @@ struct NewMeetingAnswers
 
     // OK: stores the template path (also when no template is used) and checks that each file that will be
     // used can be opened. A failure keeps the dialog open.
-    quorvane::Result Confirm(ISettingsStore& settings) const;
+    Result Confirm(ISettingsStore& settings) const;
 
     bool operator==(const NewMeetingAnswers&) const = default;
 };

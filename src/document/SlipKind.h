@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quorvane
+{
 // Which editing form the right pane shows.
 enum class SlipKind
 {
@@ -7,3 +9,4 @@ enum class SlipKind
     Agenda = 1, // agenda items and sub-items
     Action = 2
 };
+} // namespace quorvane

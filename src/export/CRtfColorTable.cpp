@@ -2,6 +2,8 @@
 
 #include "export/RtfNumber.h"
 
+namespace quorvane
+{
 namespace
 {
 // Reads the control word `word` and its number at pos; false (pos unchanged) when either is missing.
@@ -10,7 +12,7 @@ bool ReadComponent(std::string_view text, std::size_t& pos, std::string_view wor
     if (text.substr(pos, word.size()) != word)
         return false;
     std::size_t numberPos = pos + word.size();
-    const std::optional<int> number = quorvane::RtfNumber::Parse(text, numberPos);
+    const std::optional<int> number = RtfNumber::Parse(text, numberPos);
     if (!number)
         return false;
     value = *number;
@@ -68,3 +70,4 @@ std::string CRtfColorTable::FormatTable() const
     out += "}\r\n";
     return out;
 }
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+namespace quorvane
+{
 // The colour table of one export: black, then every colour merged from the discussions, and the
 // renumbering map of the discussion merged last.
 class CRtfColorTable
@@ -40,5 +42,6 @@ private:
 
     std::vector<Entry> m_entries;
     std::map<std::tuple<int, int, int>, int> m_numberByColor; // first entry with each colour
-    quorvane::CRtfNumberMap m_map;
+    CRtfNumberMap m_map;
 };
+} // namespace quorvane

@@ -12,6 +12,8 @@
 #include <ostream>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // The stylesheet, the two list definitions and their overrides, and the page footer. Every line ends
@@ -161,7 +163,7 @@ CRtfExporter::CRtfExporter(const CMeeting& meeting, bool usePageMarkers, std::st
 {
 }
 
-quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
+Result CRtfExporter::Convert(const std::string& outputPath)
 {
     try
     {
@@ -174,10 +176,10 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
         }
         catch (const std::bad_alloc&)
         {
-            return quorvane::Result::Fail(quorvane::FailureKind::OutOfMemory, "Out of Memory", CAPTION,
-                                          quorvane::MessageIcon::None, TooLarge(estimate));
+            return Result::Fail(FailureKind::OutOfMemory, "Out of Memory", CAPTION, MessageIcon::None,
+                                TooLarge(estimate));
         }
-        quorvane::HugePages::Advise(m_body.data(), m_body.capacity());
+        HugePages::Advise(m_body.data(), m_body.capacity());
         m_body += Template();
         AppendMeetingHeader();
         AppendAgendaSummary();
@@ -190,22 +192,21 @@ quorvane::Result CRtfExporter::Convert(const std::string& outputPath)
         m_body += "}\r\n";
 
         // The tables go ahead of the body but are complete only once every discussion has been merged.
-        const quorvane::Result written = quorvane::CAtomicFileWriter::Write(
-            outputPath, quorvane::CAtomicFileWriter::Links::Follow,
-            [this](std::ostream& out) {
-                out << "{\\rtf1\\deftab720 \r\n" << m_fonts.FormatTable() << m_colors.FormatTable() << m_body;
-            });
+        const Result written = CAtomicFileWriter::Write(outputPath, CAtomicFileWriter::Links::Follow,
+                                                        [this](std::ostream& out) {
+                                                            out << "{\\rtf1\\deftab720 \r\n"
+                                                                << m_fonts.FormatTable()
+                                                                << m_colors.FormatTable() << m_body;
+                                                        });
         if (written)
             return {};
-        return quorvane::Result::Fail(quorvane::FailureKind::CannotWrite,
-                                      "Failed to write to the output file", CAPTION,
-                                      quorvane::MessageIcon::None, written.GetFailure().text);
+        return Result::Fail(FailureKind::CannotWrite, "Failed to write to the output file", CAPTION,
+                            MessageIcon::None, written.GetFailure().text);
     }
     catch (const std::bad_alloc&)
     {
         std::string().swap(m_body);
-        return quorvane::Result::Fail(quorvane::FailureKind::OutOfMemory, "Out of Memory", CAPTION,
-                                      quorvane::MessageIcon::None);
+        return Result::Fail(FailureKind::OutOfMemory, "Out of Memory", CAPTION, MessageIcon::None);
     }
 }
 
@@ -227,7 +228,7 @@ CRtfExporter::BodyEstimate CRtfExporter::EstimateBody() const
     constexpr std::size_t PER_ITEM = 128;
     BodyEstimate estimate;
     estimate.size = Template().size();
-    for (const quorvane::Attendee& attendee : m_meeting.GetAttendees())
+    for (const Attendee& attendee : m_meeting.GetAttendees())
         estimate.size += attendee.name.size();
     struct Pending
     {
@@ -287,7 +288,7 @@ void CRtfExporter::AppendMeetingHeader()
 
 void CRtfExporter::AppendAttendees(int presence)
 {
-    for (const quorvane::Attendee& attendee : m_meeting.GetAttendees())
+    for (const Attendee& attendee : m_meeting.GetAttendees())
     {
         if (attendee.name.empty() || attendee.present != presence)
             continue;
@@ -327,7 +328,7 @@ void CRtfExporter::AppendItemTree(const CAgendaItem& topItem, int number)
     };
     std::string numberText = std::to_string(number) + ".";
     AppendItemHead(topItem, 0, numberText);
-    quorvane::WalkItemTree(
+    WalkItemTree(
         topItem, Place{0, numberText.size()},
         [this, &numberText](const Place& parent, const CAgendaItem& subItem, std::size_t index)
         {
@@ -386,3 +387,4 @@ void CRtfExporter::AppendActionBlock(const CActionItem& action, std::size_t acti
     m_inAction = false;
     m_body += "\\par\\pard}\r\n";
 }
+} // namespace quorvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane
+{
 class CActionItem;
 class CAgendaItem;
 class CMeeting;
@@ -24,7 +26,7 @@ public:
 
     // Writes the whole file to outputPath, replacing any file there. On failure ("Failed to write to the
     // output file", with the system's reason) any old file is left as it was.
-    quorvane::Result Convert(const std::string& outputPath);
+    Result Convert(const std::string& outputPath);
 
 private:
     // About how large the body comes out, and how much of it and how many levels the item numbers make.
@@ -49,6 +51,7 @@ private:
     bool m_inAction = false;
     CRtfFontTable m_fonts;
     CRtfColorTable m_colors;
-    quorvane::CRtfDateFormatter m_dates;
+    CRtfDateFormatter m_dates;
     std::string m_body;
 };
+} // namespace quorvane

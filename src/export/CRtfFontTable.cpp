@@ -8,11 +8,13 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 bool IsHexDigit(char16_t c)
 {
-    return c < 0x80 && quorvane::RtfBraces::IsHexDigit(static_cast<char>(c));
+    return c < 0x80 && RtfBraces::IsHexDigit(static_cast<char>(c));
 }
 
 // A face as it goes between the blank and the ";" of an entry. Hexadecimal escapes (\'hh) and Unicode
@@ -20,7 +22,7 @@ bool IsHexDigit(char16_t c)
 // is escaped, so no face can open or close a group of the document.
 std::string EscapeFace(std::string_view face)
 {
-    const std::u16string units = quorvane::Utf16::FromUtf8(face);
+    const std::u16string units = Utf16::FromUtf8(face);
     std::string out;
     out.reserve(face.size());
     for (std::size_t i = 0; i < units.size(); ++i)
@@ -58,13 +60,13 @@ std::string ControlWords(std::string_view text)
     while ((i = text.find('\\', i)) != std::string_view::npos)
     {
         std::size_t end = i + 1;
-        while (end < text.size() && quorvane::RtfBraces::IsLetter(text[end]))
+        while (end < text.size() && RtfBraces::IsLetter(text[end]))
             ++end;
         const std::string_view name = text.substr(i + 1, end - i - 1);
         if (end < text.size() && text[end] == '-' && end + 1 < text.size() &&
-            quorvane::RtfBraces::IsDigit(text[end + 1]))
+            RtfBraces::IsDigit(text[end + 1]))
             ++end;
-        while (end < text.size() && quorvane::RtfBraces::IsDigit(text[end]))
+        while (end < text.size() && RtfBraces::IsDigit(text[end]))
             ++end;
         if (!name.empty() && name != "bin")
             words += text.substr(i, end - i);
@@ -82,7 +84,7 @@ std::string EntryWithoutGroups(std::string_view entry)
     std::size_t i = 0;
     while (i < entry.size())
     {
-        const std::size_t special = quorvane::RtfScan::NextSpecial(entry, i);
+        const std::size_t special = RtfScan::NextSpecial(entry, i);
         flat += entry.substr(i, special - i);
         if (special == entry.size())
             break;
@@ -94,8 +96,8 @@ std::string EntryWithoutGroups(std::string_view entry)
         else if (entry[special] == '{' && special > 0)
         {
             std::ptrdiff_t depth = 1;
-            i = quorvane::RtfBraces::FindGroupEnd(entry, special + 1, depth);
-            if (quorvane::RtfBraces::EndsInControlWord(flat))
+            i = RtfBraces::FindGroupEnd(entry, special + 1, depth);
+            if (RtfBraces::EndsInControlWord(flat))
                 flat += ' ';
         }
         else
@@ -135,7 +137,7 @@ void CRtfFontTable::MergeFontTable(std::string_view groupText)
     while (pos < groupText.size() && groupText[pos] == '{')
     {
         std::ptrdiff_t depth = 1;
-        const std::size_t end = quorvane::RtfBraces::FindGroupEnd(groupText, pos + 1, depth);
+        const std::size_t end = RtfBraces::FindGroupEnd(groupText, pos + 1, depth);
         // An entry cut short ends the merge.
         if (depth != 0 || !MergeEntry(EntryWithoutGroups(groupText.substr(pos, end - pos))))
             return;
@@ -151,7 +153,7 @@ bool CRtfFontTable::MergeEntry(std::string_view entry)
     if (numberPos > entry.size())
         return false;
     const std::size_t familyStart = entry.find('\\', numberPos);
-    const std::optional<int> number = quorvane::RtfNumber::Parse(entry, numberPos);
+    const std::optional<int> number = RtfNumber::Parse(entry, numberPos);
     if (familyStart == npos)
         return false;
     const std::size_t familyEnd = entry.find_first_of("\\ ", familyStart + 1);
@@ -196,3 +198,4 @@ std::string CRtfFontTable::FormatTable() const
     out += "}\r\n";
     return out;
 }
+} // namespace quorvane

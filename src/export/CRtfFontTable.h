@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace quorvane
+{
 // The font table of one export: eight initial fonts, then every face merged from the discussions, and
 // the renumbering map of the discussion merged last.
 class CRtfFontTable
@@ -42,5 +44,6 @@ private:
 
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, int> m_numberByFace; // first entry with each face
-    quorvane::CRtfNumberMap m_map;
+    CRtfNumberMap m_map;
 };
+} // namespace quorvane

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace quorvane
+{
 namespace
 {
 void AppendPlainText(std::string& out, std::string_view text)
@@ -26,7 +28,7 @@ void AppendDiscussion(std::string& out, const char* bytes, std::size_t length, b
     if (length > 4 && !input.starts_with("{\\pwi") && !input.starts_with("{\\rtf"))
         AppendPlainText(out, input);
     else
-        quorvane::CDiscussionMerger(input, inAction, fonts, colors, out).Run();
+        CDiscussionMerger(input, inAction, fonts, colors, out).Run();
 }
 
 std::string ConvertDiscussion(const char* bytes, std::size_t length, bool inAction, CRtfFontTable& fonts,
@@ -36,3 +38,4 @@ std::string ConvertDiscussion(const char* bytes, std::size_t length, bool inActi
     AppendDiscussion(out, bytes, length, inAction, fonts, colors);
     return out;
 }
+} // namespace quorvane

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace quorvane
+{
 void AppendRtfUnit(std::string& out, char16_t unit)
 {
     if (unit < 0x80)
@@ -18,7 +20,7 @@ void AppendRtfUnit(std::string& out, char16_t unit)
 
 std::string EscapeRtfText(std::string_view text)
 {
-    const std::u16string units = quorvane::Utf16::FromUtf8(text);
+    const std::u16string units = Utf16::FromUtf8(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (std::size_t i = 0; i < units.size(); ++i)
@@ -43,3 +45,4 @@ std::string EscapeRtfText(std::string_view text)
     }
     return out;
 }
+} // namespace quorvane

@@ -6,10 +6,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace quorvane
 {
+#endif
+
 // Finding the bytes that mean something to an RTF reader in runs of text: "{", "}" and the backslash, and
 // the end of a control word.
 class RtfScan

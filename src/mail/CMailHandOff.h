@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-class CMeeting;
 namespace quorvane
 {
+class CMeeting;
 class ISettingsStore;
 class ITempFolder;
 class IUserInteraction;
-} // namespace quorvane
 
-namespace quorvane
-{
 // Mails the minutes through the desktop's mail composer (xdg-email): the exported minutes attached as
 // "Meeting.doc", the meeting's title as subject, every attendee with an e-mail address as recipient. The
 // user edits and sends the mail in the composer.

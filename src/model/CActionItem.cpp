@@ -3,19 +3,20 @@
 #include "model/CMinutesArchive.h"
 #include "model/Clock.h"
 
-CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, quorvane::Clock::Now()) {}
+namespace quorvane
+{
+CActionItem::CActionItem(CMinutesItem* parent) : CActionItem(parent, Clock::Now()) {}
 
-CActionItem::CActionItem(CMinutesItem* parent, const quorvane::DateTime& due)
-    : CMinutesItem(parent), m_due(due)
+CActionItem::CActionItem(CMinutesItem* parent, const DateTime& due) : CMinutesItem(parent), m_due(due)
 {
     SetExpanded(true);
 }
 
-bool CActionItem::IsOverdue(const quorvane::DateTime& today) const
+bool CActionItem::IsOverdue(const DateTime& today) const
 {
     if (m_completed)
         return false;
-    const auto day = [](const quorvane::DateTime& d) { return (d.year * 13 + d.month) * 32 + d.day; };
+    const auto day = [](const DateTime& d) { return (d.year * 13 + d.month) * 32 + d.day; };
     return day(m_due) < day(today);
 }
 
@@ -65,3 +66,4 @@ std::unique_ptr<CMinutesItem> CActionItem::InsertChild(std::unique_ptr<CMinutesI
 void CActionItem::MoveChildUp(CMinutesItem*) {}
 
 void CActionItem::MoveChildDown(CMinutesItem*) {}
+} // namespace quorvane

@@ -8,12 +8,14 @@
 #include <string>
 #include <utility>
 
+namespace quorvane
+{
 class CActionItem : public CMinutesItem
 {
 public:
     explicit CActionItem(CMinutesItem* parent);
     // With a given due date instead of now (loading sets it anyway, without asking the clock).
-    CActionItem(CMinutesItem* parent, const quorvane::DateTime& due);
+    CActionItem(CMinutesItem* parent, const DateTime& due);
 
     std::string GetTypeTag() const override { return TAG_ACTION_ITEM; }
     void Save(CMinutesArchive& archive) const override;
@@ -31,18 +33,19 @@ public:
 
     const std::string& GetAssignee() const { return m_assignee; }
     void SetAssignee(std::string assignee) { m_assignee = std::move(assignee); }
-    const quorvane::DateTime& GetDue() const { return m_due; }
-    void SetDue(const quorvane::DateTime& due) { m_due = due; }
+    const DateTime& GetDue() const { return m_due; }
+    void SetDue(const DateTime& due) { m_due = due; }
     const std::string& GetDiscussion() const { return m_discussion.Text(); }
     void SetDiscussion(std::string discussion) { m_discussion = quorvane::Discussion(std::move(discussion)); }
     bool IsCompleted() const { return m_completed; }
     void SetCompleted(bool completed) { m_completed = completed; }
     // Not completed and due on a day before today (the time of day plays no part).
-    bool IsOverdue(const quorvane::DateTime& today) const;
+    bool IsOverdue(const DateTime& today) const;
 
 private:
     std::string m_assignee;
-    quorvane::DateTime m_due; // now at construction; time part zero after a load
-    quorvane::Discussion m_discussion;
+    DateTime m_due; // now at construction; time part zero after a load
+    Discussion m_discussion;
     bool m_completed = false;
 };
+} // namespace quorvane

@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+namespace quorvane
+{
 namespace
 {
 // The fewest bytes a record can take: every String at least its count, every number its size.
@@ -63,7 +65,7 @@ void CAgendaItem::Save(CMinutesArchive& archive) const
         archive.WriteLong(static_cast<std::int32_t>(item.m_subItems.size()));
     };
     saveFields(*this);
-    quorvane::WalkItemTree(
+    WalkItemTree(
         *this, std::monostate{},
         [&saveFields](std::monostate, const CAgendaItem& sub, std::size_t)
         {
@@ -98,7 +100,7 @@ void CAgendaItem::LoadActions(CMinutesArchive& archive)
     std::size_t count = archive.ReadCount(MIN_ACTION_RECORD);
     m_actionItems.reserve(m_actionItems.size() + CMinutesArchive::Reservable(count));
     for (; count > 0; --count)
-        m_actionItems.emplace_back(std::make_unique<CActionItem>(this, quorvane::DateTime{}))->Load(archive);
+        m_actionItems.emplace_back(std::make_unique<CActionItem>(this, DateTime{}))->Load(archive);
 }
 
 void CAgendaItem::Load(CMinutesArchive& archive)
@@ -189,7 +191,7 @@ std::unique_ptr<CMinutesItem> CAgendaItem::Clone() const
 
 void CAgendaItem::RemoveChild(CMinutesItem* child)
 {
-    ForListOf(child, [child](auto& list) { quorvane::ItemList::Remove(list, child); });
+    ForListOf(child, [child](auto& list) { ItemList::Remove(list, child); });
 }
 
 std::unique_ptr<CMinutesItem> CAgendaItem::InsertChild(std::unique_ptr<CMinutesItem> child,
@@ -203,22 +205,23 @@ std::unique_ptr<CMinutesItem> CAgendaItem::InsertChild(std::unique_ptr<CMinutesI
         // An action item as anchor puts the sub-item first: sub-items come before actions.
         const CMinutesItem* anchor = after != nullptr && after->IsActionItem() ? nullptr : after;
         std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
-        return quorvane::ItemList::Insert(m_subItems, std::move(item), anchor);
+        return ItemList::Insert(m_subItems, std::move(item), anchor);
     }
     if (child->IsActionItem())
     {
         std::unique_ptr<CActionItem> item(static_cast<CActionItem*>(child.release()));
-        return quorvane::ItemList::Insert(m_actionItems, std::move(item), after);
+        return ItemList::Insert(m_actionItems, std::move(item), after);
     }
     return child;
 }
 
 void CAgendaItem::MoveChildUp(CMinutesItem* child)
 {
-    ForListOf(child, [child](auto& list) { quorvane::ItemList::MoveUp(list, child); });
+    ForListOf(child, [child](auto& list) { ItemList::MoveUp(list, child); });
 }
 
 void CAgendaItem::MoveChildDown(CMinutesItem* child)
 {
-    ForListOf(child, [child](auto& list) { quorvane::ItemList::MoveDown(list, child); });
+    ForListOf(child, [child](auto& list) { ItemList::MoveDown(list, child); });
 }
+} // namespace quorvane

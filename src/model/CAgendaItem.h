@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvane
+{
 // An agenda item; a sub-item is an agenda item whose parent is an agenda item.
 class CAgendaItem : public CMinutesItem
 {
@@ -56,7 +58,7 @@ private:
     std::string m_speaker;
     std::int32_t m_reserved = 15; // carried, copied and saved; nothing reads it
     std::string m_description;
-    quorvane::Discussion m_discussion;
+    Discussion m_discussion;
     bool m_pageBreakBefore = false;
     std::vector<std::unique_ptr<CAgendaItem>> m_subItems;
     std::vector<std::unique_ptr<CActionItem>> m_actionItems;
@@ -81,3 +83,4 @@ private:
             action(m_actionItems);
     }
 };
+} // namespace quorvane

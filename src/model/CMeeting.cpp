@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* HEADER = "Pellimore";
@@ -61,7 +63,7 @@ bool MayStartWithHeader(CMinutesArchive& archive)
 CMeeting::CMeeting() : CMinutesItem(nullptr)
 {
     // The next half hour from now, lasting thirty minutes, on today's date.
-    const quorvane::DateTime now = quorvane::Clock::Now();
+    const DateTime now = Clock::Now();
     m_start = now;
     m_end = now;
     m_start.second = 0;
@@ -121,7 +123,7 @@ void CMeeting::Clear()
     m_attendeePresent.clear();
 }
 
-quorvane::Result CMeeting::Load(CMinutesArchive& archive)
+Result CMeeting::Load(CMinutesArchive& archive)
 {
     try
     {
@@ -130,8 +132,8 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
         if (header == HEADER)
             version = std::min(std::max(archive.ReadLong(), 0), WRITTEN_VERSION);
         else if (header != HEADER_V0)
-            return quorvane::Result::Fail(quorvane::FailureKind::Foreign,
-                                          "The file being loaded is not a Pellimore File.", CAPTION_ABORTED);
+            return Result::Fail(FailureKind::Foreign, "The file being loaded is not a Pellimore File.",
+                                CAPTION_ABORTED);
         archive.SetVersion(version);
 
         Clear();
@@ -179,7 +181,7 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
             m_discussionFile = archive.GetDiscussionFile();
         return {};
     }
-    catch (const quorvane::ArchiveError&)
+    catch (const ArchiveError&)
     {
     }
     catch (const std::bad_alloc&)
@@ -187,18 +189,18 @@ quorvane::Result CMeeting::Load(CMinutesArchive& archive)
     }
     archive.Abort();
     Clear();
-    m_start = quorvane::Clock::Now();
+    m_start = Clock::Now();
     m_end = m_start;
     m_title.clear();
     m_location.clear();
-    return quorvane::Result::Fail(quorvane::FailureKind::Corrupted,
-                                  "The file being loaded appears to be corrupted.", CAPTION_ABORTED);
+    return Result::Fail(FailureKind::Corrupted, "The file being loaded appears to be corrupted.",
+                        CAPTION_ABORTED);
 }
 
 void CMeeting::RemoveChild(CMinutesItem* child)
 {
     if (child != nullptr && child->IsAgendaItem())
-        quorvane::ItemList::Remove(m_agendaItems, child);
+        ItemList::Remove(m_agendaItems, child);
 }
 
 std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem> child, CMinutesItem* after)
@@ -209,26 +211,25 @@ std::unique_ptr<CMinutesItem> CMeeting::InsertChild(std::unique_ptr<CMinutesItem
     if (!child->IsAgendaItem())
         return child;
     std::unique_ptr<CAgendaItem> item(static_cast<CAgendaItem*>(child.release()));
-    return quorvane::ItemList::Insert(m_agendaItems, std::move(item), after);
+    return ItemList::Insert(m_agendaItems, std::move(item), after);
 }
 
-quorvane::Result CMeeting::CanHold(const CMinutesItem& child)
+Result CMeeting::CanHold(const CMinutesItem& child)
 {
     if (child.IsActionItem())
-        return quorvane::Result::Fail(quorvane::FailureKind::Refused,
-                                      "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item",
-                                      "Pellimore");
+        return Result::Fail(FailureKind::Refused,
+                            "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item", "Pellimore");
     return {};
 }
 
 void CMeeting::MoveChildUp(CMinutesItem* child)
 {
-    quorvane::ItemList::MoveUp(m_agendaItems, child);
+    ItemList::MoveUp(m_agendaItems, child);
 }
 
 void CMeeting::MoveChildDown(CMinutesItem* child)
 {
-    quorvane::ItemList::MoveDown(m_agendaItems, child);
+    ItemList::MoveDown(m_agendaItems, child);
 }
 
 void CMeeting::SetCurrentAgenda(CAgendaItem* item)
@@ -284,7 +285,7 @@ CAgendaItem& CMeeting::AppendAgendaItem(std::unique_ptr<CAgendaItem> item)
     return *m_agendaItems.emplace_back(std::move(item));
 }
 
-void CMeeting::SetStart(const quorvane::DateTime& start)
+void CMeeting::SetStart(const DateTime& start)
 {
     m_start = start;
     using namespace std::chrono;
@@ -293,21 +294,21 @@ void CMeeting::SetStart(const quorvane::DateTime& start)
         m_start.dayOfWeek = static_cast<std::uint16_t>(weekday{sys_days{date}}.c_encoding());
 }
 
-std::vector<quorvane::Attendee> CMeeting::GetAttendees() const
+std::vector<Attendee> CMeeting::GetAttendees() const
 {
-    std::vector<quorvane::Attendee> attendees;
+    std::vector<Attendee> attendees;
     attendees.reserve(m_attendeeNames.size());
     for (std::size_t i = 0; i < m_attendeeNames.size(); ++i)
         attendees.push_back({m_attendeeNames[i], m_attendeeContacts[i], m_attendeePresent[i]});
     return attendees;
 }
 
-void CMeeting::SetAttendees(const std::vector<quorvane::Attendee>& attendees)
+void CMeeting::SetAttendees(const std::vector<Attendee>& attendees)
 {
     m_attendeeNames.clear();
     m_attendeeContacts.clear();
     m_attendeePresent.clear();
-    for (const quorvane::Attendee& attendee : attendees)
+    for (const Attendee& attendee : attendees)
     {
         m_attendeeNames.push_back(attendee.name);
         m_attendeeContacts.push_back(attendee.contactBy);
@@ -315,25 +316,24 @@ void CMeeting::SetAttendees(const std::vector<quorvane::Attendee>& attendees)
     }
 }
 
-int CMeeting::ActionPicture(const CActionItem& action, const quorvane::DateTime& today)
+int CMeeting::ActionPicture(const CActionItem& action, const DateTime& today)
 {
     if (action.IsCompleted())
         return 4;
     return action.IsOverdue(today) ? OVERDUE_PICTURE : 3;
 }
 
-void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
+void CMeeting::FillTree(IOutlineBuilder& outline) const
 {
-    const quorvane::DateTime today = quorvane::Clock::Now();
+    const DateTime today = Clock::Now();
     outline.Clear();
-    const quorvane::IOutlineBuilder::Node root =
-        outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
+    const IOutlineBuilder::Node root = outline.AddNode(nullptr, m_title, 0, const_cast<CMeeting*>(this));
 
     // A node's sub-items, then its actions, then its expansion.
-    using Node = quorvane::IOutlineBuilder::Node;
+    using Node = IOutlineBuilder::Node;
     for (const auto& top : m_agendaItems)
     {
-        quorvane::WalkItemTree(
+        WalkItemTree(
             *top, outline.AddNode(root, top->GetTitle(), 1, top.get()),
             [&outline](Node parent, CAgendaItem& sub, std::size_t)
             { return outline.AddNode(parent, sub.GetTitle(), 2, &sub); },
@@ -350,3 +350,4 @@ void CMeeting::FillTree(quorvane::IOutlineBuilder& outline) const
     }
     outline.SetExpanded(root, true);
 }
+} // namespace quorvane

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvane
+{
 // The meeting record, the root of the item tree.
 class CMeeting : public CMinutesItem
 {
@@ -25,7 +27,7 @@ public:
     void Save(CMinutesArchive& archive) const override;
     // Reads a whole meeting file. Bytes that are not a meeting file fail as Foreign and leave the meeting
     // as it was; a damaged file fails as Corrupted and leaves an empty meeting dated now.
-    quorvane::Result Load(CMinutesArchive& archive);
+    Result Load(CMinutesArchive& archive);
     std::unique_ptr<CMinutesItem> Clone() const override { return nullptr; }
     void RemoveChild(CMinutesItem* child) override;
     std::unique_ptr<CMinutesItem> InsertChild(std::unique_ptr<CMinutesItem> child,
@@ -33,7 +35,7 @@ public:
     void MoveChildUp(CMinutesItem* child) override;
     void MoveChildDown(CMinutesItem* child) override;
     // Whether child may be pasted into the meeting: an action item belongs in an agenda item.
-    static quorvane::Result CanHold(const CMinutesItem& child);
+    static Result CanHold(const CMinutesItem& child);
 
     CAgendaItem* GetCurrentAgenda() const { return m_currentAgenda; }
     CActionItem* GetCurrentAction() const { return m_currentAction; }
@@ -47,41 +49,42 @@ public:
     CAgendaItem& AppendAgendaItem(std::unique_ptr<CAgendaItem> item);
 
     // The outline as of today (the program's clock).
-    void FillTree(quorvane::IOutlineBuilder& outline) const;
+    void FillTree(IOutlineBuilder& outline) const;
     // The picture of an action's node: 4 when it is completed, OVERDUE_PICTURE when it is overdue on today,
     // else 3.
-    static int ActionPicture(const CActionItem& action, const quorvane::DateTime& today);
+    static int ActionPicture(const CActionItem& action, const DateTime& today);
     static constexpr int OVERDUE_PICTURE = 5;
 
     // Where discussions of the file this meeting was read from still wait to be read; null when none do.
-    const std::shared_ptr<quorvane::DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }
+    const std::shared_ptr<DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }
     // Once every discussion is in memory the items no longer need the file; nor does the meeting.
     void ReleaseDiscussionFile() { m_discussionFile.reset(); }
 
     const std::vector<std::unique_ptr<CAgendaItem>>& GetAgendaItems() const { return m_agendaItems; }
 
-    const quorvane::DateTime& GetStart() const { return m_start; }
+    const DateTime& GetStart() const { return m_start; }
     // The start as given, with the day of the week that its year, month and day fall on (a date that
     // does not exist keeps the given one).
-    void SetStart(const quorvane::DateTime& start);
-    const quorvane::DateTime& GetEnd() const { return m_end; }
-    void SetEnd(const quorvane::DateTime& end) { m_end = end; }
+    void SetStart(const DateTime& start);
+    const DateTime& GetEnd() const { return m_end; }
+    void SetEnd(const DateTime& end) { m_end = end; }
     const std::string& GetLocation() const { return m_location; }
     void SetLocation(std::string location) { m_location = std::move(location); }
-    std::vector<quorvane::Attendee> GetAttendees() const;
-    void SetAttendees(const std::vector<quorvane::Attendee>& attendees);
+    std::vector<Attendee> GetAttendees() const;
+    void SetAttendees(const std::vector<Attendee>& attendees);
 
 private:
     void Clear();
 
-    quorvane::DateTime m_start;
-    quorvane::DateTime m_end; // only hour and minute are used
+    DateTime m_start;
+    DateTime m_end; // only hour and minute are used
     std::string m_location;
     std::vector<std::string> m_attendeeNames;
     std::vector<std::string> m_attendeeContacts;
     std::vector<std::int32_t> m_attendeePresent; // 1 present, 0 apologies
     std::vector<std::unique_ptr<CAgendaItem>> m_agendaItems;
-    std::shared_ptr<quorvane::DiscussionFile> m_discussionFile;
+    std::shared_ptr<DiscussionFile> m_discussionFile;
     CAgendaItem* m_currentAgenda = nullptr; // not owning
     CActionItem* m_currentAction = nullptr; // not owning
 };
+} // namespace quorvane

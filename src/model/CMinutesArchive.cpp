@@ -12,6 +12,8 @@
 #include <memory>
 #include <ostream>
 
+namespace quorvane
+{
 CMinutesArchive::CMinutesArchive(std::ostream& out) : m_out(&out)
 {
     // Most meetings are small: start with a modest block and take the full one when it fills.
@@ -55,7 +57,7 @@ CMinutesArchive::~CMinutesArchive()
         {
             WriteBuffer();
         }
-        catch (const quorvane::ArchiveError&)
+        catch (const ArchiveError&)
         {
             // Reported only through Flush.
         }
@@ -65,7 +67,7 @@ CMinutesArchive::~CMinutesArchive()
 void CMinutesArchive::CheckOpen() const
 {
     if (m_aborted)
-        throw quorvane::ArchiveError("the meeting file was abandoned after an earlier failure");
+        throw ArchiveError("the meeting file was abandoned after an earlier failure");
 }
 
 void CMinutesArchive::WriteBuffer()
@@ -75,7 +77,7 @@ void CMinutesArchive::WriteBuffer()
     m_out->write(m_buffer.get(), static_cast<std::streamsize>(m_end));
     m_end = 0;
     if (!*m_out)
-        throw quorvane::ArchiveError("the meeting file could not be written");
+        throw ArchiveError("the meeting file could not be written");
 }
 
 void CMinutesArchive::EnsureWritable(std::size_t count)
@@ -110,7 +112,7 @@ void CMinutesArchive::WriteByte(std::uint8_t value)
     m_buffer[m_end++] = static_cast<char>(value);
 }
 
-void CMinutesArchive::WriteDate(const quorvane::DateTime& date)
+void CMinutesArchive::WriteDate(const DateTime& date)
 {
     WriteWord(date.year);
     WriteWord(date.month);
@@ -127,7 +129,7 @@ void CMinutesArchive::WriteString(std::string_view text)
     std::u16string units;
     if (!ascii)
     {
-        units = quorvane::Utf16::FromUtf8(text);
+        units = Utf16::FromUtf8(text);
         if (units.size() > MAX_STRING_UNITS)
         {
             // Cut before a high surrogate whose partner would fall beyond the limit.
@@ -186,7 +188,7 @@ void CMinutesArchive::WriteBytes(std::string_view bytes)
     {
         m_out->write(bytes.data(), static_cast<std::streamsize>(direct));
         if (!*m_out)
-            throw quorvane::ArchiveError("the meeting file could not be written");
+            throw ArchiveError("the meeting file could not be written");
         bytes.remove_prefix(direct);
     }
     std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
@@ -196,7 +198,7 @@ void CMinutesArchive::WriteBytes(std::string_view bytes)
 void CMinutesArchive::WriteLengthAndBytes(std::string_view bytes)
 {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
-        throw quorvane::ArchiveError("a discussion is too long for the meeting file");
+        throw ArchiveError("a discussion is too long for the meeting file");
     WriteLong(static_cast<std::int32_t>(bytes.size()));
     WriteBytes(bytes);
 }
@@ -207,7 +209,7 @@ void CMinutesArchive::Flush()
     WriteBuffer();
     m_out->flush();
     if (!*m_out)
-        throw quorvane::ArchiveError("the meeting file could not be written");
+        throw ArchiveError("the meeting file could not be written");
 }
 
 std::size_t CMinutesArchive::ReadBlockSize() const
@@ -223,7 +225,7 @@ void CMinutesArchive::CheckAvailable(std::uint64_t count) const
 {
     CheckOpen();
     if (m_sized && count > m_remaining)
-        throw quorvane::ArchiveError("the meeting file ends too early");
+        throw ArchiveError("the meeting file ends too early");
 }
 
 void CMinutesArchive::Refill(std::size_t count)
@@ -252,7 +254,7 @@ void CMinutesArchive::Refill(std::size_t count)
     if (got == want)
         return;
     if (m_sized || m_in->bad())
-        throw quorvane::ArchiveError("the meeting file could not be read");
+        throw ArchiveError("the meeting file could not be read");
     m_ended = true;
 }
 
@@ -263,7 +265,7 @@ const char* CMinutesArchive::Take(std::size_t count)
     {
         Refill(count);
         if (m_end - m_begin < count)
-            throw quorvane::ArchiveError("the meeting file ends too early");
+            throw ArchiveError("the meeting file ends too early");
     }
     const char* data = m_buffer.get() + m_begin;
     m_begin += count;
@@ -291,7 +293,7 @@ std::uint8_t CMinutesArchive::ReadByte()
     return static_cast<std::uint8_t>(*Take(1));
 }
 
-void CMinutesArchive::ReadDate(quorvane::DateTime& date)
+void CMinutesArchive::ReadDate(DateTime& date)
 {
     date.year = ReadWord();
     date.month = ReadWord();
@@ -325,7 +327,7 @@ std::string CMinutesArchive::ReadString()
                     break;
                 units.push_back(unit);
             }
-            return quorvane::Utf16::ToUtf8(units);
+            return Utf16::ToUtf8(units);
         }
         text[i] = static_cast<char>(low);
     }
@@ -349,7 +351,7 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
             if (m_begin == m_end)
                 Refill(1);
             if (m_begin == m_end)
-                throw quorvane::ArchiveError("the meeting file ends too early");
+                throw ArchiveError("the meeting file ends too early");
             const std::size_t piece = std::min(count - bytes.size(), m_end - m_begin);
             bytes.append(m_buffer.get() + m_begin, piece);
             m_begin += piece;
@@ -368,7 +370,7 @@ std::string CMinutesArchive::ReadBytes(std::size_t count)
     {
         m_in->read(bytes.data() + buffered, static_cast<std::streamsize>(rest));
         if (static_cast<std::size_t>(m_in->gcount()) != rest)
-            throw quorvane::ArchiveError("the meeting file could not be read");
+            throw ArchiveError("the meeting file could not be read");
         m_remaining -= rest;
     }
     return bytes;
@@ -388,7 +390,7 @@ std::size_t CMinutesArchive::ReadLength()
 {
     const std::int32_t length = ReadLong();
     if (length < 0 || (m_sized && static_cast<std::uint64_t>(length) > m_remaining))
-        throw quorvane::ArchiveError("a length in the meeting file is larger than the file");
+        throw ArchiveError("a length in the meeting file is larger than the file");
     return static_cast<std::size_t>(length);
 }
 
@@ -409,17 +411,17 @@ void CMinutesArchive::Skip(std::uint64_t count)
     {
         m_begin = m_end = 0;
         if (!m_in->seekg(static_cast<std::streamoff>(count - buffered), std::ios::cur))
-            throw quorvane::ArchiveError("the meeting file could not be read");
+            throw ArchiveError("the meeting file could not be read");
     }
     m_remaining -= count;
 }
 
-void CMinutesArchive::LeaveDiscussionsIn(std::shared_ptr<quorvane::DiscussionFile> file)
+void CMinutesArchive::LeaveDiscussionsIn(std::shared_ptr<DiscussionFile> file)
 {
     m_discussionFile = std::move(file);
 }
 
-quorvane::Discussion CMinutesArchive::ReadDiscussion()
+Discussion CMinutesArchive::ReadDiscussion()
 {
     const std::size_t length = ReadLength();
     if (m_discussionFile == nullptr || !m_sized || length < DEFERRED_DISCUSSION_BYTES)
@@ -436,7 +438,7 @@ std::size_t CMinutesArchive::ReadCount(std::size_t minRecordBytes)
     if (count <= 0)
         return 0;
     if (m_sized && static_cast<std::uint64_t>(count) * std::max<std::size_t>(minRecordBytes, 1) > m_remaining)
-        throw quorvane::ArchiveError("a count in the meeting file is larger than the file");
+        throw ArchiveError("a count in the meeting file is larger than the file");
     return static_cast<std::size_t>(count);
 }
 
@@ -450,3 +452,4 @@ void CMinutesArchive::Abort()
     m_buffer.reset();
     m_capacity = 0;
 }
+} // namespace quorvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane
+{
 // The meeting file writer and reader: little-endian Words, Longs and Bytes, and Strings (a Word count,
 // then UTF-16LE units including a terminating NUL). Data passes through a large block buffer, so the
 // stream sees few, big reads and writes. Every failure throws ArchiveError.
@@ -39,7 +41,7 @@ public:
     void WriteLong(std::int32_t value);
     void WriteByte(std::uint8_t value);
     // Year, month, day of week and day, as four Words.
-    void WriteDate(const quorvane::DateTime& date);
+    void WriteDate(const DateTime& date);
     // Invalid UTF-8 becomes U+FFFD; a text longer than MAX_STRING_UNITS is cut at a character boundary.
     void WriteString(std::string_view text);
     void WriteBytes(std::string_view bytes);
@@ -52,7 +54,7 @@ public:
     std::int32_t ReadLong();
     std::uint8_t ReadByte();
     // Reads year, month, day of week and day into date; the time fields are left alone.
-    void ReadDate(quorvane::DateTime& date);
+    void ReadDate(DateTime& date);
     // The units up to the first NUL (all of them when there is none), as UTF-8.
     std::string ReadString();
     std::string ReadBytes(std::size_t count);
@@ -60,11 +62,11 @@ public:
     std::string ReadLengthAndBytes();
     // A discussion: a Long length and its bytes, as ReadLengthAndBytes. With a discussion file given, a
     // long one from a stream that can seek is skipped and left in the file, to be read when needed.
-    quorvane::Discussion ReadDiscussion();
+    Discussion ReadDiscussion();
     // Discussions read from now on are left in file, which must read the same bytes as the stream at the
     // same offsets (the same open file).
-    void LeaveDiscussionsIn(std::shared_ptr<quorvane::DiscussionFile> file);
-    const std::shared_ptr<quorvane::DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }
+    void LeaveDiscussionsIn(std::shared_ptr<DiscussionFile> file);
+    const std::shared_ptr<DiscussionFile>& GetDiscussionFile() const { return m_discussionFile; }
     // A Long count of records that take at least minRecordBytes each: negative reads as zero; more
     // records than the remaining bytes can hold is damage, where their number is known.
     std::size_t ReadCount(std::size_t minRecordBytes);
@@ -116,6 +118,7 @@ private:
     std::size_t m_end = 0;         // reading: end of valid data; writing: end of buffered data
     std::uint64_t m_remaining = 0; // reading a stream that can seek: bytes not yet read, buffered ones too
     std::uint64_t m_endOffset = 0; // reading a stream that can seek: the offset of its end
-    std::shared_ptr<quorvane::DiscussionFile> m_discussionFile;
+    std::shared_ptr<DiscussionFile> m_discussionFile;
     int m_version = 3;
 };
+} // namespace quorvane

@@ -4,6 +4,8 @@
 #include "model/CMeeting.h"
 #include "model/ItemList.h"
 
+namespace quorvane
+{
 namespace
 {
 CMinutesItem* Sibling(const CMinutesItem& item, int offset)
@@ -12,14 +14,13 @@ CMinutesItem* Sibling(const CMinutesItem& item, int offset)
     if (parent == nullptr)
         return nullptr;
     if (parent->IsMeeting())
-        return quorvane::ItemList::Neighbour(static_cast<const CMeeting*>(parent)->GetAgendaItems(), &item,
-                                             offset);
+        return ItemList::Neighbour(static_cast<const CMeeting*>(parent)->GetAgendaItems(), &item, offset);
     if (!parent->IsAgendaItem())
         return nullptr;
     const auto* agenda = static_cast<const CAgendaItem*>(parent);
-    if (CMinutesItem* sibling = quorvane::ItemList::Neighbour(agenda->GetSubItems(), &item, offset))
+    if (CMinutesItem* sibling = ItemList::Neighbour(agenda->GetSubItems(), &item, offset))
         return sibling;
-    return quorvane::ItemList::Neighbour(agenda->GetActionItems(), &item, offset);
+    return ItemList::Neighbour(agenda->GetActionItems(), &item, offset);
 }
 } // namespace
 
@@ -40,3 +41,4 @@ CMinutesItem* CMinutesItem::GetNextSibling() const
 {
     return Sibling(*this, +1);
 }
+} // namespace quorvane

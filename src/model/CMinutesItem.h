@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace quorvane
+{
 class CMinutesArchive;
 
 inline constexpr const char* TAG_MEETING = "zulMeeting";
@@ -63,3 +65,4 @@ private:
     CMinutesItem* m_parent = nullptr; // not owning
     bool m_expanded = false;
 };
+} // namespace quorvane

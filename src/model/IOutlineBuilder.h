@@ -2,10 +2,10 @@
 
 #include <string>
 
-class CMinutesItem;
-
 namespace quorvane
 {
+class CMinutesItem;
+
 // What the meeting needs from an outline (the overview tree) to rebuild it from the item tree.
 class IOutlineBuilder
 {

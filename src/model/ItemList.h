@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-class CMinutesItem;
-
 namespace quorvane
 {
+class CMinutesItem;
+
 // The operations shared by every owning item list (the meeting's agenda, an agenda item's sub-items and
 // action items). Items are looked up by identity.
 class ItemList

@@ -23,8 +23,6 @@ namespace quorvane
 {
 namespace
 {
-using quorvane::Result;
-using quorvane::ResultOf;
 
 constexpr char SUFFIX_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t SUFFIX_LENGTH = 8;
@@ -100,9 +98,9 @@ private:
     int m_error = 0;
 };
 
-quorvane::Failure Fail(std::string text)
+Failure Fail(std::string text)
 {
-    return {quorvane::FailureKind::CannotWrite, std::move(text), {}};
+    return {FailureKind::CannotWrite, std::move(text), {}};
 }
 
 // The file that will really be replaced, and what it is when it exists already.
@@ -116,7 +114,7 @@ struct Target
 std::optional<std::string> RefusedFile(const struct stat& info, CAtomicFileWriter::Links links)
 {
     if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? quorvane::SystemReason(EISDIR) : "It is not a regular file.";
+        return S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "It is not a regular file.";
     if (links == CAtomicFileWriter::Links::Refuse && info.st_uid != geteuid())
         return "It belongs to another user.";
     return std::nullopt;
@@ -130,7 +128,7 @@ ResultOf<Target> ResolveTarget(const std::string& path, CAtomicFileWriter::Links
     {
         if (errno == ENOENT)
             return target;
-        return Fail(quorvane::SystemReason(errno));
+        return Fail(SystemReason(errno));
     }
     if (S_ISLNK(target.info.st_mode))
     {
@@ -138,17 +136,17 @@ ResultOf<Target> ResolveTarget(const std::string& path, CAtomicFileWriter::Links
             return Fail("It is a symbolic link, which is never followed here.");
         char* resolved = realpath(path.c_str(), nullptr);
         if (resolved == nullptr)
-            return Fail(quorvane::SystemReason(errno));
+            return Fail(SystemReason(errno));
         target.real = resolved;
         std::free(resolved);
         if (stat(target.real.c_str(), &target.info) != 0)
-            return Fail(quorvane::SystemReason(errno));
+            return Fail(SystemReason(errno));
     }
     if (const std::optional<std::string> refused = RefusedFile(target.info, links))
         return Fail(*refused);
     // The folder alone would let a rename replace it: the file itself must be writable for the user.
     if (faccessat(AT_FDCWD, target.real.c_str(), W_OK, AT_EACCESS) != 0)
-        return Fail(quorvane::SystemReason(errno));
+        return Fail(SystemReason(errno));
     target.exists = true;
     return target;
 }
@@ -277,9 +275,9 @@ Result WriteContent(int fd, const CAtomicFileWriter::Producer& produce,
 {
     FileDescriptorBuffer file(fd);
     if (const std::optional<std::string> problem = Produce(file, produce, wrap))
-        return Fail(file.Error() != 0 ? quorvane::SystemReason(file.Error()) : *problem);
+        return Fail(file.Error() != 0 ? SystemReason(file.Error()) : *problem);
     if (fsync(fd) != 0)
-        return Fail(quorvane::SystemReason(errno));
+        return Fail(SystemReason(errno));
     return {};
 }
 
@@ -307,28 +305,28 @@ Result WriteInPlace(const Target& target, CAtomicFileWriter::Links links,
 
     const int fd = open(target.real.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return Fail(quorvane::SystemReason(errno));
+        return Fail(SystemReason(errno));
     std::optional<std::string> problem;
     struct stat info = {};
     if (fstat(fd, &info) != 0)
-        problem = quorvane::SystemReason(errno);
+        problem = SystemReason(errno);
     else
         problem = RefusedFile(info, links);
     const auto size = static_cast<off_t>(content.size());
     rlimit largest = {};
     if (!problem && getrlimit(RLIMIT_FSIZE, &largest) == 0 && largest.rlim_cur != RLIM_INFINITY &&
         content.size() > largest.rlim_cur)
-        problem = quorvane::SystemReason(EFBIG);
+        problem = SystemReason(EFBIG);
     if (!problem && size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
-        problem = quorvane::SystemReason(errno);
+        problem = SystemReason(errno);
     if (!problem)
     {
         FileDescriptorBuffer file(fd);
         if (file.sputn(content.data(), size) != size || file.pubsync() != 0)
-            problem = quorvane::SystemReason(file.Error());
+            problem = SystemReason(file.Error());
         else if (ftruncate(fd, size) != 0 || fsync(fd) != 0)
-            problem = quorvane::SystemReason(errno);
+            problem = SystemReason(errno);
     }
     close(fd);
     if (problem)
@@ -366,7 +364,7 @@ Result CAtomicFileWriter::Write(const std::string& target, Links links, const Pr
     {
         if ((errno == EACCES || errno == EPERM) && real.exists)
             return WriteInPlace(real, links, produce, wrap);
-        return Fail(quorvane::SystemReason(errno));
+        return Fail(SystemReason(errno));
     }
     // Held until the file has its final name, so no other save takes it for a left-over.
     flock(file.fd, LOCK_EX | LOCK_NB);
@@ -380,18 +378,18 @@ Result CAtomicFileWriter::Write(const std::string& target, Links links, const Pr
         // A new file takes its name at once; one that replaces another goes through a hidden name.
         named = !real.exists && Name(file.fd, real.real);
         if (!named && !real.exists && errno != EEXIST)
-            written = Fail(quorvane::SystemReason(errno));
+            written = Fail(SystemReason(errno));
         for (int attempt = 0; written && !named && file.temp.empty() && attempt < 100; ++attempt)
         {
             const std::string temp = folder + "/" + prefix + RandomSuffix();
             if (Name(file.fd, temp))
                 file.temp = temp;
             else if (errno != EEXIST)
-                written = Fail(quorvane::SystemReason(errno));
+                written = Fail(SystemReason(errno));
         }
     }
     if (written && !named && rename(file.temp.c_str(), real.real.c_str()) != 0)
-        written = Fail(quorvane::SystemReason(errno));
+        written = Fail(SystemReason(errno));
     if (!written && !file.temp.empty())
         unlink(file.temp.c_str());
     close(file.fd);

@@ -33,7 +33,7 @@ public:
     // Writes target with what produce writes to out. A produce that throws or a stream that fails makes
     // the write fail. On failure (kind CannotWrite, the text saying why, e.g. "Permission denied.") the
     // target is untouched and no new file is left behind.
-    static quorvane::Result Write(const std::string& target, Links links, const Producer& produce,
-                                  const StreamWrapper& wrap = {});
+    static Result Write(const std::string& target, Links links, const Producer& produce,
+                        const StreamWrapper& wrap = {});
 };
 } // namespace quorvane

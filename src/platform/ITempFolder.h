@@ -15,6 +15,6 @@ public:
 
     // The folder's path, made on first use. When no private folder can be had, the failure's text tells
     // the user why (the window shows it once, not at every automatic save).
-    virtual quorvane::ResultOf<std::string> Path() = 0;
+    virtual ResultOf<std::string> Path() = 0;
 };
 } // namespace quorvane

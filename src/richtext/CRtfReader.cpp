@@ -47,7 +47,7 @@ bool CRtfReader::Read(QByteArrayView bytes, QTextDocument& document, Content con
         while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\r' || start.front() == '\n'))
             start = start.sliced(1);
         if (start.startsWith("{\\rtf") || start.startsWith("{\\pwi"))
-            quorvane::CRtfParser(start, document, content == Content::TextOnly).Read();
+            CRtfParser(start, document, content == Content::TextOnly).Read();
         else
             cursor.insertText(PlainText(bytes));
     }

@@ -97,7 +97,7 @@ bool IsWritten(QChar c)
 
 int Twips(double pixels)
 {
-    return static_cast<int>(std::lround(std::clamp(pixels, -1e6, 1e6) * quorvane::TWIPS_PER_PIXEL));
+    return static_cast<int>(std::lround(std::clamp(pixels, -1e6, 1e6) * TWIPS_PER_PIXEL));
 }
 } // namespace
 
@@ -472,8 +472,8 @@ void CRtfWriter::WriteImage(const QTextImageFormat& format)
     Word("\\pngblip");
     Word("\\picw", image.width());
     Word("\\pich", image.height());
-    Word("\\picwgoal", int(std::lround(width * quorvane::TWIPS_PER_PIXEL)));
-    Word("\\pichgoal", int(std::lround(height * quorvane::TWIPS_PER_PIXEL)));
+    Word("\\picwgoal", int(std::lround(width * TWIPS_PER_PIXEL)));
+    Word("\\pichgoal", int(std::lround(height * TWIPS_PER_PIXEL)));
     Raw(" ");
     static const char digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < png.size(); ++i)

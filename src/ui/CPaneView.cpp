@@ -2,6 +2,8 @@
 
 #include "document/CVexdalDoc.h"
 
+namespace quorvane
+{
 CPaneView::CPaneView(CVexdalDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     m_doc.AddView(this);
@@ -11,3 +13,4 @@ CPaneView::~CPaneView()
 {
     m_doc.RemoveView(this);
 }
+} // namespace quorvane

@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+namespace quorvane
+{
 class CVexdalDoc;
 
 // A view in one of the main window's two panes: it receives every hint of the document for its whole life
 // and, while it is the active pane, is the first stop of every command.
-class CPaneView : public QWidget, public quorvane::IMinutesView, public quorvane::ICommandTarget
+class CPaneView : public QWidget, public IMinutesView, public ICommandTarget
 {
     Q_OBJECT
 
@@ -30,3 +32,4 @@ protected:
 private:
     CVexdalDoc& m_doc;
 };
+} // namespace quorvane

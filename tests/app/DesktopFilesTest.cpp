@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace quorvane
+{
 namespace
 {
 const QString APP_ID = QStringLiteral("com.fettlewood.Quorvane");
@@ -61,3 +63,4 @@ TEST(DesktopFiles, TheEntryOpensBothTypesWithTheProgram)
         QStringLiteral("MimeType=application/x-quorvane-meeting;application/x-quorvane-template;")));
     EXPECT_TRUE(QFile::exists(DESKTOP_DIR + "/" + APP_ID + ".svg"));
 }
+} // namespace quorvane

@@ -9,19 +9,21 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
-using Choice = quorvane::CAutoSave::Choice;
+using Choice = CAutoSave::Choice;
 
 class AutoSave : public DocumentFixture
 {
 protected:
     // The automatic saves that a start offers, answered with choice.
-    static std::vector<std::string> Offered(quorvane::CAutoSave& service, Choice choice)
+    static std::vector<std::string> Offered(CAutoSave& service, Choice choice)
     {
         std::vector<std::string> offered;
         service.OfferRecovery(
-            [&offered, choice](const quorvane::CAutoSave::Copy& copy)
+            [&offered, choice](const CAutoSave::Copy& copy)
             {
                 offered.push_back(copy.source);
                 return choice;
@@ -46,20 +48,20 @@ TEST_F(AutoSave, OnlyEndedCopiesAreOfferedLaterWaitsAndDiscardedNeverComesBack)
     std::filesystem::last_write_time(path,
                                      std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
     doc->OnAddAgendaItem(); // a change the file lacks
-    auto running = std::make_unique<quorvane::CAutoSave>(*doc, user, *this);
+    auto running = std::make_unique<CAutoSave>(*doc, user, *this);
     running->Save();
     {
-        quorvane::CAutoSave other(*doc, user, *this);
+        CAutoSave other(*doc, user, *this);
         EXPECT_TRUE(Offered(other, Choice::Discard).empty()) << "its copy still runs";
     }
     running.reset(); // ends as a crash leaves it: the save and its record stay, nobody holds the lock
 
-    quorvane::CAutoSave next(*doc, user, *this);
+    CAutoSave next(*doc, user, *this);
     EXPECT_EQ(Offered(next, Choice::Later), std::vector<std::string>{path});
-    quorvane::CAutoSave again(*doc, user, *this);
+    CAutoSave again(*doc, user, *this);
     EXPECT_EQ(Offered(again, Choice::Discard), std::vector<std::string>{path});
     EXPECT_EQ(FilesInPrivateFolder(), 0u);
-    quorvane::CAutoSave last(*doc, user, *this);
+    CAutoSave last(*doc, user, *this);
     EXPECT_TRUE(Offered(last, Choice::Recover).empty());
 }
 
@@ -67,11 +69,12 @@ TEST_F(AutoSave, NothingIsOfferedWhenTheFileHasCaughtUp)
 {
     Start();
     OpenSample();
-    auto crashed = std::make_unique<quorvane::CAutoSave>(*doc, user, *this);
+    auto crashed = std::make_unique<CAutoSave>(*doc, user, *this);
     crashed->Save();
     crashed.reset();
     ASSERT_GT(FilesInPrivateFolder(), 0u);
-    quorvane::CAutoSave next(*doc, user, *this);
+    CAutoSave next(*doc, user, *this);
     EXPECT_TRUE(Offered(next, Choice::Recover).empty());
     EXPECT_EQ(FilesInPrivateFolder(), 0u) << "a save the file has caught up with is deleted";
 }
+} // namespace quorvane

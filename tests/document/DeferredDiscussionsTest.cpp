@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace quorvane
+{
 // Opening a meeting leaves its long discussions in the file and reads them when they are needed or when
 // the window is idle. Nothing of them may be lost or mixed up on the way.
 namespace
@@ -153,7 +155,7 @@ TEST_F(DeferredDiscussions, EveryWayOfReadingAMeetingHasTheWindowReadItsDiscussi
     const auto told = [this] { return std::count(log.begin(), log.end(), "discussions waiting"); };
 
     // The first start reopens the last file.
-    settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, path);
+    settings.Write(Settings::LAST_FILE_TO_REOPEN, path);
     CreateDocument();
     log.clear();
     doc->StartNewDocument();
@@ -168,7 +170,7 @@ TEST_F(DeferredDiscussions, EveryWayOfReadingAMeetingHasTheWindowReadItsDiscussi
     EXPECT_EQ(told(), 1);
 
     // A new meeting from a template.
-    quorvane::NewMeetingAnswers answers;
+    NewMeetingAnswers answers;
     answers.templatePath = path;
     answers.useTemplate = true;
     doc->SetModifiedFlag(false);
@@ -177,3 +179,4 @@ TEST_F(DeferredDiscussions, EveryWayOfReadingAMeetingHasTheWindowReadItsDiscussi
     EXPECT_EQ(told(), 1);
     EXPECT_EQ(Agenda(*doc->GetMeeting(), 0).GetDiscussion(), LongText(0));
 }
+} // namespace quorvane

@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+namespace quorvane
+{
 using Lines = std::vector<std::string>;
 
 // The sample meeting in the overview: meeting, agenda items (1), sub-items (2), open actions (3).
@@ -136,24 +138,24 @@ TEST_F(DocumentEditing, AddCommandsPlaceTheNewItem)
 
 TEST_F(DocumentEditing, MovesStayWithinTheirListAndMarkModified)
 {
-    doc->EditItem(quorvane::ITEM_MOVE_DOWN, Find("A1"), false, false);
+    doc->EditItem(ITEM_MOVE_DOWN, Find("A1"), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "    2 A2", "    2 A1", "    3 a1", "  1 B", "    3 b1"}));
     EXPECT_EQ(log, (Lines{"commit", "commit", "slip 1", "reload A1"}));
     EXPECT_TRUE(doc->IsModified());
 
-    doc->EditItem(quorvane::ITEM_MOVE_DOWN, Find("A1"), false,
-                  false);                                            // last sub-item: the action stays below
-    doc->EditItem(quorvane::ITEM_MOVE_UP, Find("a1"), false, false); // first action item
-    doc->EditItem(quorvane::ITEM_MOVE_UP, Find("B"), false, false);
+    doc->EditItem(ITEM_MOVE_DOWN, Find("A1"), false,
+                  false);                                  // last sub-item: the action stays below
+    doc->EditItem(ITEM_MOVE_UP, Find("a1"), false, false); // first action item
+    doc->EditItem(ITEM_MOVE_UP, Find("B"), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 B", "    3 b1", "  1 A", "    2 A2", "    2 A1", "    3 a1"}));
     EXPECT_FALSE(Find("A1")->GetNextSibling());
     EXPECT_FALSE(Find("a1")->GetPrevSibling());
 
     OpenSample();
-    doc->EditItem(quorvane::ITEM_MOVE_UP, doc->GetMeeting(), false, false);
-    doc->EditItem(quorvane::ITEM_CUT, doc->GetMeeting(), true, false);
+    doc->EditItem(ITEM_MOVE_UP, doc->GetMeeting(), false, false);
+    doc->EditItem(ITEM_CUT, doc->GetMeeting(), true, false);
     EXPECT_EQ(window->Describe(), SAMPLE_TREE);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(log, (Lines{"commit", "commit"}));
@@ -217,11 +219,11 @@ TEST_F(DocumentEditing, PastePlacesTheCopyByTheTable)
     {
         SCOPED_TRACE(std::string(c.held) + " on " + c.target + (c.nest ? " nested" : ""));
         OpenSample();
-        doc->EditItem(quorvane::ITEM_COPY, Find(c.held), false, false);
+        doc->EditItem(ITEM_COPY, Find(c.held), false, false);
         EXPECT_FALSE(doc->IsModified()); // copying changes nothing
         CMinutesItem* target = std::string(c.target) == "Weekly" ? doc->GetMeeting() : Find(c.target);
         log.clear();
-        doc->EditItem(quorvane::ITEM_PASTE, target, false, c.nest);
+        doc->EditItem(ITEM_PASTE, target, false, c.nest);
         EXPECT_EQ(window->Describe(), c.tree);
         EXPECT_TRUE(doc->IsModified());
         CMinutesItem* pasted = doc->GetCurrentItem();
@@ -235,9 +237,9 @@ TEST_F(DocumentEditing, PastePlacesTheCopyByTheTable)
 TEST_F(DocumentEditing, PasteCopiesTheWholeBranchEveryTime)
 {
     static_cast<CAgendaItem*>(Find("A1"))->SetDiscussion("{\\rtf1 notes}");
-    doc->EditItem(quorvane::ITEM_COPY, Find("A"), false, false);
-    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, true);
-    doc->EditItem(quorvane::ITEM_PASTE, Find("B"), false, true);
+    doc->EditItem(ITEM_COPY, Find("A"), false, false);
+    doc->EditItem(ITEM_PASTE, Find("B"), false, true);
+    doc->EditItem(ITEM_PASTE, Find("B"), false, true);
     auto* b = static_cast<CAgendaItem*>(Find("B"));
     ASSERT_EQ(b->GetSubItems().size(), 2u);
     EXPECT_NE(b->GetSubItems()[0].get(), b->GetSubItems()[1].get());
@@ -250,17 +252,17 @@ TEST_F(DocumentEditing, PasteCopiesTheWholeBranchEveryTime)
 TEST_F(DocumentEditing, CutRemovesTheBranchAndSelectsItsParent)
 {
     Click("A");
-    doc->EditItem(quorvane::ITEM_CUT, Find("A"), true, false);
+    doc->EditItem(ITEM_CUT, Find("A"), true, false);
     EXPECT_EQ(window->Describe(), (Lines{"0 Weekly", "  1 B", "    3 b1"}));
     EXPECT_EQ(doc->GetCurrentItem(), doc->GetMeeting());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->QueryCommand(quorvane::CommandId::EditPaste), std::nullopt); // the overview enables Paste
+    EXPECT_EQ(doc->QueryCommand(CommandId::EditPaste), std::nullopt); // the overview enables Paste
     EXPECT_TRUE(doc->HasHeldItem());
     EXPECT_EQ(doc->GetHeldItem()->GetParent(), nullptr);
     // The slip showing A is replaced before A goes; it never writes into the destroyed item.
     EXPECT_EQ(log, (Lines{"commit", "slip 0", "reload Weekly", "commit", "slip 0", "reload Weekly"}));
 
-    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, false);
+    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, false);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Weekly", "  1 A", "    2 A1", "    2 A2", "    3 a1", "  1 B", "    3 b1"}));
     EXPECT_EQ(doc->GetCurrentItem(), Find("A"));
@@ -269,7 +271,7 @@ TEST_F(DocumentEditing, CutRemovesTheBranchAndSelectsItsParent)
 TEST_F(DocumentEditing, CutOfAnItemThatIsNotShownLeavesTheSlip)
 {
     Click("b1");
-    doc->EditItem(quorvane::ITEM_CUT, Find("A2"), true, false);
+    doc->EditItem(ITEM_CUT, Find("A2"), true, false);
     EXPECT_EQ(log, (Lines{"commit", "commit", "slip 1", "reload A"}));
     EXPECT_EQ(doc->GetCurrentItem(), Find("A"));
 }
@@ -320,16 +322,16 @@ TEST_F(DocumentEditing, RefusedDropOrPasteLeavesEveryItemWhereItWas)
         SCOPED_TRACE(c.what);
         OpenSample();
         Click("A1");
-        doc->EditItem(quorvane::ITEM_COPY, Find("b1"), false, false);
+        doc->EditItem(ITEM_COPY, Find("b1"), false, false);
         CMinutesItem* item = std::string(c.item) == "Weekly" ? doc->GetMeeting() : Find(c.item);
         CMinutesItem* target = std::string(c.target) == "Weekly" ? doc->GetMeeting() : Find(c.target);
         if (!c.drop)
-            doc->EditItem(quorvane::ITEM_COPY, item, false, false);
+            doc->EditItem(ITEM_COPY, item, false, false);
         log.clear();
         if (c.drop)
             doc->DropItem(item, target, c.nest);
         else
-            doc->EditItem(quorvane::ITEM_PASTE, target, false, c.nest);
+            doc->EditItem(ITEM_PASTE, target, false, c.nest);
         EXPECT_EQ(log, c.shown);
         EXPECT_EQ(window->Describe(), SAMPLE_TREE);
         EXPECT_EQ(doc->GetCurrentItem(), Find("A1"));
@@ -341,17 +343,17 @@ TEST_F(DocumentEditing, RefusedDropOrPasteLeavesEveryItemWhereItWas)
 
 TEST_F(DocumentEditing, HeldCopySurvivesNewAndOpen)
 {
-    doc->EditItem(quorvane::ITEM_COPY, Find("B"), false, false);
-    user.newMeetings.push_back(quorvane::NewMeetingAnswers{});
+    doc->EditItem(ITEM_COPY, Find("B"), false, false);
+    user.newMeetings.push_back(NewMeetingAnswers{});
     doc->OnFileNew();
-    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, true);
+    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, true);
     EXPECT_EQ(window->Describe(), (Lines{"0 (zulMeeting)", "  1 B", "    3 b1"}));
 
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     const std::string other = WriteMeeting("empty.met", CMeeting());
     user.fileNames.push_back(other);
     doc->OnFileOpen();
-    doc->EditItem(quorvane::ITEM_PASTE, doc->GetMeeting(), false, true);
+    doc->EditItem(ITEM_PASTE, doc->GetMeeting(), false, true);
     EXPECT_EQ(window->Describe(), (Lines{"0 (zulMeeting)", "  1 B", "    3 b1"}));
 }
 
@@ -361,3 +363,4 @@ TEST_F(DocumentEditing, ItemChangesAreBroadcast)
     EXPECT_EQ(log, Lines{"changed b1"});
     EXPECT_FALSE(doc->IsModified());
 }
+} // namespace quorvane

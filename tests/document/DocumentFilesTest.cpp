@@ -5,6 +5,8 @@
 #include "document/CFileDialogs.h"
 #include "document/SettingNames.h"
 
+namespace quorvane
+{
 using Lines = std::vector<std::string>;
 
 // ---- Names --------------------------------------------------------------------------------------------
@@ -31,17 +33,17 @@ TEST(DocumentNames, SaveNameIsFixedByAtMostOneRule)
         {"x.mtt.met.", "x.mtt.met"},             // the dot rule, not the double extension rule
     };
     for (const auto& c : cases)
-        EXPECT_EQ(quorvane::CFileDialogs::FixSaveName(c.given), c.written) << c.given;
+        EXPECT_EQ(CFileDialogs::FixSaveName(c.given), c.written) << c.given;
 }
 
 TEST(DocumentNames, ProposedNamesCutTheirExtensions)
 {
-    EXPECT_EQ(quorvane::CFileDialogs::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
-    EXPECT_EQ(quorvane::CFileDialogs::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
-    EXPECT_EQ(quorvane::CFileDialogs::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
-    EXPECT_EQ(quorvane::CFileDialogs::ProposedSaveName("", "Untitled"), "Untitled");
-    EXPECT_EQ(quorvane::CFileDialogs::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
-    EXPECT_EQ(quorvane::CFileDialogs::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.met", "weekly.met"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.ptm", "weekly.ptm"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("/m/weekly.MET", "weekly.MET"), "/m/weekly.MET");
+    EXPECT_EQ(CFileDialogs::ProposedSaveName("", "Untitled"), "Untitled");
+    EXPECT_EQ(CFileDialogs::ProposedExportName("/m/weekly.mtt", "weekly.mtt"), "/m/weekly");
+    EXPECT_EQ(CFileDialogs::ProposedExportName("/m/weekly.pmt", "weekly.pmt"), "/m/weekly.pmt");
 }
 
 // ---- First start ----------------------------------------------------------------------------------------
@@ -77,7 +79,7 @@ TEST_F(DocumentFiles, FirstStartReopensTheLastFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(static_cast<int>(&c - cases));
-        settings = quorvane::CMemorySettingsStore();
+        settings = CMemorySettingsStore();
         user.messages.clear();
         std::string path = PathOf("weekly.met");
         std::filesystem::remove(path);
@@ -87,9 +89,9 @@ TEST_F(DocumentFiles, FirstStartReopensTheLastFile)
             WriteBytes("weekly.met", "just some text\n");
         else if (c.last == Last::Damaged)
             WriteBytes("weekly.met", FileBytes(WriteMeeting("weekly.met", *SampleMeeting())).substr(0, 60));
-        settings.Write(quorvane::Settings::LAST_FILE_NAME, path);
-        settings.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, c.loadFlag);
-        settings.Write(quorvane::Settings::LAST_FILE_IS_UNTITLED, c.isUntitled);
+        settings.Write(Settings::LAST_FILE_NAME, path);
+        settings.Write(Settings::LAST_FILE_LOAD_FLAG, c.loadFlag);
+        settings.Write(Settings::LAST_FILE_IS_UNTITLED, c.isUntitled);
 
         CreateDocument();
         doc->StartNewDocument();
@@ -97,9 +99,8 @@ TEST_F(DocumentFiles, FirstStartReopensTheLastFile)
         EXPECT_EQ(doc->GetMeeting()->GetTitle(), c.reopened ? "Weekly" : "");
         EXPECT_EQ(doc->GetTitle(), c.title);
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_LOAD_FLAG), 0);
-        EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_NAME),
-                  c.forgotten ? "NoLastFileToOpen.rubbish" : path);
+        EXPECT_EQ(settings.Read(Settings::LAST_FILE_LOAD_FLAG), 0);
+        EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), c.forgotten ? "NoLastFileToOpen.rubbish" : path);
         EXPECT_EQ(doc->GetRecentFiles().Entries(), c.reopened && c.isUntitled == 0 ? Lines{path} : Lines{});
         ASSERT_EQ(user.messages.size(), c.message != nullptr ? 1u : 0u);
         if (c.message != nullptr)
@@ -116,15 +117,15 @@ TEST_F(DocumentFiles, FirstStartWithNoSettingsGivesAnEmptyUntitledMeeting)
     EXPECT_TRUE(doc->GetMeeting()->GetAgendaItems().empty());
     EXPECT_EQ(doc->GetMeeting()->GetStart().hour, 9);
     EXPECT_EQ(doc->GetMeeting()->GetStart().minute, 30);
-    EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_NAME),
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME),
               ""); // the sentinel is only the reader's default
     EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(DocumentFiles, ReopenedUntitledMeetingAsksForANameOnSave)
 {
-    settings.Write(quorvane::Settings::LAST_FILE_NAME, WriteMeeting("weekly.met", *SampleMeeting()));
-    settings.Write(quorvane::Settings::LAST_FILE_IS_UNTITLED, 1);
+    settings.Write(Settings::LAST_FILE_NAME, WriteMeeting("weekly.met", *SampleMeeting()));
+    settings.Write(Settings::LAST_FILE_IS_UNTITLED, 1);
     Start();
     user.fileNames.push_back(std::nullopt);
     EXPECT_FALSE(doc->OnFileSave());
@@ -155,8 +156,8 @@ TEST_F(DocumentFiles, OpenReplacesTheMeetingAndTellsTheViews)
 
     EXPECT_EQ(log, (Lines{"commit", "reload -", "open dialog: ", "wait on", "wait off",
                           "slip 0 active (no meeting)", "reload -"}));
-    const quorvane::FileDialogRequest expected{
-        quorvane::FileDialogRequest::Kind::Open,
+    const FileDialogRequest expected{
+        FileDialogRequest::Kind::Open,
         "met",
         "",
         "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||",
@@ -168,7 +169,7 @@ TEST_F(DocumentFiles, OpenReplacesTheMeetingAndTellsTheViews)
     EXPECT_EQ(doc->GetMeeting()->GetCurrentAgenda(), nullptr);
     EXPECT_EQ(doc->GetTitle(), "weekly.met");
     EXPECT_EQ(window->caption, "weekly.met");
-    EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_NAME), path);
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), path);
     EXPECT_EQ(doc->GetRecentFiles().Entries(), Lines{path});
 
     // The next open dialog starts at the file last opened.
@@ -185,7 +186,7 @@ TEST_F(DocumentFiles, OpenOfAModifiedMeetingAsksToSaveFirst)
     const std::string other = WriteMeeting("other.met", CMeeting());
 
     // Cancel at the prompt: no dialog, nothing changes.
-    user.answers.push_back(quorvane::IUserInteraction::Answer::Cancel);
+    user.answers.push_back(IUserInteraction::Answer::Cancel);
     doc->OnFileOpen();
     EXPECT_EQ(user.messages.back().text, "Save changes to weekly.met?");
     EXPECT_EQ(user.messages.back().caption, "Quorvane");
@@ -194,7 +195,7 @@ TEST_F(DocumentFiles, OpenOfAModifiedMeetingAsksToSaveFirst)
     EXPECT_EQ(doc->GetMeeting()->GetAgendaItems().size(), 3u);
 
     // Yes saves, then opens.
-    user.answers.push_back(quorvane::IUserInteraction::Answer::Yes);
+    user.answers.push_back(IUserInteraction::Answer::Yes);
     user.fileNames.push_back(other);
     doc->OnFileOpen();
     EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetAgendaItems().size(), 3u);
@@ -228,7 +229,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsOrRenamesTheMeeting)
     EXPECT_EQ(doc->GetCurrentItem(), itemOnScreen);
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_NAME), path);
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), path);
 
     // Damaged: an empty meeting, and no view keeps an item of the old one.
     log.clear();
@@ -282,8 +283,8 @@ TEST_F(DocumentFiles, SaveAsWritesTheFixedNameAndNamesTheDocument)
     user.fileNames.push_back(PathOf("weekly."));
     ASSERT_TRUE(doc->OnFileSave()); // untitled: asks for a name
 
-    const quorvane::FileDialogRequest expected{
-        quorvane::FileDialogRequest::Kind::Save,
+    const FileDialogRequest expected{
+        FileDialogRequest::Kind::Save,
         "met",
         "Untitled",
         "Meeting Files (*.met)|*.met|Template Files (*.mtt)|*.mtt|All Files (*.*)|*.*||",
@@ -294,7 +295,7 @@ TEST_F(DocumentFiles, SaveAsWritesTheFixedNameAndNamesTheDocument)
     EXPECT_EQ(doc->GetPathName(), PathOf("weekly.met"));
     EXPECT_EQ(doc->GetTitle(), "weekly.met");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_NAME), PathOf("weekly.met"));
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), PathOf("weekly.met"));
     EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetAgendaItems().size(), 1u);
 
     // Save As again proposes the same name without its extension.
@@ -434,7 +435,7 @@ TEST_F(DocumentFiles, AutoSaveWritesThePrivateFolderAndChangesNothingElse)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_EQ(window->caption, "weekly.met*");
-    EXPECT_EQ(settings.Read(quorvane::Settings::LAST_FILE_NAME), path);
+    EXPECT_EQ(settings.Read(Settings::LAST_FILE_NAME), path);
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -442,8 +443,7 @@ TEST_F(DocumentFiles, AutoSaveWithoutAPrivateFolderSaysSoOnce)
 {
     Start();
     OpenSample();
-    tempFolderFailure =
-        quorvane::Failure{quorvane::FailureKind::CannotWrite, "No private folder.", "Quorvane"};
+    tempFolderFailure = Failure{FailureKind::CannotWrite, "No private folder.", "Quorvane"};
     doc->AutoSave();
     doc->AutoSave();
     ASSERT_EQ(user.messages.size(), 1u);
@@ -508,16 +508,16 @@ TEST_F(DocumentFiles, CustomizeStoresTheFiveListsAndCancelChangesNothing)
     EXPECT_EQ(settings.Values(), before);
     EXPECT_EQ(user.editedLists.stockText, (Lines{"said: ", "moved that: ", "seconded: "}));
 
-    quorvane::PickLists edited = doc->GetPickLists();
+    PickLists edited = doc->GetPickLists();
     edited.meetingTitles = {"a", "b", "c"};
     edited.actionTitles = {};
     user.lists.push_back(edited);
     doc->OnCustomize();
     EXPECT_EQ(doc->GetPickLists(), edited);
-    EXPECT_EQ(settings.Read(quorvane::Settings::MEETING_TITLES), "a;b;c");
-    EXPECT_EQ(settings.Read(quorvane::Settings::ACTION_TITLES), "");
-    EXPECT_EQ(settings.Read(quorvane::Settings::MEETING_LOCATIONS), "Meeting Room;Board Room");
-    EXPECT_EQ(settings.Read(quorvane::Settings::STOCK_TEXT), "said: ;moved that: ;seconded: ");
+    EXPECT_EQ(settings.Read(Settings::MEETING_TITLES), "a;b;c");
+    EXPECT_EQ(settings.Read(Settings::ACTION_TITLES), "");
+    EXPECT_EQ(settings.Read(Settings::MEETING_LOCATIONS), "Meeting Room;Board Room");
+    EXPECT_EQ(settings.Read(Settings::STOCK_TEXT), "said: ;moved that: ;seconded: ");
     CreateDocument();
     EXPECT_EQ(doc->GetPickLists(), edited);
 }
@@ -531,14 +531,14 @@ TEST_F(DocumentFiles, ExportFontIsStoredOnOkOnly)
     EXPECT_EQ(settings.Values(), before);
     EXPECT_EQ(user.chosenFrom.faceName, "Tahoma");
 
-    quorvane::ExportFont chosen;
+    ExportFont chosen;
     chosen.faceName = "DejaVu Serif";
     chosen.charSet = 0;
     user.fonts.push_back(chosen);
     doc->OnExportFont();
     EXPECT_EQ(doc->GetExportFont(), chosen);
-    EXPECT_EQ(settings.Read(quorvane::Settings::RTF_FONT), "DejaVu Serif");
-    EXPECT_EQ(settings.Read(quorvane::Settings::RTF_FONT_SET), 0);
+    EXPECT_EQ(settings.Read(Settings::RTF_FONT), "DejaVu Serif");
+    EXPECT_EQ(settings.Read(Settings::RTF_FONT_SET), 0);
 }
 
 TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
@@ -548,12 +548,12 @@ TEST_F(DocumentFiles, ExportWritesTheMinutesAndLeavesTheDocumentAlone)
     doc->OnAddAgendaItem();
     user.fileNames.push_back(std::nullopt);
     doc->OnExportRtf();
-    const quorvane::FileDialogRequest expected{quorvane::FileDialogRequest::Kind::Save,
-                                               "rtf",
-                                               PathOf("weekly"),
-                                               "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||",
-                                               false,
-                                               true};
+    const FileDialogRequest expected{FileDialogRequest::Kind::Save,
+                                     "rtf",
+                                     PathOf("weekly"),
+                                     "Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*||",
+                                     false,
+                                     true};
     EXPECT_EQ(user.fileDialogs.at(0), expected);
     EXPECT_EQ(FolderNames(), (Lines{"private", "weekly.mtt"}));
 
@@ -574,11 +574,11 @@ TEST_F(DocumentFiles, ExportToPdfHandsTheMinutesToTheWindowAndShowsItsFailure)
     Start();
     OpenSample();
     user.fileNames = {std::nullopt, PathOf("weekly.pdf"), PathOf("weekly.pdf")};
-    doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
+    doc->ExecuteCommand(CommandId::ExportPdf);
     EXPECT_EQ(log, (Lines{"save dialog: " + PathOf("weekly")}));
 
     log.clear();
-    doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
+    doc->ExecuteCommand(CommandId::ExportPdf);
     EXPECT_EQ(log,
               (Lines{"save dialog: " + PathOf("weekly"), "commit", "pdf Weekly " + PathOf("weekly.pdf")}));
     EXPECT_EQ(window->printed.rfind("{\\rtf1", 0), 0u);
@@ -586,10 +586,9 @@ TEST_F(DocumentFiles, ExportToPdfHandsTheMinutesToTheWindowAndShowsItsFailure)
         << "laid out from the minutes with page markers";
     EXPECT_TRUE(user.messages.empty());
 
-    window->pdfFailure =
-        quorvane::Failure{quorvane::FailureKind::CannotWrite, "The minutes could not be exported", "Quorvane",
-                          quorvane::MessageIcon::Warning, "File too large."};
-    doc->ExecuteCommand(quorvane::CommandId::ExportPdf);
+    window->pdfFailure = Failure{FailureKind::CannotWrite, "The minutes could not be exported", "Quorvane",
+                                 MessageIcon::Warning, "File too large."};
+    doc->ExecuteCommand(CommandId::ExportPdf);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "The minutes could not be exported\nFile too large.");
     EXPECT_FALSE(doc->IsModified());
@@ -603,15 +602,14 @@ TEST_F(DocumentFiles, PrintHandsTheMinutesWithPageMarkersToTheWindow)
     doc->SelectItem(Find("A"), true);
     ASSERT_TRUE(CRtfExporter(*doc->GetMeeting(), true, "Tahoma", 1).Convert(PathOf("direct.rtf")).Ok());
     const std::string expected = FileBytes(PathOf("direct.rtf"));
-    for (const quorvane::CommandId command :
-         {quorvane::CommandId::FilePrint, quorvane::CommandId::FilePrintPreview})
+    for (const CommandId command : {CommandId::FilePrint, CommandId::FilePrintPreview})
     {
         SCOPED_TRACE(static_cast<int>(command));
         log.clear();
         window->printed.clear();
         EXPECT_TRUE(doc->QueryCommand(command)->enabled);
         ASSERT_TRUE(doc->ExecuteCommand(command));
-        EXPECT_EQ(log, (Lines{"commit", command == quorvane::CommandId::FilePrint ? "print" : "preview"}));
+        EXPECT_EQ(log, (Lines{"commit", command == CommandId::FilePrint ? "print" : "preview"}));
         EXPECT_EQ(window->printed, expected);
         EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())); // the temporary copy is gone
     }
@@ -651,13 +649,14 @@ TEST_F(DocumentFiles, ClosingAsksToSaveChanges)
     Start();
     EXPECT_TRUE(doc->CanClose()); // nothing changed: no question
     doc->OnAddAgendaItem();
-    user.answers = {quorvane::IUserInteraction::Answer::Cancel, quorvane::IUserInteraction::Answer::No};
+    user.answers = {IUserInteraction::Answer::Cancel, IUserInteraction::Answer::No};
     EXPECT_FALSE(doc->CanClose());
     EXPECT_TRUE(doc->CanClose());
     EXPECT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(user.messages[0].text, "Save changes to Untitled?");
 
-    EXPECT_TRUE(doc->ExecuteCommand(quorvane::CommandId::AppExit));
+    EXPECT_TRUE(doc->ExecuteCommand(CommandId::AppExit));
     EXPECT_EQ(log.back(), "close");
-    EXPECT_FALSE(doc->QueryCommand(quorvane::CommandId::EditCut).has_value());
+    EXPECT_FALSE(doc->QueryCommand(CommandId::EditCut).has_value());
 }
+} // namespace quorvane

@@ -26,9 +26,11 @@
 #include <thread>
 #include <vector>
 
+namespace quorvane
+{
 // A document as the program creates it, with a scripted user, the window, settings in memory, a private
 // temporary folder inside a scratch folder and the clock standing at Tuesday 15 December 2026, 09:10.
-class DocumentFixture : public ::testing::Test, public quorvane::ITempFolder
+class DocumentFixture : public ::testing::Test, public ITempFolder
 {
 protected:
     DocumentFixture() { std::filesystem::create_directory(m_scratch / "private"); }
@@ -48,9 +50,9 @@ protected:
         window = std::make_unique<FakeWindow>(log, *doc);
     }
 
-    static quorvane::CommandId RecentFile(int index)
+    static CommandId RecentFile(int index)
     {
-        return static_cast<quorvane::CommandId>(static_cast<int>(quorvane::CommandId::RecentFile1) + index);
+        return static_cast<CommandId>(static_cast<int>(CommandId::RecentFile1) + index);
     }
 
     std::string PathOf(const std::string& name) const { return (m_scratch / name).string(); }
@@ -60,8 +62,7 @@ protected:
     std::string WriteMeeting(const std::string& name, const CMeeting& meeting)
     {
         const std::string path = PathOf(name);
-        const quorvane::Result written =
-            quorvane::CMeetingFile::Write(path, meeting, quorvane::CAtomicFileWriter::Links::Follow);
+        const Result written = CMeetingFile::Write(path, meeting, CAtomicFileWriter::Links::Follow);
         EXPECT_TRUE(written.Ok()) << written.GetFailure().Message();
         return path;
     }
@@ -69,7 +70,7 @@ protected:
     static std::unique_ptr<CMeeting> ReadMeeting(const std::string& path)
     {
         auto meeting = std::make_unique<CMeeting>();
-        const quorvane::Result read = quorvane::CMeetingFile::Read(path, *meeting);
+        const Result read = CMeetingFile::Read(path, *meeting);
         EXPECT_TRUE(read.Ok()) << read.GetFailure().Message();
         return meeting;
     }
@@ -168,18 +169,19 @@ protected:
 
     ScratchFolder m_scratch;
     ClockOverride clock{ClockOverride::At(9, 10)};
-    quorvane::CMemorySettingsStore settings;
+    CMemorySettingsStore settings;
     std::vector<std::string> log;
     FakeUser user{log, &settings};
     std::unique_ptr<CVexdalDoc> doc;
     std::unique_ptr<FakeWindow> window;
 
     // The private folder, or the failure a test sets for it.
-    quorvane::ResultOf<std::string> Path() override
+    ResultOf<std::string> Path() override
     {
         if (tempFolderFailure)
             return *tempFolderFailure;
         return PrivateFolder();
     }
-    std::optional<quorvane::Failure> tempFolderFailure;
+    std::optional<Failure> tempFolderFailure;
 };
+} // namespace quorvane

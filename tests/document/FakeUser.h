@@ -12,23 +12,22 @@
 #include <string>
 #include <vector>
 
-inline void PrintTo(const quorvane::FileDialogRequest& r, std::ostream* out)
+namespace quorvane
 {
-    *out << (r.kind == quorvane::FileDialogRequest::Kind::Open ? "open" : "save")
-         << " ext=" << r.defaultExtension << " name=" << r.initialName << " filter=" << r.filter
-         << " pathMustExist=" << r.pathMustExist << " overwritePrompt=" << r.overwritePrompt;
+inline void PrintTo(const FileDialogRequest& r, std::ostream* out)
+{
+    *out << (r.kind == FileDialogRequest::Kind::Open ? "open" : "save") << " ext=" << r.defaultExtension
+         << " name=" << r.initialName << " filter=" << r.filter << " pathMustExist=" << r.pathMustExist
+         << " overwritePrompt=" << r.overwritePrompt;
 }
 
 // The user in front of the program: answers the next question from a script and writes everything shown
 // to the shared log, in order.
-class FakeUser : public quorvane::IUserInteraction
+class FakeUser : public IUserInteraction
 {
 public:
     // With settings, the New Meeting dialog's OK runs its checks as the real dialog does.
-    FakeUser(std::vector<std::string>& log, quorvane::ISettingsStore* settings)
-        : m_log(log), m_settings(settings)
-    {
-    }
+    FakeUser(std::vector<std::string>& log, ISettingsStore* settings) : m_log(log), m_settings(settings) {}
     FakeUser(const FakeUser&) = delete;
     FakeUser& operator=(const FakeUser&) = delete;
     ~FakeUser() override { EXPECT_EQ(m_waitDepth, 0) << "wait cursor left on"; }
@@ -37,7 +36,7 @@ public:
     {
         std::string text;
         std::string caption;
-        quorvane::MessageIcon icon;
+        MessageIcon icon;
     };
 
     // Scripted answers, used front first.
@@ -45,19 +44,19 @@ public:
     std::deque<std::size_t> choices;         // the button chosen in a question with the program's own buttons
     std::vector<std::size_t> defaultButtons; // the default button of each such question
     std::deque<std::optional<std::string>> fileNames;
-    std::deque<std::optional<quorvane::NewMeetingAnswers>> newMeetings;
-    std::deque<std::optional<quorvane::PickLists>> lists;
-    std::deque<std::optional<quorvane::ExportFont>> fonts;
+    std::deque<std::optional<NewMeetingAnswers>> newMeetings;
+    std::deque<std::optional<PickLists>> lists;
+    std::deque<std::optional<ExportFont>> fonts;
 
     // Runs while a message is on screen, as the frame's timer and the views run inside a modal box.
     std::function<void()> duringMessage;
 
     // What was shown.
     std::vector<Message> messages;
-    std::vector<quorvane::FileDialogRequest> fileDialogs;
-    std::vector<quorvane::NewMeetingAnswers> newMeetingDialogs; // the state each dialog opened with
+    std::vector<FileDialogRequest> fileDialogs;
+    std::vector<NewMeetingAnswers> newMeetingDialogs; // the state each dialog opened with
 
-    Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
+    Answer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                        Buttons buttons) override
     {
         messages.push_back({text, caption, icon});
@@ -74,7 +73,7 @@ public:
         return Take(answers);
     }
 
-    std::size_t Choose(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
+    std::size_t Choose(const std::string& text, const std::string& caption, MessageIcon icon,
                        const std::vector<std::string>& buttons, std::size_t defaultButton) override
     {
         messages.push_back({text, caption, icon});
@@ -92,42 +91,39 @@ public:
         return chosen;
     }
 
-    std::optional<std::string> AskFileName(const quorvane::FileDialogRequest& request) override
+    std::optional<std::string> AskFileName(const FileDialogRequest& request) override
     {
         fileDialogs.push_back(request);
-        m_log.push_back(
-            std::string(request.kind == quorvane::FileDialogRequest::Kind::Open ? "open" : "save") +
-            " dialog: " + request.initialName);
+        m_log.push_back(std::string(request.kind == FileDialogRequest::Kind::Open ? "open" : "save") +
+                        " dialog: " + request.initialName);
         return TakeScripted(fileNames, "file dialog");
     }
 
-    std::optional<quorvane::NewMeetingAnswers>
-    AskNewMeeting(const quorvane::NewMeetingAnswers& initial) override
+    std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) override
     {
         newMeetingDialogs.push_back(initial);
         m_log.push_back("new meeting dialog");
         // OK that fails its checks keeps the dialog open for the next scripted answer.
         while (true)
         {
-            std::optional<quorvane::NewMeetingAnswers> answer =
-                TakeScripted(newMeetings, "new meeting dialog");
+            std::optional<NewMeetingAnswers> answer = TakeScripted(newMeetings, "new meeting dialog");
             if (!answer || m_settings == nullptr)
                 return answer;
-            const quorvane::Result checked = answer->Confirm(*m_settings);
+            const Result checked = answer->Confirm(*m_settings);
             if (checked)
                 return answer;
             ShowFailure(checked.GetFailure());
         }
     }
 
-    std::optional<quorvane::PickLists> EditLists(const quorvane::PickLists& current) override
+    std::optional<PickLists> EditLists(const PickLists& current) override
     {
         editedLists = current;
         m_log.push_back("edit lists dialog");
         return TakeScripted(lists, "edit lists dialog");
     }
 
-    std::optional<quorvane::ExportFont> ChooseExportFont(const quorvane::ExportFont& current) override
+    std::optional<ExportFont> ChooseExportFont(const ExportFont& current) override
     {
         chosenFrom = current;
         m_log.push_back("font dialog");
@@ -145,8 +141,8 @@ public:
         m_log.push_back("wait off");
     }
 
-    quorvane::PickLists editedLists;
-    quorvane::ExportFont chosenFrom;
+    PickLists editedLists;
+    ExportFont chosenFrom;
 
 private:
     template <class T> static T Take(std::deque<T>& queue)
@@ -168,6 +164,7 @@ private:
     }
 
     std::vector<std::string>& m_log;
-    quorvane::ISettingsStore* m_settings;
+    ISettingsStore* m_settings;
     int m_waitDepth = 0;
 };
+} // namespace quorvane

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // The main window with its two panes. The slip behaves as the real one does towards the items: it loads
 // the current item at HINT_RELOAD and reads it back at HINT_COMMIT, so a slip left on a destroyed item is
 // caught by the address sanitizer. The overview rebuilds from the document at every HINT_RELOAD.
-class FakeWindow : public quorvane::IMainFrame,
-                   public quorvane::IMinutesView,
-                   private quorvane::IOutlineBuilder
+class FakeWindow : public IMainFrame, public IMinutesView, private IOutlineBuilder
 {
 public:
     FakeWindow(std::vector<std::string>& log, CVexdalDoc& doc) : m_log(log), m_doc(doc)
@@ -59,16 +59,15 @@ public:
         m_log.push_back(preview ? "preview" : "print");
     }
 
-    quorvane::Result ExportPdf(const std::string& rtf, const std::string& title,
-                               const std::string& path) override
+    Result ExportPdf(const std::string& rtf, const std::string& title, const std::string& path) override
     {
         m_log.push_back("pdf " + title + " " + path);
         printed = rtf;
         return pdfFailure ? quorvane::Result(*pdfFailure) : quorvane::Result();
     }
 
-    quorvane::Result ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
-                                   const std::string& title, const std::string& path) override
+    Result ExportMinutes(const std::string& rtf, MinutesFormat format, const std::string& title,
+                         const std::string& path) override
     {
         m_log.push_back("export " + std::to_string(static_cast<int>(format)) + " " + title + " " + path);
         printed = rtf;
@@ -113,7 +112,7 @@ public:
     std::string caption;
     std::string printed; // the minutes last printed or previewed
     std::size_t committedBytes = 0;
-    std::optional<quorvane::Failure> pdfFailure; // what ExportPdf answers
+    std::optional<Failure> pdfFailure; // what ExportPdf answers
     // The overview: one line per node, indented by depth, with its picture number.
     std::vector<std::string> outline;
 
@@ -121,7 +120,7 @@ private:
     // Whether item is the document's meeting or one of its items, as the overview would show them.
     bool IsInMeeting(const CMinutesItem* item) const
     {
-        struct Items : quorvane::IOutlineBuilder
+        struct Items : IOutlineBuilder
         {
             std::vector<const CMinutesItem*> all;
             void Clear() override { all.clear(); }
@@ -150,3 +149,4 @@ private:
     CVexdalDoc& m_doc;
     CMinutesItem* m_slipItem = nullptr;
 };
+} // namespace quorvane

@@ -4,6 +4,8 @@
 #include <functional>
 #include <unistd.h>
 
+namespace quorvane
+{
 // Another program changes the meeting file while it is open here: the user hears of it once, chooses the
 // version, and a save never replaces the other program's version unasked.
 class FileChangedOnDisk : public DocumentFixture
@@ -18,9 +20,7 @@ protected:
                  {
                      std::unique_ptr<CMeeting> other = SampleMeeting();
                      other->SetTitle("Other program's");
-                     ASSERT_TRUE(quorvane::CMeetingFile::Write(path, *other,
-                                                               quorvane::CAtomicFileWriter::Links::Follow)
-                                     .Ok());
+                     ASSERT_TRUE(CMeetingFile::Write(path, *other, CAtomicFileWriter::Links::Follow).Ok());
                  }},
                 {"in place", [](const std::string& path)
                  {
@@ -44,7 +44,7 @@ TEST_F(FileChangedOnDisk, ASaveOverTheChangedFileAsksFirst)
         change(path);
         const std::string theirs = FileBytes(path);
 
-        user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+        user.answers.push_back(IUserInteraction::Answer::No);
         EXPECT_FALSE(doc->OnFileSave());
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_EQ(user.messages[0].text,
@@ -53,7 +53,7 @@ TEST_F(FileChangedOnDisk, ASaveOverTheChangedFileAsksFirst)
         EXPECT_EQ(FileBytes(path), theirs);
         EXPECT_TRUE(doc->IsModified());
 
-        user.answers.push_back(quorvane::IUserInteraction::Answer::Yes);
+        user.answers.push_back(IUserInteraction::Answer::Yes);
         EXPECT_TRUE(doc->OnFileSave());
         EXPECT_EQ(ReadMeeting(path)->GetAgendaItems().size(), 3u);
         // Saved here: the file is as this window left it, nothing to ask.
@@ -119,7 +119,7 @@ TEST(FileDigest, TellsEveryChangeOfTheContentAndNothingElse)
     const auto digestOf = [&path](const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return quorvane::FileStamp::Digest(path);
+        return FileStamp::Digest(path);
     };
     for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(31), std::size_t(32),
                                    std::size_t(33), std::size_t(1 << 20) + 17, std::size_t(3 << 20) + 40})
@@ -143,3 +143,4 @@ TEST(FileDigest, TellsEveryChangeOfTheContentAndNothingElse)
     }
     std::filesystem::remove(path);
 }
+} // namespace quorvane

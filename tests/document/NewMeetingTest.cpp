@@ -2,6 +2,8 @@
 #include "document/CRollOver.h"
 #include "document/SettingNames.h"
 
+namespace quorvane
+{
 using Lines = std::vector<std::string>;
 
 class NewMeeting : public DocumentFixture
@@ -9,10 +11,10 @@ class NewMeeting : public DocumentFixture
 protected:
     void SetUp() override { Start(); }
 
-    static quorvane::NewMeetingAnswers Answers(const std::string& templatePath,
-                                               const std::string& rollOverPath, bool overrideTemplate)
+    static NewMeetingAnswers Answers(const std::string& templatePath, const std::string& rollOverPath,
+                                     bool overrideTemplate)
     {
-        quorvane::NewMeetingAnswers answers;
+        NewMeetingAnswers answers;
         answers.templatePath = templatePath;
         answers.rollOverPath = rollOverPath;
         answers.useTemplate = !templatePath.empty();
@@ -72,7 +74,7 @@ protected:
         return WriteMeeting("steering.met", meeting);
     }
 
-    void RunNew(const quorvane::NewMeetingAnswers& answers)
+    void RunNew(const NewMeetingAnswers& answers)
     {
         user.newMeetings.push_back(answers);
         doc->OnFileNew();
@@ -84,14 +86,14 @@ TEST_F(NewMeeting, BothBoxesClearGiveAFreshMeeting)
     OpenSample();
     doc->SelectItem(Find("A"), true);
     log.clear();
-    RunNew(quorvane::NewMeetingAnswers{});
+    RunNew(NewMeetingAnswers{});
 
     EXPECT_EQ(log, (Lines{"commit", "new meeting dialog", "slip 0 active", "reload -", "wait on", "reload -",
                           "wait off"}));
     const CMeeting& meeting = *doc->GetMeeting();
     EXPECT_EQ(meeting.GetTitle(), "");
     EXPECT_TRUE(meeting.GetAgendaItems().empty());
-    EXPECT_EQ(meeting.GetStart(), (quorvane::DateTime{2026, 12, 2, 15, 9, 30, 0, 0}));
+    EXPECT_EQ(meeting.GetStart(), (DateTime{2026, 12, 2, 15, 9, 30, 0, 0}));
     EXPECT_EQ(meeting.GetEnd().hour, 10);
     EXPECT_EQ(meeting.GetEnd().minute, 0);
     EXPECT_EQ(doc->GetCurrentItem(), nullptr);
@@ -112,14 +114,14 @@ TEST_F(NewMeeting, TemplateGivesItsMeetingOnTodaysDate)
     const CMeeting& meeting = *doc->GetMeeting();
     EXPECT_EQ(meeting.GetTitle(), "Board");
     EXPECT_EQ(meeting.GetLocation(), "Room 4");
-    EXPECT_EQ(meeting.GetStart(), (quorvane::DateTime{2026, 12, 2, 15, 14, 0, 0, 0}));
+    EXPECT_EQ(meeting.GetStart(), (DateTime{2026, 12, 2, 15, 14, 0, 0, 0}));
     EXPECT_EQ(meeting.GetEnd().hour, 15);
     EXPECT_EQ(meeting.GetEnd().minute, 30);
-    EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "ann@example.org", 1}}));
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<Attendee>{{"Ann", "ann@example.org", 1}}));
     EXPECT_EQ(window->Describe(), (Lines{"0 Board", "  1 Welcome"}));
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(settings.Read(quorvane::Settings::LAST_TEMPLATE), path);
+    EXPECT_EQ(settings.Read(Settings::LAST_TEMPLATE), path);
 }
 
 TEST_F(NewMeeting, RollOverCarriesTheUnfinishedActionFourLevelsDown)
@@ -131,10 +133,9 @@ TEST_F(NewMeeting, RollOverCarriesTheUnfinishedActionFourLevelsDown)
                                          "      2 Budget", "        2 Q3", "          5 deep"}));
     const CMeeting& meeting = *doc->GetMeeting();
     EXPECT_EQ(meeting.GetLocation(), "Hall");
-    EXPECT_EQ(meeting.GetStart(), (quorvane::DateTime{2026, 12, 2, 15, 8, 15, 0, 0}));
-    EXPECT_EQ(meeting.GetEnd(), (quorvane::DateTime{2026, 12, 2, 15, 9, 45, 0, 0}));
-    EXPECT_EQ(meeting.GetAttendees(),
-              (std::vector<quorvane::Attendee>{{"Bo", "bo@x", 1}, {"Cy", "cy@x", 0}}));
+    EXPECT_EQ(meeting.GetStart(), (DateTime{2026, 12, 2, 15, 8, 15, 0, 0}));
+    EXPECT_EQ(meeting.GetEnd(), (DateTime{2026, 12, 2, 15, 9, 45, 0, 0}));
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<Attendee>{{"Bo", "bo@x", 1}, {"Cy", "cy@x", 0}}));
     EXPECT_EQ(meeting.GetCurrentAgenda(), nullptr);
 
     const CAgendaItem& review = *meeting.GetAgendaItems().at(0);
@@ -153,7 +154,7 @@ TEST_F(NewMeeting, RollOverCarriesTheUnfinishedActionFourLevelsDown)
     const CActionItem& deep = *q3.GetActionItems().at(0);
     EXPECT_EQ(deep.GetParent(), &q3);
     EXPECT_EQ(deep.GetAssignee(), "Cy");
-    EXPECT_EQ(deep.GetDue(), (quorvane::DateTime{2026, 11, 1, 30, 0, 0, 0, 0}));
+    EXPECT_EQ(deep.GetDue(), (DateTime{2026, 11, 1, 30, 0, 0, 0, 0}));
     EXPECT_EQ(deep.GetDiscussion(), "{\\rtf1 call the bank}");
     EXPECT_FALSE(doc->IsModified());
 }
@@ -165,8 +166,7 @@ TEST_F(NewMeeting, RollOverWithATemplateKeepsTheTemplatesDetailsUnlessOverridden
 
     RunNew(Answers(templatePath, earlier, false));
     EXPECT_EQ(doc->GetMeeting()->GetTitle(), "Board");
-    EXPECT_EQ(doc->GetMeeting()->GetAttendees(),
-              (std::vector<quorvane::Attendee>{{"Ann", "ann@example.org", 1}}));
+    EXPECT_EQ(doc->GetMeeting()->GetAttendees(), (std::vector<Attendee>{{"Ann", "ann@example.org", 1}}));
     EXPECT_EQ(doc->GetMeeting()->GetStart().hour, 14);
     EXPECT_EQ(window->Describe(),
               (Lines{"0 Board", "  1 Last Meetings Minutes", "    2 Plans", "      2 Budget", "        2 Q3",
@@ -203,14 +203,14 @@ TEST_F(NewMeeting, CancelPathsChangeNothing)
     const CMeeting* before = doc->GetMeeting();
 
     // Yes at the save prompt, then Cancel in the save dialog: a failed save ends the command.
-    user.answers.push_back(quorvane::IUserInteraction::Answer::Yes);
+    user.answers.push_back(IUserInteraction::Answer::Yes);
     user.fileNames.push_back(std::nullopt);
     doc->OnFileNew();
     // Cancel at the save prompt.
-    user.answers.push_back(quorvane::IUserInteraction::Answer::Cancel);
+    user.answers.push_back(IUserInteraction::Answer::Cancel);
     doc->OnFileNew();
     // No, then Cancel in the New Meeting dialog.
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     user.newMeetings.push_back(std::nullopt);
     doc->OnFileNew();
 
@@ -229,7 +229,7 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
     const std::string templatePath = WriteTemplate();
     const struct
     {
-        quorvane::NewMeetingAnswers answers;
+        NewMeetingAnswers answers;
         const char* message; // nullptr: the dialog closes
     } cases[] = {
         {Answers("", "", true), nullptr},
@@ -238,7 +238,7 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
         {Answers(PathOf("gone.mtt"), PathOf("gone.met"), true), "The template file could not be opened"},
         {[&]
          {
-             quorvane::NewMeetingAnswers unused = Answers(PathOf("gone.mtt"), PathOf("gone.met"), true);
+             NewMeetingAnswers unused = Answers(PathOf("gone.mtt"), PathOf("gone.met"), true);
              unused.useTemplate = false;
              unused.useRollOver = false;
              return unused;
@@ -246,7 +246,7 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
          nullptr},
         {[&]
          {
-             quorvane::NewMeetingAnswers emptyPaths;
+             NewMeetingAnswers emptyPaths;
              emptyPaths.useTemplate = true;
              emptyPaths.useRollOver = true;
              return emptyPaths;
@@ -256,8 +256,8 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.answers.templatePath + " / " + c.answers.rollOverPath);
-        settings = quorvane::CMemorySettingsStore();
-        const quorvane::Result checked = c.answers.Confirm(settings);
+        settings = CMemorySettingsStore();
+        const Result checked = c.answers.Confirm(settings);
         EXPECT_EQ(checked.Ok(), c.message == nullptr);
         // OK stores the template path as typed, also when no template is used.
         EXPECT_EQ(settings.ReadText("LastFile", "LastTemplate", "unset"), c.answers.templatePath);
@@ -265,7 +265,7 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
         {
             EXPECT_EQ(checked.GetFailure().text, c.message);
             EXPECT_EQ(checked.GetFailure().caption, "Error");
-            EXPECT_EQ(checked.GetFailure().icon, quorvane::MessageIcon::Warning);
+            EXPECT_EQ(checked.GetFailure().icon, MessageIcon::Warning);
         }
     }
 }
@@ -273,14 +273,14 @@ TEST_F(NewMeeting, DialogOkChecksTheFilesItWillUse)
 TEST_F(NewMeeting, FolderIsNoTemplateOrEarlierMeeting)
 {
     const std::string folder = PathOf("private");
-    const std::pair<quorvane::NewMeetingAnswers, const char*> cases[] = {
+    const std::pair<NewMeetingAnswers, const char*> cases[] = {
         {Answers(folder, "", true), "The template file could not be opened"},
         {Answers("", folder, true), "The roll over file could not be opened"},
     };
     for (const auto& [answers, message] : cases)
     {
         SCOPED_TRACE(message);
-        const quorvane::Result checked = answers.Confirm(settings);
+        const Result checked = answers.Confirm(settings);
         ASSERT_FALSE(checked.Ok());
         EXPECT_EQ(checked.GetFailure().Message(),
                   message + ("\nCannot open " + folder + ".\nIs a directory."));
@@ -308,17 +308,17 @@ TEST_F(NewMeeting, DialogThatFailsItsCheckStaysOpen)
 
 TEST_F(NewMeeting, BrowseDialogsOfferTheirFilters)
 {
-    const quorvane::FileDialogRequest templates{
-        quorvane::FileDialogRequest::Kind::Open, "mtt", "/t/last.mtt",
+    const FileDialogRequest templates{
+        FileDialogRequest::Kind::Open, "mtt", "/t/last.mtt",
         "Template Files (*.mtt)|*.mtt|Meeting Files (*.met)|*.met|All Files (*.*)|*.*||"};
-    EXPECT_EQ(quorvane::NewMeetingAnswers::TemplateBrowseRequest("/t/last.mtt"), templates);
-    const quorvane::FileDialogRequest meetings{quorvane::FileDialogRequest::Kind::Open, "met", "/m/last.met",
-                                               "Meeting Files (*.met)|*.met|All Files (*.*)|*.*||"};
-    EXPECT_EQ(quorvane::NewMeetingAnswers::RollOverBrowseRequest("/m/last.met"), meetings);
+    EXPECT_EQ(NewMeetingAnswers::TemplateBrowseRequest("/t/last.mtt"), templates);
+    const FileDialogRequest meetings{FileDialogRequest::Kind::Open, "met", "/m/last.met",
+                                     "Meeting Files (*.met)|*.met|All Files (*.*)|*.*||"};
+    EXPECT_EQ(NewMeetingAnswers::RollOverBrowseRequest("/m/last.met"), meetings);
 
-    settings.Write(quorvane::Settings::LAST_TEMPLATE, "/t/last.mtt");
-    settings.Write(quorvane::Settings::LAST_FILE_NAME, "/m/last.met");
-    const quorvane::NewMeetingAnswers initial = quorvane::NewMeetingAnswers::Initial(settings);
+    settings.Write(Settings::LAST_TEMPLATE, "/t/last.mtt");
+    settings.Write(Settings::LAST_FILE_NAME, "/m/last.met");
+    const NewMeetingAnswers initial = NewMeetingAnswers::Initial(settings);
     EXPECT_EQ(initial.templatePath, "/t/last.mtt");
     EXPECT_EQ(initial.rollOverPath, "/m/last.met");
     EXPECT_FALSE(initial.useTemplate);
@@ -336,7 +336,7 @@ TEST(RollOverBranch, AnyDepthIsCopiedWithoutExhaustingTheStack)
     item->AppendActionItem(std::make_unique<CActionItem>(item)).SetTitle("bottom");
 
     CMeeting meeting;
-    quorvane::CRollOver::Apply(meeting, earlier, false);
+    CRollOver::Apply(meeting, earlier, false);
     const CAgendaItem* copy = meeting.GetAgendaItems().at(0).get();
     int depth = 0;
     while (!copy->GetSubItems().empty())
@@ -347,3 +347,4 @@ TEST(RollOverBranch, AnyDepthIsCopiedWithoutExhaustingTheStack)
     EXPECT_EQ(depth, DEPTH);
     EXPECT_EQ(copy->GetActionItems().at(0)->GetTitle(), "bottom");
 }
+} // namespace quorvane

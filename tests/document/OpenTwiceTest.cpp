@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace quorvane
+{
 // One meeting file opened by two copies of the program: the second hears who has it open and chooses.
 namespace
 {
@@ -22,7 +24,7 @@ public:
         if (m_pid == 0)
         {
             close(ends[0]);
-            quorvane::CMeetingLock lock;
+            CMeetingLock lock;
             const char taken = lock.Take(path) ? '1' : '0';
             if (write(ends[1], &taken, 1) != 1)
                 _exit(1);
@@ -71,7 +73,7 @@ protected:
 
     std::string Question(pid_t pid) const
     {
-        const quorvane::CMeetingLock::Holder self = quorvane::CMeetingLock::Self();
+        const CMeetingLock::Holder self = CMeetingLock::Self();
         return "weekly.met is already open in Quorvane: by " + self.user + " on host " + self.host +
                " (process " + std::to_string(pid) +
                ") since 2026-12-15 09:10.\n\nOpen it read-only, open it anyway, or cancel? Opened twice, the "
@@ -83,7 +85,7 @@ TEST_F(OpenTwice, OpeningTakesALockBesideTheFileThatGoesWithIt)
 {
     Start();
     OpenSample();
-    const quorvane::CMeetingLock::Holder self = quorvane::CMeetingLock::Self();
+    const CMeetingLock::Holder self = CMeetingLock::Self();
     EXPECT_EQ(FileBytes(LockOf("weekly.met")),
               "user=" + self.user + "\nhost=" + self.host + "\npid=" + std::to_string(getpid()) +
                   "\nprogram=" + self.program + "\nsince=2026-12-15 09:10\n");
@@ -91,7 +93,7 @@ TEST_F(OpenTwice, OpeningTakesALockBesideTheFileThatGoesWithIt)
     ASSERT_TRUE(doc->SaveMeetingFile(PathOf("renamed.met")));
     EXPECT_FALSE(std::filesystem::exists(LockOf("weekly.met")));
     EXPECT_TRUE(std::filesystem::exists(LockOf("renamed.met")));
-    doc->NewMeeting(quorvane::NewMeetingAnswers{});
+    doc->NewMeeting(NewMeetingAnswers{});
     EXPECT_FALSE(std::filesystem::exists(LockOf("renamed.met")));
     OpenSample();
     window.reset();
@@ -135,7 +137,7 @@ TEST_F(OpenTwice, ASecondOpeningSaysWhoHasItAndOffersReadOnlyAnywayOrCancel)
 
     // Saving over the file the other copy has open asks first.
     user.messages.clear();
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     EXPECT_FALSE(doc->SaveMeetingFile(path));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text.rfind("weekly.met is open in Quorvane: by ", 0), 0u);
@@ -166,7 +168,7 @@ TEST_F(OpenTwice, TheLockOfACopyThatIsGoneCountsForNothing)
     other.Kill();
 
     // A lock that is not one of ours, or a pipe in its place: someone unknown has it, and nothing hangs.
-    doc->NewMeeting(quorvane::NewMeetingAnswers{});
+    doc->NewMeeting(NewMeetingAnswers{});
     WriteBytes(".weekly.met.lock", std::string("\0\1garbage", 9));
     user.choices.push_back(2);
     EXPECT_FALSE(doc->OpenMeetingFile(path));
@@ -178,3 +180,4 @@ TEST_F(OpenTwice, TheLockOfACopyThatIsGoneCountsForNothing)
     user.choices.push_back(2);
     EXPECT_FALSE(doc->OpenMeetingFile(path));
 }
+} // namespace quorvane

@@ -7,22 +7,23 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 using Entries = std::vector<std::string>;
 
 TEST(SettingsStore, EmptyStoreReadsTheDefaults)
 {
-    const quorvane::CMemorySettingsStore store;
-    EXPECT_EQ(store.ReadList(quorvane::Settings::MEETING_TITLES),
+    const CMemorySettingsStore store;
+    EXPECT_EQ(store.ReadList(Settings::MEETING_TITLES),
               (Entries{"Weekly Meeting", "Project Status Meeting"}));
-    EXPECT_EQ(store.ReadList(quorvane::Settings::MEETING_LOCATIONS), (Entries{"Meeting Room", "Board Room"}));
-    EXPECT_EQ(store.ReadList(quorvane::Settings::AGENDA_TITLES), (Entries{"Last Meetings Minutes"}));
-    EXPECT_EQ(store.ReadList(quorvane::Settings::ACTION_TITLES), (Entries{"Follow Up"}));
-    EXPECT_EQ(store.ReadList(quorvane::Settings::STOCK_TEXT),
-              (Entries{"said: ", "moved that: ", "seconded: "}));
-    EXPECT_EQ(store.Read(quorvane::Settings::LAST_FILE_TO_REOPEN), "NoLastFileToOpen.rubbish");
-    EXPECT_EQ(store.Read(quorvane::Settings::LAST_FILE_NAME), "");
-    EXPECT_EQ(store.Read(quorvane::Settings::LAST_FILE_LOAD_FLAG), 0);
-    EXPECT_EQ(store.Read(quorvane::Settings::NO_OUTLOOK), 0);
+    EXPECT_EQ(store.ReadList(Settings::MEETING_LOCATIONS), (Entries{"Meeting Room", "Board Room"}));
+    EXPECT_EQ(store.ReadList(Settings::AGENDA_TITLES), (Entries{"Last Meetings Minutes"}));
+    EXPECT_EQ(store.ReadList(Settings::ACTION_TITLES), (Entries{"Follow Up"}));
+    EXPECT_EQ(store.ReadList(Settings::STOCK_TEXT), (Entries{"said: ", "moved that: ", "seconded: "}));
+    EXPECT_EQ(store.Read(Settings::LAST_FILE_TO_REOPEN), "NoLastFileToOpen.rubbish");
+    EXPECT_EQ(store.Read(Settings::LAST_FILE_NAME), "");
+    EXPECT_EQ(store.Read(Settings::LAST_FILE_LOAD_FLAG), 0);
+    EXPECT_EQ(store.Read(Settings::NO_OUTLOOK), 0);
 }
 
 TEST(SettingsStore, ListTextsSplitAtEverySemicolonAndDropEmptyPieces)
@@ -37,26 +38,26 @@ TEST(SettingsStore, ListTextsSplitAtEverySemicolonAndDropEmptyPieces)
     };
     for (const auto& c : cases)
     {
-        quorvane::CMemorySettingsStore store;
-        store.Write(quorvane::Settings::AGENDA_TITLES, c.text);
-        EXPECT_EQ(store.ReadList(quorvane::Settings::AGENDA_TITLES), c.entries) << c.text;
+        CMemorySettingsStore store;
+        store.Write(Settings::AGENDA_TITLES, c.text);
+        EXPECT_EQ(store.ReadList(Settings::AGENDA_TITLES), c.entries) << c.text;
     }
 }
 
 TEST(SettingsStore, ListsAreJoinedWithSemicolonsBetweenEntries)
 {
-    quorvane::CMemorySettingsStore store;
-    store.WriteList(quorvane::Settings::ACTION_TITLES, {"a", "b", "c"});
-    EXPECT_EQ(store.Read(quorvane::Settings::ACTION_TITLES), "a;b;c");
+    CMemorySettingsStore store;
+    store.WriteList(Settings::ACTION_TITLES, {"a", "b", "c"});
+    EXPECT_EQ(store.Read(Settings::ACTION_TITLES), "a;b;c");
 
     // An entry holding ";" comes back as two entries.
-    store.WriteList(quorvane::Settings::ACTION_TITLES, {"one;two"});
-    EXPECT_EQ(store.ReadList(quorvane::Settings::ACTION_TITLES), (Entries{"one", "two"}));
+    store.WriteList(Settings::ACTION_TITLES, {"one;two"});
+    EXPECT_EQ(store.ReadList(Settings::ACTION_TITLES), (Entries{"one", "two"}));
 
     // No entries is the empty text, which reads as no entries rather than as the default.
-    store.WriteList(quorvane::Settings::ACTION_TITLES, {});
-    EXPECT_TRUE(store.Contains(quorvane::Settings::SECTION_USER_LISTS, "ActionTitles"));
-    EXPECT_TRUE(store.ReadList(quorvane::Settings::ACTION_TITLES).empty());
+    store.WriteList(Settings::ACTION_TITLES, {});
+    EXPECT_TRUE(store.Contains(Settings::SECTION_USER_LISTS, "ActionTitles"));
+    EXPECT_TRUE(store.ReadList(Settings::ACTION_TITLES).empty());
 }
 
 TEST(SettingsStore, LongListIsReadWhole)
@@ -64,15 +65,15 @@ TEST(SettingsStore, LongListIsReadWhole)
     Entries entries;
     for (int i = 0; i < 1000; ++i)
         entries.push_back("Entry number " + std::to_string(i));
-    quorvane::CMemorySettingsStore store;
-    store.WriteList(quorvane::Settings::MEETING_TITLES, entries);
-    ASSERT_GT(store.Read(quorvane::Settings::MEETING_TITLES).size(), 10000u);
-    EXPECT_EQ(store.ReadList(quorvane::Settings::MEETING_TITLES), entries);
+    CMemorySettingsStore store;
+    store.WriteList(Settings::MEETING_TITLES, entries);
+    ASSERT_GT(store.Read(Settings::MEETING_TITLES).size(), 10000u);
+    EXPECT_EQ(store.ReadList(Settings::MEETING_TITLES), entries);
 }
 
 TEST(ExportFontSettings, DefaultsAreTahomaWithCharacterSetOne)
 {
-    const quorvane::ExportFont font = quorvane::ExportFont::Read(quorvane::CMemorySettingsStore());
+    const ExportFont font = ExportFont::Read(CMemorySettingsStore());
     EXPECT_EQ(font.faceName, "Tahoma");
     EXPECT_EQ(font.charSet, 1);
     EXPECT_EQ(font.height, -13);
@@ -81,25 +82,26 @@ TEST(ExportFontSettings, DefaultsAreTahomaWithCharacterSetOne)
 
 TEST(ExportFontSettings, WriteStoresFaceAndCharacterSet)
 {
-    quorvane::CMemorySettingsStore store;
-    quorvane::ExportFont font;
+    CMemorySettingsStore store;
+    ExportFont font;
     font.faceName = "DejaVu Serif";
     font.charSet = 0;
     font.Write(store);
-    EXPECT_EQ(store.Read(quorvane::Settings::RTF_FONT), "DejaVu Serif");
-    EXPECT_EQ(store.Read(quorvane::Settings::RTF_FONT_SET), 0);
-    EXPECT_EQ(quorvane::ExportFont::Read(store), font);
+    EXPECT_EQ(store.Read(Settings::RTF_FONT), "DejaVu Serif");
+    EXPECT_EQ(store.Read(Settings::RTF_FONT_SET), 0);
+    EXPECT_EQ(ExportFont::Read(store), font);
 }
 
 TEST(ExportFontSettings, OutOfRangeValuesAreKeptInsideTheRecord)
 {
-    quorvane::CMemorySettingsStore store;
+    CMemorySettingsStore store;
     // 40 characters, the last ten of them two bytes long: the cut keeps 31 whole characters.
-    store.Write(quorvane::Settings::RTF_FONT, std::string(30, 'F') +
-                                                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                                                  "\xC3\xA9\xC3\xA9\xC3\xA9");
-    store.Write(quorvane::Settings::RTF_FONT_SET, 300);
-    const quorvane::ExportFont font = quorvane::ExportFont::Read(store);
+    store.Write(Settings::RTF_FONT, std::string(30, 'F') +
+                                        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                                        "\xC3\xA9\xC3\xA9\xC3\xA9");
+    store.Write(Settings::RTF_FONT_SET, 300);
+    const ExportFont font = ExportFont::Read(store);
     EXPECT_EQ(font.faceName, std::string(30, 'F') + "\xC3\xA9");
     EXPECT_EQ(font.charSet, 1);
 }
+} // namespace quorvane

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 using namespace std::string_literals;
@@ -38,8 +40,8 @@ void ExpectFragments(const std::vector<MergeCase>& cases)
         CRtfColorTable colors;
         const std::string out = ConvertDiscussion(c.input.data(), c.input.size(), false, fonts, colors);
         EXPECT_EQ(out, c.expected) << c.input;
-        EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(out)) << c.input;
-        EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(fonts.FormatTable())) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << c.input;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(fonts.FormatTable())) << c.input;
     }
 }
 
@@ -98,7 +100,7 @@ TEST(RtfTables, ExportFontFillsEntriesThreeAndSevenWithFaceEscaped)
     const std::string entry = "\\fnil\\fcharset0 Odd \\{Face\\} \\\\ \\u233?;}\r\n";
     EXPECT_NE(table.find("   {\\f3" + entry), std::string::npos) << table;
     EXPECT_NE(table.find("   {\\f7" + entry), std::string::npos) << table;
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(table));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(table));
 }
 
 TEST_F(DiscussionMerger, WorkedExampleComesOutByteForByte)
@@ -324,7 +326,7 @@ TEST_F(DiscussionMerger, MergedFaceCannotUnbalanceTheFontTable)
     Merge("{\\rtf1{\\fonttbl{\\f0\\fnil{\\*\\panose 0203}Odd{}Face\\{\\x;}{\\f1\\fnil \\'82\\'6c Gothic;}"
           "{\\f2\\fnil\\bin9\\'4x\\fprq2 Odd Words;}}}");
     const std::string table = m_fonts.FormatTable();
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(table)) << table;
+    EXPECT_TRUE(RtfBraces::IsWellFormed(table)) << table;
     // The face's braces and stray backslashes are escaped; a hexadecimal escape is RTF's spelling of a
     // non-ASCII face and stays. Family and extra keep only whole control words, never binary data.
     EXPECT_NE(table.find("   {\\f8\\fnil OddFace\\\\\\{\\\\x;}\r\n"), std::string::npos) << table;
@@ -372,10 +374,11 @@ TEST_F(DiscussionMerger, RealDocumentsGiveBalancedFragmentsAndTables)
     for (const char* name : {"wordprocessor-formatting.rtf", "converter-minutes.rtf", "richedit-bullets.rtf"})
     {
         const std::string out = Merge(ExportFixture::ReadSample(name));
-        EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(out)) << name;
+        EXPECT_TRUE(RtfBraces::IsWellFormed(out)) << name;
         EXPECT_EQ(out.find("\\fonttbl"), std::string::npos) << name;
         EXPECT_EQ(out.find("\\colortbl"), std::string::npos) << name;
     }
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(m_fonts.FormatTable()));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(m_fonts.FormatTable()));
 }
 } // namespace
+} // namespace quorvane

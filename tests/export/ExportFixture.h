@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace quorvane
+{
 // Meetings and files for the export tests.
 class ExportFixture
 {
@@ -42,9 +44,9 @@ public:
         return ReadFile(std::string(QUORVANE_TEST_DATA) + "/richtext/" + name);
     }
 
-    static quorvane::DateTime At(int year, int month, int day, int hour = 0, int minute = 0)
+    static DateTime At(int year, int month, int day, int hour = 0, int minute = 0)
     {
-        quorvane::DateTime t;
+        DateTime t;
         t.year = static_cast<std::uint16_t>(year);
         t.month = static_cast<std::uint16_t>(month);
         t.day = static_cast<std::uint16_t>(day);
@@ -111,3 +113,4 @@ public:
         return meeting;
     }
 };
+} // namespace quorvane

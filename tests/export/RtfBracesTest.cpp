@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane
+{
 namespace
 {
 using namespace std::string_literals;
@@ -31,9 +33,9 @@ TEST(RtfScan, FindsTheNextBraceOrBackslashFromEveryStart)
                 {
                     const std::size_t found = text.find_first_of("{}\\", from);
                     const std::size_t expected = found == std::string::npos ? text.size() : found;
-                    EXPECT_EQ(quorvane::RtfScan::NextSpecial(text, from), expected)
+                    EXPECT_EQ(RtfScan::NextSpecial(text, from), expected)
                         << "length " << length << ", special at " << at << ", from " << from;
-                    EXPECT_EQ(quorvane::RtfScan::NextSpecialPortable(text, from), expected)
+                    EXPECT_EQ(RtfScan::NextSpecialPortable(text, from), expected)
                         << "length " << length << ", special at " << at << ", from " << from;
                 }
             }
@@ -53,8 +55,8 @@ TEST(RtfScan, FindsTheEndOfAWordFromEveryStart)
     } cases[] = {{"fs20 x", 4}, {"b\\\\x\\i", 4}, {"par", 3}, {"b0\tx", 2}, {"'e9s{", 4}, {"", 0}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(quorvane::RtfScan::WordEndPortable(c.text, 0), c.end) << c.text;
-        EXPECT_EQ(quorvane::RtfScan::WordEnd(c.text, 0), c.end) << c.text;
+        EXPECT_EQ(RtfScan::WordEndPortable(c.text, 0), c.end) << c.text;
+        EXPECT_EQ(RtfScan::WordEnd(c.text, 0), c.end) << c.text;
     }
     for (const char stop : {' ', '\t', '\n', '\v', '\f', '\r', '{', '}', '\\'})
     {
@@ -69,8 +71,7 @@ TEST(RtfScan, FindsTheEndOfAWordFromEveryStart)
                 text += "abcdefghijklmnopqrstuvwxyz";
                 for (std::size_t from = 0; from <= length; ++from)
                 {
-                    EXPECT_EQ(quorvane::RtfScan::WordEnd(text, from),
-                              quorvane::RtfScan::WordEndPortable(text, from))
+                    EXPECT_EQ(RtfScan::WordEnd(text, from), RtfScan::WordEndPortable(text, from))
                         << "length " << length << ", from " << from;
                 }
             }
@@ -100,13 +101,14 @@ TEST(RtfBraces, ReadsGroupsAsAReaderDoes)
         {"", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(quorvane::RtfBraces::IsWellFormed(c.text), c.wellFormed) << c.text;
+        EXPECT_EQ(RtfBraces::IsWellFormed(c.text), c.wellFormed) << c.text;
 
     std::ptrdiff_t depth = 1;
-    EXPECT_EQ(quorvane::RtfBraces::FindGroupEnd("\\pict\\bin3 }}{}x", 0, depth), 15u);
+    EXPECT_EQ(RtfBraces::FindGroupEnd("\\pict\\bin3 }}{}x", 0, depth), 15u);
     EXPECT_EQ(depth, 0);
     depth = 1;
-    EXPECT_EQ(quorvane::RtfBraces::FindGroupEnd("{a}\\bin5 ab", 0, depth), 11u);
+    EXPECT_EQ(RtfBraces::FindGroupEnd("{a}\\bin5 ab", 0, depth), 11u);
     EXPECT_EQ(depth, 1);
 }
 } // namespace
+} // namespace quorvane

@@ -21,6 +21,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:__argz_add_sep\n";
 }
 
+namespace quorvane
+{
 namespace
 {
 const std::string HEAD = std::string("{\\rtf1\\deftab720 \r\n") + ExportFixture::INITIAL_FONTS;
@@ -173,7 +175,7 @@ TEST_F(RtfExporter, WeeklyMeetingComesOutByteForByte)
     const auto meeting = ExportFixture::WeeklyMeeting();
     const std::string rtf = Export(*meeting);
     EXPECT_EQ(rtf, WeeklyMeetingExport());
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(rtf));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
 }
 
 TEST_F(RtfExporter, PageMarkersPrecedeEveryPageBreak)
@@ -228,7 +230,7 @@ TEST_F(RtfExporter, DeepSubItemsUseTheLevelTableAndNumberEveryLevel)
             "{\\pntext 2.\\tab}{\\fi-600\\li600\\tx600\\s6\\ls2\\ilvl0\\outlinelevel0\\b\\f7\\fs24 Second"),
         std::string::npos);
     EXPECT_NE(rtf.find("{\\par\\s11\\ilvl2\\outlinelevel10\\b\\f7\\fs20 ACTION:}\r\n"), std::string::npos);
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(rtf));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
 }
 
 TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
@@ -238,7 +240,7 @@ TEST_F(RtfExporter, NestingDeeperThanTheCallStackIsExported)
     for (int level = 1; level < 3000; ++level)
         item = &ExportFixture::AddSubItem(*item, "x");
     const std::string rtf = Export(meeting);
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(rtf));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(rtf));
     EXPECT_NE(rtf.find("\\s20\\ls2\\ilvl8\\outlinelevel8\\b\\f7\\fs20 x \\par}"), std::string::npos);
 }
 
@@ -257,8 +259,8 @@ TEST_F(RtfExporter, NonAsciiTextsBecomeUnicodeEscapes)
 TEST(RtfDateFormatter, FollowsBothPicturesInTheCLocale)
 {
     EnvironmentOverride locale("LC_ALL", "C");
-    const quorvane::CRtfDateFormatter formatter;
-    quorvane::DateTime tuesday = ExportFixture::At(2026, 12, 15, 9, 30);
+    const CRtfDateFormatter formatter;
+    DateTime tuesday = ExportFixture::At(2026, 12, 15, 9, 30);
     tuesday.dayOfWeek = 5; // a stale day of the week is not believed
     EXPECT_EQ(formatter.FormatDate(tuesday), "Tue, Dec 15 2026");
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2027, 1, 3)), "Sun, Jan 03 2027");
@@ -289,7 +291,7 @@ TEST(RtfDateFormatter, LocaleNamesAboveAsciiBecomeUnicodeEscapes)
         << "localedef and the fr_FR locale source (package locales) are needed";
     EnvironmentOverride path("LOCPATH", folder.Path().string());
     EnvironmentOverride all("LC_ALL", "fr_FR.UTF-8");
-    const quorvane::CRtfDateFormatter formatter;
+    const CRtfDateFormatter formatter;
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2026, 12, 15)), "mar., d\\u233?c. 15 2026");
     EXPECT_EQ(formatter.FormatDate(ExportFixture::At(2026, 2, 3)), "mar., f\\u233?vr. 03 2026");
     // No AM/PM designator in this locale: the hour stays on the 12-hour clock, without a trailing blank.
@@ -304,13 +306,13 @@ TEST_F(RtfExporter, WriteFailureIsReportedWithTheSystemsReason)
     for (const std::string& path :
          {blocker + "/minutes.rtf", m_folder.Path().string(), std::string("/dev/full")})
     {
-        const quorvane::Result converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
+        const Result converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
         ASSERT_FALSE(converted.Ok()) << path;
-        const quorvane::Failure& failure = converted.GetFailure();
-        EXPECT_EQ(failure.kind, quorvane::FailureKind::CannotWrite);
+        const Failure& failure = converted.GetFailure();
+        EXPECT_EQ(failure.kind, FailureKind::CannotWrite);
         EXPECT_EQ(failure.text, "Failed to write to the output file") << path;
         EXPECT_EQ(failure.caption, "Meeting to RTF Conversion");
-        EXPECT_EQ(failure.icon, quorvane::MessageIcon::None);
+        EXPECT_EQ(failure.icon, MessageIcon::None);
         EXPECT_FALSE(failure.reason.empty()) << path;
     }
 }
@@ -322,7 +324,7 @@ TEST_F(RtfExporter, FailedExportLeavesTheOldFileWhole)
     std::ofstream(path) << "old minutes";
 
     // A file size limit below the export's size makes the write come up short, as a full disk would.
-    std::optional<quorvane::Result> converted;
+    std::optional<Result> converted;
     {
         const FileSizeLimit limit(2000);
         converted = CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path);
@@ -343,7 +345,7 @@ std::string ExportWithin(rlim_t bytes, const std::function<void(CMeeting&)>& bui
                                   {
                                       CMeeting meeting;
                                       build(meeting);
-                                      const quorvane::Result converted =
+                                      const Result converted =
                                           CRtfExporter(meeting, false, "Tahoma", 1).Convert(path);
                                       if (converted)
                                           return std::string("converted");
@@ -460,10 +462,11 @@ TEST_F(RtfExporter, BinaryPictureLeavesTheRestOfTheMinutesReadable)
     meeting->GetAgendaItems()[0]->SetDiscussion("{\\rtf1 Before {\\pict\\pngblip\\bin3 {{{} After\\par}");
     const std::string path = (m_folder / "minutes.rtf").string();
     ASSERT_TRUE(CRtfExporter(*meeting, false, "Tahoma", 1).Convert(path).Ok());
-    EXPECT_TRUE(quorvane::RtfBraces::IsWellFormed(ExportFixture::ReadFile(path)));
+    EXPECT_TRUE(RtfBraces::IsWellFormed(ExportFixture::ReadFile(path)));
     const std::string text = PandocText(path);
     for (const char* expected :
          {"Before", "After", "1.1. Detail", "2. Hiring", "Cara (Completed)", "Post ad"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n--- pandoc:\n" << text;
 }
 } // namespace
+} // namespace quorvane

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // Meeting files written into a scratch folder, and the index beside them.
 class LibraryFixture : public testing::Test
 {
@@ -21,13 +23,13 @@ protected:
     {
         std::string title;
         std::string assignee;
-        quorvane::DateTime due;
+        DateTime due;
         bool completed = false;
     };
     struct Meeting
     {
         std::string title = "Weekly Meeting";
-        quorvane::DateTime start{2026, 1, 0, 5, 10, 0, 0, 0};
+        DateTime start{2026, 1, 0, 5, 10, 0, 0, 0};
         std::string itemTitle = "Budget";
         std::string speaker = "Ann Example";
         std::string discussion = "{\\rtf1\\ansi We talked about the {\\b heating} system.\\par}";
@@ -35,7 +37,7 @@ protected:
         std::vector<std::string> attendees{"Bo Person"};
     };
 
-    static quorvane::DateTime Day(int year, int month, int day)
+    static DateTime Day(int year, int month, int day)
     {
         return {static_cast<std::uint16_t>(year),
                 static_cast<std::uint16_t>(month),
@@ -52,7 +54,7 @@ protected:
         auto meeting = std::make_unique<CMeeting>();
         meeting->SetTitle(wanted.title);
         meeting->SetStart(wanted.start);
-        std::vector<quorvane::Attendee> attendees;
+        std::vector<Attendee> attendees;
         for (const std::string& name : wanted.attendees)
             attendees.push_back({name, "", 1});
         meeting->SetAttendees(attendees);
@@ -75,8 +77,7 @@ protected:
     {
         const std::string path = (m_folder / name).string();
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EXPECT_TRUE(
-            quorvane::CMeetingFile::Write(path, *Make(wanted), quorvane::CAtomicFileWriter::Links::Follow));
+        EXPECT_TRUE(CMeetingFile::Write(path, *Make(wanted), CAtomicFileWriter::Links::Follow));
         return path;
     }
 
@@ -86,3 +87,4 @@ protected:
     ScratchFolder m_folder;
     ScratchFolder m_cache;
 };
+} // namespace quorvane

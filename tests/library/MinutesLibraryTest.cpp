@@ -7,7 +7,8 @@
 
 #include <fstream>
 
-using quorvane::CMinutesLibrary;
+namespace quorvane
+{
 using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
@@ -18,20 +19,20 @@ namespace
 class MinutesLibraryTest : public LibraryFixture
 {
 protected:
-    quorvane::RefreshReport Refresh(const CMinutesLibrary::Progress& progress = {})
+    RefreshReport Refresh(const CMinutesLibrary::Progress& progress = {})
     {
-        quorvane::ResultOf<quorvane::RefreshReport> report = m_library.Refresh({Folder()}, progress);
+        ResultOf<RefreshReport> report = m_library.Refresh({Folder()}, progress);
         EXPECT_TRUE(report) << (report ? "" : report.GetFailure().Message());
-        return report ? report.Value() : quorvane::RefreshReport{};
+        return report ? report.Value() : RefreshReport{};
     }
 
     std::vector<std::string> Found(const std::string& words)
     {
-        quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = m_library.Search(words);
+        ResultOf<std::vector<SearchHit>> hits = m_library.Search(words);
         EXPECT_TRUE(hits) << (hits ? "" : hits.GetFailure().Message());
         std::vector<std::string> titles;
         if (hits)
-            for (const quorvane::SearchHit& hit : hits.Value())
+            for (const SearchHit& hit : hits.Value())
                 titles.push_back(hit.meetingTitle + "/" + hit.itemTitle);
         return titles;
     }
@@ -44,7 +45,7 @@ TEST_F(MinutesLibraryTest, IndexesTheMeetingsUnderTheFoldersForSearch)
     Write("a.met", {});
     Write("sub/b.MET", {.title = "Board", .itemTitle = "Roof", .speaker = "Cy", .discussion = ""});
     Write("notes.txt", {});
-    const quorvane::RefreshReport report = Refresh();
+    const RefreshReport report = Refresh();
     EXPECT_EQ(report.meetings, 2u);
     EXPECT_EQ(report.read, 2u);
     EXPECT_THAT(report.skipped, IsEmpty());
@@ -56,7 +57,7 @@ TEST_F(MinutesLibraryTest, IndexesTheMeetingsUnderTheFoldersForSearch)
     EXPECT_THAT(Found("Bo"), testing::UnorderedElementsAre("Weekly Meeting/Weekly Meeting", "Board/Board"));
     EXPECT_THAT(Found("heat*"), ElementsAre("Weekly Meeting/Budget"));
 
-    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = m_library.Search("heating");
+    const ResultOf<std::vector<SearchHit>> hits = m_library.Search("heating");
     ASSERT_TRUE(hits);
     EXPECT_THAT(hits.Value()[0].snippet, HasSubstr("the \x01heating\x02 system"));
     EXPECT_EQ(hits.Value()[0].itemPosition, 1);
@@ -74,7 +75,7 @@ TEST_F(MinutesLibraryTest, TakesTheUsersWordsAsWordsNotAsQueryOrSql)
     EXPECT_THAT(Found("OR"), IsEmpty());
     EXPECT_THAT(Found("heating"), ElementsAre("Weekly Meeting/Budget-2026 \"draft\" O'Neil"));
 
-    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> none = m_library.Search("   ");
+    const ResultOf<std::vector<SearchHit>> none = m_library.Search("   ");
     ASSERT_FALSE(none);
     EXPECT_EQ(none.GetFailure().text, "Type the words to find.");
 }
@@ -88,7 +89,7 @@ TEST_F(MinutesLibraryTest, RefreshReadsOnlyChangedFilesAndDropsGoneOnes)
 
     Write("b.met", {.title = "Board", .itemTitle = "Windows"});
     std::filesystem::remove(c);
-    const quorvane::RefreshReport report = Refresh();
+    const RefreshReport report = Refresh();
     EXPECT_EQ(report.read, 1u);
     EXPECT_EQ(report.dropped, 1u);
     EXPECT_EQ(report.meetings, 2u);
@@ -105,7 +106,7 @@ TEST_F(MinutesLibraryTest, AFileReplacedWhileIndexingEndsUpAsItIsNow)
     Write("b.met", {.itemTitle = "Old B"});
     // While a is read, b (found already, not yet read) is replaced; while b is read, a (read already) is.
     Refresh(
-        [&](const quorvane::RefreshProgress& progress)
+        [&](const RefreshProgress& progress)
         {
             if (progress.done == 0)
                 Write("b.met", {.itemTitle = "New B"});
@@ -129,10 +130,10 @@ TEST_F(MinutesLibraryTest, ADamagedOrForeignMeetingFileIsSkippedAndNamed)
     const std::string cut = Write("cut.met", {});
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
 
-    quorvane::RefreshReport report = Refresh();
+    RefreshReport report = Refresh();
     EXPECT_EQ(report.meetings, 1u);
-    EXPECT_THAT(report.skipped, ElementsAre(Field(&quorvane::RefreshReport::Skipped::path, cut),
-                                            Field(&quorvane::RefreshReport::Skipped::path, foreign)));
+    EXPECT_THAT(report.skipped, ElementsAre(Field(&RefreshReport::Skipped::path, cut),
+                                            Field(&RefreshReport::Skipped::path, foreign)));
     EXPECT_THAT(report.skipped[0].reason, HasSubstr("corrupted"));
     EXPECT_THAT(report.skipped[1].reason, HasSubstr("not a"));
 
@@ -143,14 +144,13 @@ TEST_F(MinutesLibraryTest, ADamagedOrForeignMeetingFileIsSkippedAndNamed)
     Write("cut.met", {.title = "Mended"});
     report = Refresh();
     EXPECT_EQ(report.meetings, 2u);
-    EXPECT_THAT(report.skipped, ElementsAre(Field(&quorvane::RefreshReport::Skipped::path, foreign)));
+    EXPECT_THAT(report.skipped, ElementsAre(Field(&RefreshReport::Skipped::path, foreign)));
 }
 
 TEST_F(MinutesLibraryTest, AMissingFolderIsNamedAndTheOthersIndexed)
 {
     Write("a.met", {});
-    const quorvane::ResultOf<quorvane::RefreshReport> report =
-        m_library.Refresh({Folder() + "/nowhere", Folder()});
+    const ResultOf<RefreshReport> report = m_library.Refresh({Folder() + "/nowhere", Folder()});
     ASSERT_TRUE(report);
     EXPECT_EQ(report.Value().meetings, 1u);
     ASSERT_EQ(report.Value().skipped.size(), 1u);
@@ -177,7 +177,7 @@ TEST_P(DamagedIndexTest, IsMadeAnewFromTheFiles)
     }
     Write("b.met", {.title = "Board"});
 
-    const quorvane::RefreshReport report = Refresh();
+    const RefreshReport report = Refresh();
     EXPECT_TRUE(report.rebuilt);
     EXPECT_EQ(report.meetings, 2u);
     EXPECT_THAT(Found("heating"), testing::SizeIs(2));
@@ -189,13 +189,14 @@ TEST_F(MinutesLibraryTest, AnItemPositionLeadsBackToTheItemInTheFile)
 {
     const std::string path = Write("a.met", {.actions = {{"Call Bo", "Bo;", Day(2026, 2, 1)}}});
     Refresh();
-    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = m_library.Search("call");
+    const ResultOf<std::vector<SearchHit>> hits = m_library.Search("call");
     ASSERT_TRUE(hits);
     ASSERT_EQ(hits.Value().size(), 1u);
     CMeeting meeting;
-    ASSERT_TRUE(quorvane::CMeetingFile::Read(path, meeting));
+    ASSERT_TRUE(CMeetingFile::Read(path, meeting));
     const std::vector<const CMinutesItem*> order = quorvane::OutlineOrder(meeting);
     ASSERT_LT(static_cast<std::size_t>(hits.Value()[0].itemPosition), order.size());
     EXPECT_EQ(order[static_cast<std::size_t>(hits.Value()[0].itemPosition)]->GetTitle(), "Call Bo");
 }
 } // namespace
+} // namespace quorvane

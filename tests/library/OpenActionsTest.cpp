@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+namespace quorvane
+{
 namespace
 {
 class OpenActionsTest : public LibraryFixture
@@ -27,19 +29,18 @@ TEST_F(OpenActionsTest, ListsEachUnfinishedActionOnceFromItsNewestMeeting)
     Write("4.met",
           {.title = "Other", .start = Day(2026, 1, 1), .actions = {{"Call Bo", "Di;", Day(2026, 1, 2)}}});
 
-    quorvane::CMinutesLibrary library(IndexPath());
+    CMinutesLibrary library(IndexPath());
     ASSERT_TRUE(library.Refresh({Folder()}));
-    const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
-        library.OpenActions(Day(2026, 2, 1));
+    const ResultOf<std::vector<OpenAction>> actions = library.OpenActions(Day(2026, 2, 1));
     ASSERT_TRUE(actions);
     ASSERT_EQ(actions.Value().size(), 3u);
 
-    const quorvane::OpenAction& di = actions.Value()[0];
+    const OpenAction& di = actions.Value()[0];
     EXPECT_EQ(di.assignees, "Di;");
     EXPECT_EQ(di.rolledOver, 0);
     EXPECT_TRUE(di.overdue);
 
-    const quorvane::OpenAction& bo = actions.Value()[1];
+    const OpenAction& bo = actions.Value()[1];
     EXPECT_EQ(bo.title, "Call Bo");
     EXPECT_EQ(bo.meetingTitle, "Third");
     EXPECT_EQ(bo.meetingStart.day, 19);
@@ -48,7 +49,7 @@ TEST_F(OpenActionsTest, ListsEachUnfinishedActionOnceFromItsNewestMeeting)
     EXPECT_TRUE(bo.overdue);
     EXPECT_EQ(bo.itemPosition, 2);
 
-    const quorvane::OpenAction& room = actions.Value()[2];
+    const OpenAction& room = actions.Value()[2];
     EXPECT_EQ(room.title, "Book room");
     EXPECT_FALSE(room.overdue); // due after today
     EXPECT_EQ(room.rolledOver, 0);
@@ -64,14 +65,13 @@ TEST_F(OpenActionsTest, FollowsChangedAndGoneMeetings)
         Write("2.met", {.title = "Second", .start = Day(2026, 1, 12), .actions = {callBo, report}});
     const std::string third =
         Write("3.met", {.title = "Third", .start = Day(2026, 1, 19), .actions = {callBo}});
-    quorvane::CMinutesLibrary library(IndexPath());
+    CMinutesLibrary library(IndexPath());
     ASSERT_TRUE(library.Refresh({Folder()}));
     const auto listed = [&]
     {
-        const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
-            library.OpenActions(Day(2026, 2, 1));
+        const ResultOf<std::vector<OpenAction>> actions = library.OpenActions(Day(2026, 2, 1));
         std::vector<std::string> lines;
-        for (const quorvane::OpenAction& action : actions.Value())
+        for (const OpenAction& action : actions.Value())
             lines.push_back(action.title + " from " + action.meetingTitle + " after " +
                             std::to_string(action.rolledOver));
         return lines;
@@ -92,3 +92,4 @@ TEST_F(OpenActionsTest, FollowsChangedAndGoneMeetings)
                 testing::ElementsAre("Call Bo from First after 0", "Send report from First after 0"));
 }
 } // namespace
+} // namespace quorvane

@@ -7,8 +7,6 @@
 
 #include <gmock/gmock.h>
 
-using quorvane::ContactLookup;
-using quorvane::IAddressBook;
 using testing::ElementsAre;
 
 // libldap 2.5 loses the reply buffer it was reading when a server drops a connection that still owes the
@@ -25,6 +23,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:ldap_alloc_ber_with_options\nleak:ber_get_next\n";
 }
 
+namespace quorvane
+{
 namespace
 {
 const char* const DIRECTORY = R"(dn: dc=example,dc=org
@@ -94,7 +94,7 @@ TEST_F(AddressBook, FindsPeopleInTheRealDirectory)
         GTEST_SKIP() << "slapd is not installed";
     SlapdServer server(DIRECTORY);
     ASSERT_TRUE(server.Running());
-    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
+    CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
     ASSERT_TRUE(book.Connect());
 
     // One match, with all its addresses and numbers.
@@ -138,7 +138,7 @@ TEST_F(AddressBook, ADirectoryThatStallsOrFailsIsToldApartFromNoMatch)
         GTEST_SKIP() << "slapd is not installed";
     SlapdServer server(DIRECTORY);
     ASSERT_TRUE(server.Running());
-    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org", std::chrono::milliseconds(800));
+    CLdapAddressBook book(server.Uri(), "dc=example,dc=org", std::chrono::milliseconds(800));
     ASSERT_TRUE(book.Connect());
     EXPECT_FALSE(Search(book, "nobody", false).told) << "no match is no fault";
 
@@ -164,18 +164,18 @@ TEST_F(AddressBook, ThePickerIsToldWhenTheDirectoryHasMoreMatches)
         GTEST_SKIP() << "slapd is not installed";
     std::string ldif =
         "dn: dc=example,dc=org\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: E\n";
-    for (int i = 0; i < quorvane::CLdapAddressBook::MAX_MATCHES + 5; ++i)
+    for (int i = 0; i < CLdapAddressBook::MAX_MATCHES + 5; ++i)
         ldif += "\ndn: cn=Member " + std::to_string(i) +
                 ",dc=example,dc=org\nobjectClass: inetOrgPerson\ncn: Member " + std::to_string(i) +
                 "\nsn: Member\n";
     SlapdServer server(ldif);
     ASSERT_TRUE(server.Running());
-    quorvane::CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
+    CLdapAddressBook book(server.Uri(), "dc=example,dc=org");
     ASSERT_TRUE(book.Connect());
     Search(book, "member", false);
     Search(book, "member 10", false);
     ASSERT_EQ(pickedFrom.size(), 2u);
-    EXPECT_EQ(pickedFrom[0].size(), std::size_t(quorvane::CLdapAddressBook::MAX_MATCHES));
+    EXPECT_EQ(pickedFrom[0].size(), std::size_t(CLdapAddressBook::MAX_MATCHES));
     EXPECT_THAT(pickedWithMore, ElementsAre(true, false)) << "Member 10 and 100 to 104 are all there is";
     EXPECT_EQ(pickedFrom[1].size(), 6u);
 }
@@ -207,8 +207,7 @@ TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
                  {server.Uri(), "dc=example,dc=org", std::nullopt, ""}};
     for (const auto& c : cases)
     {
-        const auto failed =
-            quorvane::CLdapAddressBook(c.uri, c.base, std::chrono::milliseconds(800)).Connect();
+        const auto failed = CLdapAddressBook(c.uri, c.base, std::chrono::milliseconds(800)).Connect();
         EXPECT_EQ(failed.Ok(), !c.failed.has_value()) << c.uri;
         if (!failed && c.failed)
         {
@@ -216,32 +215,31 @@ TEST_F(AddressBook, ConnectingSaysWhichStepFailed)
                 << c.uri << " " << c.base;
         }
     }
-    EXPECT_EQ(quorvane::CLdapAddressBook::EscapeFilterValue("a*(b)\\"), "a\\2a\\28b\\29\\5c");
+    EXPECT_EQ(CLdapAddressBook::EscapeFilterValue("a*(b)\\"), "a\\2a\\28b\\29\\5c");
 }
 
 // An address book that answers as scripted, for the failures a directory seldom shows.
 class ScriptedBook : public IAddressBook
 {
 public:
-    std::vector<quorvane::AddressEntry> entries{{"1", "Fax Person", "FAX", "555 0199"}};
-    quorvane::ResultOf<bool> opened = true;
+    std::vector<AddressEntry> entries{{"1", "Fax Person", "FAX", "555 0199"}};
+    ResultOf<bool> opened = true;
     bool propsFail = false;
-    std::vector<quorvane::PropertyValue> props;
+    std::vector<PropertyValue> props;
 
-    quorvane::Result Connect() override { return {}; }
+    Result Connect() override { return {}; }
     void Disconnect() override {}
-    quorvane::ResultOf<std::vector<quorvane::AddressEntry>> ResolveName(const std::string&,
-                                                                        const Picker*) override
+    ResultOf<std::vector<AddressEntry>> ResolveName(const std::string&, const Picker*) override
     {
         return entries;
     }
-    quorvane::ResultOf<bool> OpenEntry(const std::string&) override { return opened; }
-    quorvane::ResultOf<std::vector<quorvane::PropertyValue>>
-    GetProps(const std::string&, const std::vector<std::uint32_t>& tags) override
+    ResultOf<bool> OpenEntry(const std::string&) override { return opened; }
+    ResultOf<std::vector<PropertyValue>> GetProps(const std::string&,
+                                                  const std::vector<std::uint32_t>& tags) override
     {
         if (propsFail)
-            return quorvane::Failure{quorvane::FailureKind::CannotOpen, "gone", "Quorvane"};
-        std::vector<quorvane::PropertyValue> values = props;
+            return Failure{FailureKind::CannotOpen, "gone", "Quorvane"};
+        std::vector<PropertyValue> values = props;
         values.resize(tags.size());
         return values;
     }
@@ -253,7 +251,7 @@ TEST_F(AddressBook, EveryFailureOfTheLookUpIsToldAndKeepsWhatWasFound)
     book.entries.push_back(book.entries.front());
     EXPECT_FALSE(Search(book, "fax", false).found);
     book.entries.pop_back();
-    book.opened = quorvane::Failure{quorvane::FailureKind::CannotOpen, "gone", "Quorvane"};
+    book.opened = Failure{FailureKind::CannotOpen, "gone", "Quorvane"};
     const ContactLookup unopened = Search(book, "fax", false);
     book.opened = true;
     book.propsFail = true;
@@ -291,7 +289,7 @@ TEST_F(AddressBook, TheContactsFolderServesAsAnAddressBookToo)
 {
     std::filesystem::copy_file(QUORVANE_TEST_DATA "/messaging/dialect-3.0.vcf",
                                scratch / "contacts" / "a.vcf");
-    quorvane::CVCardAddressBook book((scratch / "contacts").string());
+    CVCardAddressBook book((scratch / "contacts").string());
     ASSERT_TRUE(book.Connect());
     pick = 0;
     const ContactLookup lookup = Search(book, "SMITH", false);
@@ -301,7 +299,7 @@ TEST_F(AddressBook, TheContactsFolderServesAsAnAddressBookToo)
     EXPECT_THAT(lookup.choices,
                 ElementsAre("anna@example.com", "anna.work@example.com", "555 0100  (w)", "555 0101  (w)",
                             "555 0300  (c)", "555 0400  (p)", "555 0200  (h)", "555 0500  (hf)"));
-    const quorvane::Result missing = quorvane::CVCardAddressBook((scratch / "none").string()).Connect();
+    const Result missing = CVCardAddressBook((scratch / "none").string()).Connect();
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.GetFailure().text, "Cannot Open Address Book");
 }
@@ -331,3 +329,4 @@ TEST_F(AddressBook, TheContactsFolderLookUpOffersTheFirstNamesAddresses)
     EXPECT_EQ(quorvane::LookupText(std::string(147, 'a') + "\xc3\xa9"), std::string(147, 'a'));
 }
 } // namespace
+} // namespace quorvane

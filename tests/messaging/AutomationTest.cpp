@@ -12,7 +12,8 @@
 #include <deque>
 #include <optional>
 
-using quorvane::CalendarRequest;
+namespace quorvane
+{
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -23,40 +24,39 @@ struct Recorder
 {
     std::vector<CalendarRequest> tasks;
     std::vector<CalendarRequest> meetings;
-    std::deque<quorvane::Result> sends; // outcomes of the sends, front first; success when empty
-    std::optional<quorvane::Failure> contactsFailure;
+    std::deque<Result> sends; // outcomes of the sends, front first; success when empty
+    std::optional<Failure> contactsFailure;
 };
 
 // A calendar program that keeps every request it is asked to send.
-class RecordingCalendar : public quorvane::ICalendarService
+class RecordingCalendar : public ICalendarService
 {
 public:
     explicit RecordingCalendar(std::shared_ptr<Recorder> recorder) : m_recorder(std::move(recorder)) {}
 
-    quorvane::ResultOf<std::shared_ptr<quorvane::IContactsFolder>> Contacts() override
+    ResultOf<std::shared_ptr<IContactsFolder>> Contacts() override
     {
         if (m_recorder->contactsFailure)
             return *m_recorder->contactsFailure;
-        return std::shared_ptr<quorvane::IContactsFolder>(
-            std::make_shared<quorvane::CVCardContacts>("/nowhere"));
+        return std::shared_ptr<IContactsFolder>(std::make_shared<CVCardContacts>("/nowhere"));
     }
-    quorvane::Result SendTaskRequest(const CalendarRequest& task) override
+    Result SendTaskRequest(const CalendarRequest& task) override
     {
         m_recorder->tasks.push_back(task);
         return Next();
     }
-    quorvane::Result SendMeetingRequest(const CalendarRequest& meeting) override
+    Result SendMeetingRequest(const CalendarRequest& meeting) override
     {
         m_recorder->meetings.push_back(meeting);
         return Next();
     }
 
 private:
-    quorvane::Result Next()
+    Result Next()
     {
         if (m_recorder->sends.empty())
             return {};
-        const quorvane::Result outcome = m_recorder->sends.front();
+        const Result outcome = m_recorder->sends.front();
         m_recorder->sends.pop_front();
         return outcome;
     }
@@ -79,7 +79,7 @@ protected:
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     int starts = 0;
 
-    quorvane::AutomationServices RecordingServices()
+    AutomationServices RecordingServices()
     {
         return {settings, user, *this,
                 [this]
@@ -95,14 +95,13 @@ TEST_F(Automation, ConnectsToTheContactsAndRemembersThatItDid)
     COutlookAutomation automation(RecordingServices());
     EXPECT_TRUE(automation.IsAvailable());
     EXPECT_TRUE(automation.GetContacts());
-    EXPECT_EQ(settings.Read(quorvane::Settings::NO_OUTLOOK), 0);
+    EXPECT_EQ(settings.Read(Settings::NO_OUTLOOK), 0);
     EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(Automation, UnreachableContactsAreReportedAndNotTriedAgainAtTheNextStart)
 {
-    recorder->contactsFailure =
-        quorvane::Failure{quorvane::FailureKind::CannotOpen, "The contacts folder is gone.", "Quorvane"};
+    recorder->contactsFailure = Failure{FailureKind::CannotOpen, "The contacts folder is gone.", "Quorvane"};
     {
         COutlookAutomation automation(RecordingServices());
         EXPECT_FALSE(automation.IsAvailable());
@@ -111,7 +110,7 @@ TEST_F(Automation, UnreachableContactsAreReportedAndNotTriedAgainAtTheNextStart)
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Could not access Outlook Contacts\nThe contacts folder is gone.");
     EXPECT_EQ(user.messages[0].caption, "Quorvane");
-    EXPECT_EQ(settings.Read(quorvane::Settings::NO_OUTLOOK), 1);
+    EXPECT_EQ(settings.Read(Settings::NO_OUTLOOK), 1);
 
     const int before = starts;
     COutlookAutomation next(RecordingServices());
@@ -125,13 +124,13 @@ TEST_F(Automation, AServerThatCannotBeStartedFailsSilently)
     EXPECT_FALSE(automation.IsAvailable());
     EXPECT_FALSE(automation.AssignTask({"ann@example.com"}, "Report", 1000, "notes"));
     EXPECT_TRUE(user.messages.empty());
-    EXPECT_EQ(settings.Read(quorvane::Settings::NO_OUTLOOK), 1);
+    EXPECT_EQ(settings.Read(Settings::NO_OUTLOOK), 1);
 }
 
 TEST_F(Automation, TheOneInstanceIsMadeOnFirstUseAndGoneAfterDeleting)
 {
     EXPECT_EQ(GetOutlookAutomation(), nullptr) << "nothing registered";
-    const quorvane::AutomationServices services = RecordingServices();
+    const AutomationServices services = RecordingServices();
     quorvane::SetAutomationServices(&services);
     COutlookAutomation* first = GetOutlookAutomation();
     ASSERT_NE(first, nullptr);
@@ -171,8 +170,8 @@ TEST_F(Automation, OneTaskRequestGoesToEachAddressedRecipientWithThePictureAttac
 TEST_F(Automation, ATaskWithoutPictureHasNoAttachmentAndAFailureStopsTheRest)
 {
     COutlookAutomation automation(RecordingServices());
-    recorder->sends = {quorvane::Result::Fail(quorvane::FailureKind::CannotWrite, "The mail program failed.",
-                                              "Quorvane", quorvane::MessageIcon::Warning, "Exit code 7.")};
+    recorder->sends = {Result::Fail(FailureKind::CannotWrite, "The mail program failed.", "Quorvane",
+                                    MessageIcon::Warning, "Exit code 7.")};
     EXPECT_FALSE(
         automation.AssignTask({"ann@example.com", "bob@example.com"}, "Report", 1000, "plain notes"));
 
@@ -203,7 +202,7 @@ TEST_F(Automation, AMeetingRequestAlwaysCarriesTheAgenda)
     EXPECT_EQ(meeting.attachments[0].bytes, "{\\rtf1 agenda}");
     EXPECT_TRUE(user.messages.empty());
 
-    recorder->sends = {quorvane::Result::Fail(quorvane::FailureKind::CannotWrite, "no way", "Quorvane")};
+    recorder->sends = {Result::Fail(FailureKind::CannotWrite, "no way", "Quorvane")};
     EXPECT_FALSE(automation.SendMeetingRequest("Weekly", "", 5000, 60,
                                                {"ann@example.com", "SMTP:bob@example.com"}, "/x"));
     EXPECT_THAT(recorder->meetings.back().recipients, ElementsAre("ann@example.com", "SMTP:bob@example.com"));
@@ -218,7 +217,7 @@ TEST_F(Automation, TheActionsAssigneesAndTheMeetingsLengthAreHandedOver)
     CMeeting meeting;
     meeting.SetAttendees(
         {{"Bob", "bob@example.com ", 1}, {"Jo Bob", "jo@example.com", 1}, {"Ann", "ann@example.com", 1}});
-    quorvane::DateTime start{2026, 3, 0, 2, 10, 0, 0, 0};
+    DateTime start{2026, 3, 0, 2, 10, 0, 0, 0};
     meeting.SetStart(start);
     meeting.SetEnd({2026, 3, 0, 2, 11, 30, 0, 0});
     meeting.SetTitle("Weekly");
@@ -226,7 +225,7 @@ TEST_F(Automation, TheActionsAssigneesAndTheMeetingsLengthAreHandedOver)
     const auto names = [&meeting](const std::string& assignee)
     {
         std::vector<std::string> found;
-        for (const quorvane::Attendee& attendee : quorvane::NamedAttendees(meeting, assignee))
+        for (const Attendee& attendee : quorvane::NamedAttendees(meeting, assignee))
             found.push_back(attendee.name);
         return found;
     };
@@ -254,11 +253,11 @@ TEST_F(Automation, TheActionsAssigneesAndTheMeetingsLengthAreHandedOver)
 TEST_F(Automation, EveryAssigneeWithAnAddressGetsTheTaskAndTheOthersAreNamed)
 {
     COutlookAutomation automation(RecordingServices());
-    const std::vector<quorvane::Attendee> assignees = {{"Cy", "555 1234  (w)", 1},
-                                                       {"Dee", "FAX:555 1235", 1},
-                                                       {"Ann", "ann@example.com ", 1},
-                                                       {"Eve", "eve@@example.com", 1},
-                                                       {"Bob", "SMTP:bob@example.com", 1}};
+    const std::vector<Attendee> assignees = {{"Cy", "555 1234  (w)", 1},
+                                             {"Dee", "FAX:555 1235", 1},
+                                             {"Ann", "ann@example.com ", 1},
+                                             {"Eve", "eve@@example.com", 1},
+                                             {"Bob", "SMTP:bob@example.com", 1}};
     EXPECT_TRUE(quorvane::AssignTaskTo(automation, assignees, "Report", 1000, "notes", user));
     EXPECT_THAT(RecipientsOf(recorder->tasks), ElementsAre("Ann <ann@example.com>", "Bob <bob@example.com>"));
     ASSERT_EQ(user.messages.size(), 1u);
@@ -277,3 +276,4 @@ TEST_F(Automation, EveryAssigneeWithAnAddressGetsTheTaskAndTheOthersAreNamed)
     EXPECT_EQ(user.messages[0].caption, "Task Creation Failed");
 }
 } // namespace
+} // namespace quorvane

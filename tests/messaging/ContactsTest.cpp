@@ -8,8 +8,8 @@
 
 #include <gmock/gmock.h>
 
-using quorvane::ContactCard;
-using quorvane::CVCardReader;
+namespace quorvane
+{
 using testing::ElementsAre;
 
 namespace
@@ -138,7 +138,7 @@ TEST(ContactFilter, FoldsCaseAsUnicodeDoes)
                                // decomposed: A with a combining ring
                                "[LastName] = \"åström\"", "[FullName] = \"åström strasse\""})
     {
-        const auto parsed = quorvane::CContactFilter::Parse(filter);
+        const auto parsed = CContactFilter::Parse(filter);
         ASSERT_TRUE(parsed) << filter;
         EXPECT_TRUE(parsed.Value().Matches(card)) << filter;
     }
@@ -165,18 +165,18 @@ TEST(ContactFilter, ComparesTheNamedPropertiesWithoutCase)
                  {"[Email1Address] = \"\"", true}};
     for (const auto& c : cases)
     {
-        const auto filter = quorvane::CContactFilter::Parse(c.filter);
+        const auto filter = CContactFilter::Parse(c.filter);
         ASSERT_TRUE(filter) << c.filter;
         EXPECT_EQ(filter.Value().Matches(card), c.matches) << c.filter;
     }
     // A typed name may hold quotes of its own.
     card.properties["FullName"] = "Anna \"Annie\" Smith";
-    const auto quoted = quorvane::CContactFilter::Parse("[FullName] = \"anna \"annie\" smith\"");
+    const auto quoted = CContactFilter::Parse("[FullName] = \"anna \"annie\" smith\"");
     ASSERT_TRUE(quoted);
     EXPECT_TRUE(quoted.Value().Matches(card));
     for (const char* broken :
          {"", "FullName = \"a\"", "[FullName] \"a\"", "[FullName] = \"a", "[FullName] = \"a\" and"})
-        EXPECT_FALSE(quorvane::CContactFilter::Parse(broken)) << broken;
+        EXPECT_FALSE(CContactFilter::Parse(broken)) << broken;
 }
 
 class ContactsFolder : public MessagingFixture
@@ -189,7 +189,7 @@ protected:
         const auto found = automation.GetContacts()->Find(filter);
         EXPECT_TRUE(found) << filter;
         if (found)
-            for (const quorvane::ContactCard& card : found.Value())
+            for (const ContactCard& card : found.Value())
                 names.push_back(card.Get("FullName"));
         return names;
     }
@@ -246,15 +246,15 @@ TEST_F(ContactsFolder, ReadsEveryExportAndNamesAFileThatCannotBeReadOnce)
                                   "BEGIN:VCARD\r\nFN:Marked Card\r\nEND:VCARD\r\n");
     // Too large to take into memory: named, not read.
     WriteFile(folder / "huge.vcf", "");
-    std::filesystem::resize_file(folder / "huge.vcf", quorvane::CVCardReader::MAX_FILE_SIZE + 1);
+    std::filesystem::resize_file(folder / "huge.vcf", CVCardReader::MAX_FILE_SIZE + 1);
     COutlookAutomation automation(Services());
 
     EXPECT_THAT(Find(automation, "[FullName] = \"person 9999\""), ElementsAre("Person 9999"));
     EXPECT_THAT(Find(automation, "[LastName] = \"martin\""), ElementsAre("Chlo\xc3\xa9 Martin"));
     EXPECT_THAT(Find(automation, "[FullName] = \"marked card\""), ElementsAre("Marked Card"));
-    const auto index = quorvane::CVCardIndex::ForFolder(folder.string());
+    const auto index = CVCardIndex::ForFolder(folder.string());
     EXPECT_EQ(index->Cards().size(), 10002u);
-    const std::vector<quorvane::Failure> unreadable = index->TakeUnreadable();
+    const std::vector<Failure> unreadable = index->TakeUnreadable();
     ASSERT_EQ(unreadable.size(), 1u);
     EXPECT_EQ(unreadable[0].text, "The contacts file " + (folder / "huge.vcf").string() + " cannot be read.");
     EXPECT_EQ(unreadable[0].reason, "It is larger than 256 MB.");
@@ -296,9 +296,10 @@ TEST_F(ContactsFolder, AFindReadsOnlyTheFilesThatChanged)
 
 TEST_F(ContactsFolder, AMissingFolderHasNoContacts)
 {
-    settings.Write(quorvane::Settings::CONTACTS_FOLDER, (scratch / "none").string());
+    settings.Write(Settings::CONTACTS_FOLDER, (scratch / "none").string());
     COutlookAutomation automation(Services());
     ASSERT_TRUE(automation.IsAvailable());
     EXPECT_TRUE(Find(automation, "[FullName] = \"a\"").empty());
 }
 } // namespace
+} // namespace quorvane

@@ -11,16 +11,17 @@
 #include <thread>
 #include <unistd.h>
 
-using quorvane::CMailHandOff;
+namespace quorvane
+{
 using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace
 {
-const std::vector<quorvane::Attendee> ATTENDEES = {{"Ann", "ann@example.org ", 1},
-                                                   {"Bob", "SMTP:bob@example.org", 1},
-                                                   {"Cy", "555 1234  (w)", 1},
-                                                   {"Di", "di@example.org (home)", 0}};
+const std::vector<Attendee> ATTENDEES = {{"Ann", "ann@example.org ", 1},
+                                         {"Bob", "SMTP:bob@example.org", 1},
+                                         {"Cy", "555 1234  (w)", 1},
+                                         {"Di", "di@example.org (home)", 0}};
 
 TEST(MailHandOff, RecipientsAreTheAttendeesWithAnAddress)
 {
@@ -73,7 +74,7 @@ protected:
                   "[Default Applications]\nx-scheme-handler/mailto=recorder.desktop\n");
     }
 
-    static std::unique_ptr<CMeeting> Meeting(const std::vector<quorvane::Attendee>& attendees)
+    static std::unique_ptr<CMeeting> Meeting(const std::vector<Attendee>& attendees)
     {
         auto meeting = std::make_unique<CMeeting>();
         meeting->SetTitle("Weekly \xc3\x9c"
@@ -93,7 +94,7 @@ protected:
 TEST_F(MailComposer, TheComposerGetsSubjectRecipientsAndTheMinutes)
 {
     RegisterRecorder();
-    const quorvane::Result sent = CMailHandOff::SendMinutes(*Meeting(ATTENDEES), settings, *this, user);
+    const Result sent = CMailHandOff::SendMinutes(*Meeting(ATTENDEES), settings, *this, user);
     ASSERT_TRUE(sent) << sent.GetFailure().Message();
     const std::string uri = ReadFile(out / "uri");
     EXPECT_THAT(uri, HasSubstr("subject=Weekly%20%C3%9Cbersicht"));
@@ -149,10 +150,11 @@ TEST_F(MailComposer, AMeetingWithoutAddressesStillOpensTheComposer)
 // xdg-email's exit code 3 says no mail client is there: the user is told, not left waiting.
 TEST_F(MailComposer, NoMailClientIsAFailureTheUserSees)
 {
-    const quorvane::Result sent = CMailHandOff::SendMinutes(*Meeting(ATTENDEES), settings, *this, user);
+    const Result sent = CMailHandOff::SendMinutes(*Meeting(ATTENDEES), settings, *this, user);
     ASSERT_FALSE(sent);
     EXPECT_EQ(sent.GetFailure().text, "Send Mail failed to send message.");
     EXPECT_EQ(TempFiles(), 0u);
     EXPECT_EQ(CMailHandOff::Run({"xdg-email", "--utf8", "--attach", (scratch / "none").string()}), 2);
 }
 } // namespace
+} // namespace quorvane

@@ -4,7 +4,8 @@
 
 #include <gmock/gmock.h>
 
-using quorvane::Mailbox;
+namespace quorvane
+{
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
@@ -98,7 +99,7 @@ TEST(MailHeader, PlainSubjectsAreNeverEncodedAndLongOnesFold)
 // The whole mail of a meeting request: its parts nest as mail programs expect.
 TEST(MimeMessage, TheCalendarIsAnAlternativeOfTheTextAndTheAgendaIsRtf)
 {
-    quorvane::CMimeMessage mail;
+    CMimeMessage mail;
     mail.from = {"Chair", "chair@example.org"};
     mail.to = FIVE;
     mail.subject = "Weekly";
@@ -123,3 +124,4 @@ TEST(MimeMessage, TheCalendarIsAnAlternativeOfTheTextAndTheAgendaIsRtf)
                 testing::HasSubstr("\r\nMIME-Version: 1.0\r\nContent-Type: multipart/alternative;"));
 }
 } // namespace
+} // namespace quorvane

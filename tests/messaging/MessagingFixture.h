@@ -22,13 +22,15 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // The automation object over the real calendar bridge, with its folders in a scratch folder, settings in
 // memory and a user who records what is shown.
-class MessagingFixture : public ::testing::Test, public quorvane::ITempFolder
+class MessagingFixture : public ::testing::Test, public ITempFolder
 {
 protected:
     ScratchFolder scratch;
-    quorvane::CMemorySettingsStore settings;
+    CMemorySettingsStore settings;
     std::vector<std::string> log;
     FakeUser user{log, nullptr};
 
@@ -36,26 +38,26 @@ protected:
     {
         std::filesystem::create_directories(scratch / "tmp");
         std::filesystem::create_directories(scratch / "contacts");
-        settings.Write(quorvane::Settings::ORGANIZER, "organizer@example.org");
-        settings.Write(quorvane::Settings::CONTACTS_FOLDER, (scratch / "contacts").string());
-        settings.Write(quorvane::Settings::OUTBOX_FOLDER, (scratch / "outbox").string());
+        settings.Write(Settings::ORGANIZER, "organizer@example.org");
+        settings.Write(Settings::CONTACTS_FOLDER, (scratch / "contacts").string());
+        settings.Write(Settings::OUTBOX_FOLDER, (scratch / "outbox").string());
         // The records of sent requests.
         setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
     }
 
-    quorvane::ResultOf<std::string> Path() override { return (scratch / "tmp").string(); }
+    ResultOf<std::string> Path() override { return (scratch / "tmp").string(); }
 
     // Shown while the sendmail program runs, when set.
-    std::shared_ptr<quorvane::ISendingProgress> progress;
+    std::shared_ptr<ISendingProgress> progress;
 
-    quorvane::AutomationServices Services()
+    AutomationServices Services()
     {
         return {settings, user, *this,
                 [this]
                 {
-                    quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(settings);
+                    CMessagingConfig config = CMessagingConfig::Read(settings);
                     config.sendingProgress = progress;
-                    return std::make_unique<quorvane::CCalendarService>(std::move(config));
+                    return std::make_unique<CCalendarService>(std::move(config));
                 }};
     }
 
@@ -117,7 +119,7 @@ inline std::vector<MailPart> MailParts(const std::string& mail)
             std::string encoded = mail.substr(blank + 4, next - blank - 4);
             std::erase(encoded, '\r');
             std::erase(encoded, '\n');
-            parts.push_back({headers, quorvane::Base64::Decode(encoded).value_or("?")});
+            parts.push_back({headers, Base64::Decode(encoded).value_or("?")});
         }
         at = mail.compare(next, boundary.size() + 2, boundary + "--") == 0 ? std::string::npos : next;
     }
@@ -182,3 +184,4 @@ inline std::vector<std::string> PythonReads(const std::string& mail)
     }
     return lines;
 }
+} // namespace quorvane

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quorvane
+{
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -110,8 +112,8 @@ TEST_F(Requests, ABadRecipientOrMissingSenderStopsTheTasksWithAReason)
     {
         SCOPED_TRACE(c.recipient);
         user.messages.clear();
-        settings.Write(quorvane::Settings::ORGANIZER, c.organizer);
-        settings.Write(quorvane::Settings::NO_OUTLOOK, 0);
+        settings.Write(Settings::ORGANIZER, c.organizer);
+        settings.Write(Settings::NO_OUTLOOK, 0);
         COutlookAutomation automation(Services());
         automation.AssignTask({c.recipient, "bob@example.com"}, "Report", 1798761600, "notes");
         ASSERT_EQ(user.messages.size(), 1u);
@@ -124,7 +126,7 @@ TEST_F(Requests, ABadRecipientOrMissingSenderStopsTheTasksWithAReason)
 TEST_F(Requests, WithoutAnySenderTheUserIsToldWhatToSetUp)
 {
     ScratchFolder home;
-    settings.Write(quorvane::Settings::ORGANIZER, "");
+    settings.Write(Settings::ORGANIZER, "");
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home.Path().c_str(), 1);
     unsetenv("EMAIL");
@@ -192,8 +194,7 @@ TEST_F(Requests, RequestsSentAgainUpdateWhatTheCalendarsKeep)
     auto agenda = std::make_unique<CAgendaItem>(&meeting);
     for (const char* title : {"Book flights", "Order food"})
     {
-        auto action =
-            std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+        auto action = std::make_unique<CActionItem>(agenda.get(), DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
         action->SetTitle(title);
         action->SetAssignee("Ann; Bob; ");
         agenda->AppendActionItem(std::move(action));
@@ -304,8 +305,7 @@ TEST(MailHeader, NonAsciiAndLongValuesBecomeEncodedWordsOfWholeCharacters)
          at = field.find("=?UTF-8?B?", at + 1))
     {
         const std::size_t end = field.find("?=", at + 10);
-        const std::optional<std::string> word =
-            quorvane::Base64::Decode(field.substr(at + 10, end - at - 10));
+        const std::optional<std::string> word = Base64::Decode(field.substr(at + 10, end - at - 10));
         ASSERT_TRUE(word);
         // Each word decodes to whole characters on its own.
         EXPECT_TRUE(IsWholeUtf8(*word)) << *word;
@@ -372,10 +372,10 @@ protected:
         setenv("HOME", home.Path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
         unsetenv("EMAIL");
-        settings.Write(quorvane::Settings::DIRECT_SENDING, 1);
-        settings.Write(quorvane::Settings::SENDMAIL_PROGRAM, "/usr/bin/msmtp");
+        settings.Write(Settings::DIRECT_SENDING, 1);
+        settings.Write(Settings::SENDMAIL_PROGRAM, "/usr/bin/msmtp");
         // The sender comes from the mail set-up.
-        settings.Write(quorvane::Settings::ORGANIZER, "");
+        settings.Write(Settings::ORGANIZER, "");
     }
     void TearDown() override { setenv("HOME", oldHome.c_str(), 1); }
 
@@ -481,7 +481,7 @@ TEST_F(DirectSending, AMailProgramThatFailsIsReported)
     for (const auto& c : cases)
     {
         user.messages.clear();
-        settings.Write(quorvane::Settings::SENDMAIL_PROGRAM, c.program);
+        settings.Write(Settings::SENDMAIL_PROGRAM, c.program);
         COutlookAutomation fresh(Services());
         fresh.AssignTask({"ann@example.com", "bob@example.com"}, "Report", 1798761600, "notes");
         ASSERT_EQ(user.messages.size(), 1u);
@@ -489,7 +489,7 @@ TEST_F(DirectSending, AMailProgramThatFailsIsReported)
         EXPECT_EQ(user.messages[0].caption, "Task Creation Failed");
     }
     // msmtp's own words say what went wrong.
-    settings.Write(quorvane::Settings::SENDMAIL_PROGRAM, "/usr/bin/msmtp");
+    settings.Write(Settings::SENDMAIL_PROGRAM, "/usr/bin/msmtp");
     user.messages.clear();
     COutlookAutomation again(Services());
     again.AssignTask({"ann@example.com"}, "Report", 1798761600, "notes");
@@ -498,7 +498,7 @@ TEST_F(DirectSending, AMailProgramThatFailsIsReported)
 }
 
 // Counts the calls while the mail program runs and cancels at the call given (0: never).
-struct CountingProgress : quorvane::ISendingProgress
+struct CountingProgress : ISendingProgress
 {
     int cancelAt = 0;
     int begun = 0, calls = 0, ended = 0;
@@ -519,7 +519,7 @@ TEST_F(DirectSending, ASilentServerIsGivenUpAfterTheTimeLimitAndCancelStopsAtOnc
     ASSERT_EQ(listen(silent, 4), 0);
     ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
     SetUpMsmtp(ntohs(address.sin_port));
-    settings.Write(quorvane::Settings::SEND_TIMEOUT, 1);
+    settings.Write(Settings::SEND_TIMEOUT, 1);
     auto counting = std::make_shared<CountingProgress>();
     progress = counting;
 
@@ -548,3 +548,4 @@ TEST_F(DirectSending, ASilentServerIsGivenUpAfterTheTimeLimitAndCancelStopsAtOnc
     close(silent);
 }
 } // namespace
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorvane
+{
 namespace
 {
 TEST(RtfPlainText, KeepsTheWordsAndDropsTheMarkup)
@@ -52,3 +54,4 @@ TEST(RtfPlainText, DecodesBytesInTheirCodePage)
         EXPECT_EQ(quorvane::RtfPlainText(c.rtf), c.text) << c.rtf;
 }
 } // namespace
+} // namespace quorvane

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace quorvane
+{
 // A server that takes connections on a free port of 127.0.0.1 and never says a word: the kernel completes
 // every handshake on the listening socket, nothing reads or answers.
 class SilentListener
@@ -33,3 +35,4 @@ private:
     int m_socket = -1;
     int m_port = 0;
 };
+} // namespace quorvane

@@ -22,6 +22,8 @@
 
 extern char** environ;
 
+namespace quorvane
+{
 // The real OpenLDAP server for one test: a directory under dc=example,dc=org loaded from LDIF, served on
 // a free port of 127.0.0.1 by an unprivileged slapd that is stopped when the test ends.
 class SlapdServer
@@ -164,3 +166,4 @@ private:
     int m_port = 0;
     pid_t m_pid = 0;
 };
+} // namespace quorvane

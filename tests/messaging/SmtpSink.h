@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace quorvane
+{
 // A mail server for one test on 127.0.0.1 and a free port: it accepts every message and keeps it. It
 // stops when the test ends, and by itself after a minute, so a test that goes wrong cannot hang.
 class SmtpSink
@@ -151,3 +153,4 @@ private:
     std::mutex m_mutex;
     std::vector<Message> m_messages;
 };
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace quorvane
+{
 // Every block of operator new carries its size and which meter counted it (0 for none), ahead of the
 // bytes handed out (16 bytes, so they stay aligned as malloc's).
 struct AllocationCounting
@@ -52,33 +54,35 @@ AllocationMeter::~AllocationMeter()
 {
     AllocationCounting::active = nullptr;
 }
+} // namespace quorvane
 
+// The global operators are replaced so that every allocation of the test passes the meter.
 void* operator new(std::size_t size)
 {
-    return AllocationCounting::Allocate(size);
+    return quorvane::AllocationCounting::Allocate(size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return AllocationCounting::Allocate(size);
+    return quorvane::AllocationCounting::Allocate(size);
 }
 
 void operator delete(void* pointer) noexcept
 {
-    AllocationCounting::Free(pointer);
+    quorvane::AllocationCounting::Free(pointer);
 }
 
 void operator delete[](void* pointer) noexcept
 {
-    AllocationCounting::Free(pointer);
+    quorvane::AllocationCounting::Free(pointer);
 }
 
 void operator delete(void* pointer, std::size_t) noexcept
 {
-    AllocationCounting::Free(pointer);
+    quorvane::AllocationCounting::Free(pointer);
 }
 
 void operator delete[](void* pointer, std::size_t) noexcept
 {
-    AllocationCounting::Free(pointer);
+    quorvane::AllocationCounting::Free(pointer);
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace quorvane
+{
 // Counts the memory the program takes through operator new while the meter lives, and can make taking
 // more than a budget fail with std::bad_alloc, as when memory runs out. One meter at a time.
 class AllocationMeter
@@ -22,3 +24,4 @@ private:
     std::size_t m_held = 0;
     std::size_t m_peak = 0;
 };
+} // namespace quorvane

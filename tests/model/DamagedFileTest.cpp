@@ -8,14 +8,14 @@
 #include <fstream>
 #include <iterator>
 
+namespace quorvane
+{
 namespace
 {
-const quorvane::Failure FOREIGN{quorvane::FailureKind::Foreign,
-                                "The file being loaded is not a Pellimore File.", "Operation Aborted",
-                                quorvane::MessageIcon::Warning, ""};
-const quorvane::Failure CORRUPTED{quorvane::FailureKind::Corrupted,
-                                  "The file being loaded appears to be corrupted.", "Operation Aborted",
-                                  quorvane::MessageIcon::Warning, ""};
+const Failure FOREIGN{FailureKind::Foreign, "The file being loaded is not a Pellimore File.",
+                      "Operation Aborted", MessageIcon::Warning, ""};
+const Failure CORRUPTED{FailureKind::Corrupted, "The file being loaded appears to be corrupted.",
+                        "Operation Aborted", MessageIcon::Warning, ""};
 
 std::string SmallFile()
 {
@@ -56,7 +56,7 @@ protected:
     {
         CMeeting meeting;
         Fill(meeting);
-        const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes, piped);
+        const Result loaded = MeetingBytes::Load(meeting, bytes, piped);
         ASSERT_FALSE(loaded.Ok());
         EXPECT_EQ(loaded.GetFailure(), CORRUPTED);
         // An empty meeting dated now, not rounded.
@@ -70,7 +70,7 @@ protected:
         EXPECT_EQ(meeting.GetCurrentAction(), nullptr);
     }
 
-    const quorvane::DateTime now = ClockOverride::At(11, 47, 5, 321);
+    const DateTime now = ClockOverride::At(11, 47, 5, 321);
     ClockOverride clock{now};
 };
 
@@ -90,7 +90,7 @@ TEST_F(DamagedFile, ForeignFilesLeaveTheMeetingUntouched)
             CMeeting meeting;
             Fill(meeting);
             CAgendaItem* current = meeting.GetCurrentAgenda();
-            const quorvane::Result loaded = MeetingBytes::Load(meeting, bytes, piped);
+            const Result loaded = MeetingBytes::Load(meeting, bytes, piped);
             ASSERT_FALSE(loaded.Ok());
             EXPECT_EQ(loaded.GetFailure(), FOREIGN);
             EXPECT_EQ(meeting.GetTitle(), "Before");
@@ -148,3 +148,4 @@ TEST_F(DamagedFile, EmptyFileIsCorrupted)
 {
     ExpectCorrupted("");
 }
+} // namespace quorvane

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorvane
+{
 namespace
 {
 constexpr std::size_t DEPTH = 200000;
@@ -24,7 +26,7 @@ std::size_t ChainDepth(const CAgendaItem& top, bool& parentsRight)
     return depth;
 }
 
-class CountingOutline : public quorvane::IOutlineBuilder
+class CountingOutline : public IOutlineBuilder
 {
 public:
     void Clear() override {}
@@ -64,8 +66,9 @@ TEST(DeepNesting, ChainOf200000SubItems)
     EXPECT_EQ(outline.nodes, DEPTH + 3); // the meeting, the chain and the action
 
     // A truncated chain fails cleanly and the partly read tree is destroyed.
-    const quorvane::Result cut = MeetingBytes::Load(loaded, bytes.substr(0, bytes.size() - 40));
+    const Result cut = MeetingBytes::Load(loaded, bytes.substr(0, bytes.size() - 40));
     ASSERT_FALSE(cut.Ok());
-    EXPECT_EQ(cut.GetFailure().kind, quorvane::FailureKind::Corrupted);
+    EXPECT_EQ(cut.GetFailure().kind, FailureKind::Corrupted);
     EXPECT_TRUE(loaded.GetAgendaItems().empty());
 }
+} // namespace quorvane

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane
+{
 // Spells out meeting-file bytes by hand, independently of the writer, for fixtures in tests.
 class FileBytes
 {
@@ -67,3 +69,4 @@ public:
 private:
     std::string m_bytes;
 };
+} // namespace quorvane

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // Makes an agenda item in a list of the meeting or of another agenda item.
@@ -73,7 +75,7 @@ TEST(MeetingTimes, StartAtNextHalfHourAndEndThirtyMinutesLater)
 
 TEST(ItemDefaults, NewItemsAreExpandedAndActionsDueNow)
 {
-    const quorvane::DateTime now = ClockOverride::At(14, 7, 33, 512);
+    const DateTime now = ClockOverride::At(14, 7, 33, 512);
     ClockOverride clock(now);
     CMeeting meeting;
     CAgendaItem agenda(&meeting);
@@ -92,10 +94,10 @@ TEST(ItemDefaults, NewItemsAreExpandedAndActionsDueNow)
 
 TEST(ItemDefaults, OverdueMeansOpenAndDueBeforeToday)
 {
-    const quorvane::DateTime today{2026, 12, 5, 18, 9, 0, 0, 0};
+    const DateTime today{2026, 12, 5, 18, 9, 0, 0, 0};
     struct Case
     {
-        quorvane::DateTime due;
+        DateTime due;
         bool completed, overdue;
     };
     const Case cases[] = {
@@ -131,14 +133,12 @@ TEST(MeetingStart, DayOfTheWeekFollowsTheDate)
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
         CMeeting meeting;
         meeting.SetStart({c.year, c.month, c.givenDayOfWeek, c.day, 14, 5, 6, 7});
-        EXPECT_EQ(meeting.GetStart(),
-                  (quorvane::DateTime{c.year, c.month, c.expectedDayOfWeek, c.day, 14, 5, 6, 7}));
+        EXPECT_EQ(meeting.GetStart(), (DateTime{c.year, c.month, c.expectedDayOfWeek, c.day, 14, 5, 6, 7}));
     }
 }
 
 TEST(MeetingAttendees, ReplacedAsAWhole)
 {
-    using quorvane::Attendee;
     CMeeting meeting;
     meeting.SetAttendees({{"Ann", "a@x", 1}, {"Bo", "b@x", 0}});
     meeting.SetAttendees({{"Cy", "", 7}});
@@ -222,7 +222,7 @@ TEST_F(ItemTree, InsertChildOnActionGoesBehindItInTheAgendaItem)
 TEST_F(ItemTree, MeetingRefusesActionItemsAndSaysWhy)
 {
     auto newAction = std::make_unique<CActionItem>(nullptr);
-    const quorvane::Result held = CMeeting::CanHold(*newAction);
+    const Result held = CMeeting::CanHold(*newAction);
     ASSERT_FALSE(held.Ok());
     EXPECT_EQ(held.GetFailure().text, "Cannot Paste an Action in a Meeting.\nChoose an Agenda Item");
     EXPECT_EQ(held.GetFailure().caption, "Pellimore");
@@ -368,7 +368,7 @@ TEST(MeetingAdd, WithoutCurrentAgendaAnAgendaItemComesFirst)
 namespace
 {
 // Records the outline as text lines: depth, image, label and expansion.
-class RecordingOutline : public quorvane::IOutlineBuilder
+class RecordingOutline : public IOutlineBuilder
 {
 public:
     void Clear() override { lines.assign(1, "cleared"); }
@@ -402,7 +402,7 @@ TEST_F(ItemTree, FillTreeListsSubItemsBeforeActions)
                        "-  3 a1", "  4 a2", "-  4 a2", "+ 1 A", " 1 B", "+ 1 B", "+0 M"}));
 
     // The next day the open action is overdue and gets a picture of its own; the completed one does not.
-    quorvane::DateTime tomorrow = ClockOverride::At(0, 0);
+    DateTime tomorrow = ClockOverride::At(0, 0);
     tomorrow.day = 16;
     tomorrow.dayOfWeek = 3;
     clock.Set(tomorrow);
@@ -411,3 +411,4 @@ TEST_F(ItemTree, FillTreeListsSubItemsBeforeActions)
     EXPECT_EQ(later.lines[7], "  5 a1");
     EXPECT_EQ(later.lines[9], "  4 a2");
 }
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+namespace quorvane
+{
 // Saves a meeting to bytes and loads one from bytes, through the meeting file writer and reader.
 class MeetingBytes
 {
@@ -21,7 +23,7 @@ public:
     }
 
     // From a stream that can seek, like a file, or from one that cannot, like a pipe.
-    static quorvane::Result Load(CMeeting& meeting, const std::string& bytes, bool piped = false)
+    static Result Load(CMeeting& meeting, const std::string& bytes, bool piped = false)
     {
         std::istringstream file(bytes);
         PipeBuffer pipe(bytes);
@@ -30,3 +32,4 @@ public:
         return meeting.Load(archive);
     }
 };
+} // namespace quorvane

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace quorvane
+{
 namespace
 {
 const std::string HEADER_BYTES("\x0a\x00P\x00"
@@ -207,7 +209,7 @@ TEST(MeetingFileStrings, LongTextsAreCutAtACharacterBoundary)
 TEST_F(MeetingFile, RoundTripKeepsEverythingThatIsStored)
 {
     const std::unique_ptr<CMeeting> original = SmallMeeting();
-    quorvane::DateTime start = original->GetStart();
+    DateTime start = original->GetStart();
     start.second = 42;
     start.millisecond = 7;
     original->SetStart(start);
@@ -226,7 +228,7 @@ TEST_F(MeetingFile, RoundTripKeepsEverythingThatIsStored)
     EXPECT_EQ(loaded.GetEnd().hour, 10);
     EXPECT_EQ(loaded.GetEnd().minute, 0);
     EXPECT_EQ(loaded.GetLocation(), "Room");
-    EXPECT_EQ(loaded.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a@x", 1}, {"Bo", "", 0}}));
+    EXPECT_EQ(loaded.GetAttendees(), (std::vector<Attendee>{{"Ann", "a@x", 1}, {"Bo", "", 0}}));
     ASSERT_EQ(loaded.GetAgendaItems().size(), 1u);
     const CAgendaItem& back = *loaded.GetAgendaItems()[0];
     EXPECT_EQ(back.GetParent(), &loaded);
@@ -298,7 +300,7 @@ TEST_F(MeetingFile, ReadsVersion0)
     CMinutesArchive archive(in);
     ASSERT_TRUE(meeting.Load(archive).Ok());
     EXPECT_EQ(archive.GetVersion(), 0);
-    EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a", 0}, {"Bo", "b", 0}}));
+    EXPECT_EQ(meeting.GetAttendees(), (std::vector<Attendee>{{"Ann", "a", 0}, {"Bo", "b", 0}}));
     EXPECT_EQ(meeting.GetStart().second, 33);
     EXPECT_EQ(meeting.GetEnd().hour, 14);
     EXPECT_EQ(meeting.GetEnd().minute, 5);
@@ -328,7 +330,7 @@ TEST_F(MeetingFile, ReadsVersion1And2)
 
         CMeeting meeting;
         ASSERT_TRUE(MeetingBytes::Load(meeting, bytes.Str()).Ok());
-        EXPECT_EQ(meeting.GetAttendees(), (std::vector<quorvane::Attendee>{{"Ann", "a", 1}}));
+        EXPECT_EQ(meeting.GetAttendees(), (std::vector<Attendee>{{"Ann", "a", 1}}));
         EXPECT_EQ(meeting.GetEnd().hour, 14);
         EXPECT_EQ(meeting.GetEnd().minute, 5);
         const CAgendaItem& item = *meeting.GetAgendaItems().at(0);
@@ -385,7 +387,7 @@ TEST_F(MeetingFile, AWriteFailureReachesTheCaller)
     FailingStreamBuffer buffer(target, 100);
     std::ostream out(&buffer);
     CMinutesArchive archive(out);
-    EXPECT_THROW(SmallMeeting()->Save(archive), quorvane::ArchiveError);
+    EXPECT_THROW(SmallMeeting()->Save(archive), ArchiveError);
 }
 
 TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
@@ -408,3 +410,4 @@ TEST_F(MeetingFile, LargeDiscussionsPassTheBlockBuffer)
     ASSERT_TRUE(MeetingBytes::Load(piped, bytes, true).Ok());
     EXPECT_EQ(piped.GetAgendaItems()[0]->GetDiscussion(), big);
 }
+} // namespace quorvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // An input that cannot seek, like a pipe: head, then a number of zero bytes made as they are read (so a
 // huge input costs no memory), then tail. Counts the bytes the reader has taken from it.
 class PipeBuffer : public std::streambuf
@@ -59,3 +61,4 @@ private:
     std::size_t m_tailDone = 0;
     std::uint64_t m_delivered = 0;
 };
+} // namespace quorvane

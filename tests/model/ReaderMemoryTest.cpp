@@ -12,6 +12,8 @@
 #include <sstream>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 // The reader's block, taken whatever the input, beside memory that grows with the input.
@@ -21,7 +23,7 @@ constexpr std::uint64_t MEGABYTE = 1024 * 1024;
 
 struct Loaded
 {
-    quorvane::Result result;
+    Result result;
     std::size_t peak;    // most memory held at once while loading
     std::uint64_t taken; // bytes taken from the pipe
 };
@@ -37,7 +39,7 @@ Loaded Load(const std::string& head, std::uint64_t zeros, const std::string& tai
     CMeeting meeting;
     const AllocationMeter meter(budget);
     CMinutesArchive archive(in);
-    quorvane::Result result = meeting.Load(archive);
+    Result result = meeting.Load(archive);
     return {std::move(result), meter.Peak(), pipe.Delivered()};
 }
 
@@ -85,10 +87,10 @@ protected:
 };
 
 // The kind of a failed load.
-quorvane::FailureKind KindOf(const Loaded& loaded)
+FailureKind KindOf(const Loaded& loaded)
 {
     EXPECT_FALSE(loaded.result.Ok());
-    return loaded.result.Ok() ? quorvane::FailureKind::Invalid : loaded.result.GetFailure().kind;
+    return loaded.result.Ok() ? FailureKind::Invalid : loaded.result.GetFailure().kind;
 }
 
 // Whatever a damaged file claims, reading it takes memory in proportion to its size, from a file and from
@@ -108,7 +110,7 @@ TEST_F(ReaderMemory, ClaimsOfDamagedFilesNeverReachMemory)
         {
             SCOPED_TRACE(std::string(name) + (piped ? " from a pipe" : " from a file"));
             const Loaded loaded = Load(bytes, 0, {}, piped);
-            EXPECT_EQ(KindOf(loaded), quorvane::FailureKind::Corrupted);
+            EXPECT_EQ(KindOf(loaded), FailureKind::Corrupted);
             EXPECT_LE(loaded.peak, FIXED_MEMORY + MEMORY_PER_INPUT_BYTE * bytes.size());
         }
     }
@@ -118,7 +120,7 @@ TEST_F(ReaderMemory, ClaimsOfDamagedFilesNeverReachMemory)
 TEST_F(ReaderMemory, PipeIsRefusedByItsFirstBytes)
 {
     const Loaded loaded = Load({}, 3 * 1024 * MEGABYTE, {}, true, 64 * MEGABYTE);
-    EXPECT_EQ(KindOf(loaded), quorvane::FailureKind::Foreign);
+    EXPECT_EQ(KindOf(loaded), FailureKind::Foreign);
     EXPECT_LE(loaded.taken, FIXED_MEMORY);
 }
 
@@ -132,8 +134,9 @@ TEST_F(ReaderMemory, RunningOutOfMemoryIsACorruptedFile)
     {
         SCOPED_TRACE(piped ? "from a pipe" : "from a file");
         const Loaded starved = Load(head, discussion, tail, piped, 8 * MEGABYTE);
-        EXPECT_EQ(KindOf(starved), quorvane::FailureKind::Corrupted);
+        EXPECT_EQ(KindOf(starved), FailureKind::Corrupted);
         EXPECT_EQ(starved.result.GetFailure().text, "The file being loaded appears to be corrupted.");
         EXPECT_TRUE(Load(head, discussion, tail, piped).result.Ok());
     }
 }
+} // namespace quorvane

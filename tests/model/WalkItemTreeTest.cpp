@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 CAgendaItem& AddSub(CAgendaItem& parent, const std::string& title)
@@ -69,3 +71,4 @@ TEST(WalkItemTree, AChainDeeperThanTheCallStackAllows)
     EXPECT_EQ(deepest, DEPTH);
     EXPECT_EQ(left, DEPTH + 1);
 }
+} // namespace quorvane

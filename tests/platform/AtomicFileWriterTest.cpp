@@ -21,10 +21,12 @@
 #include <unistd.h>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 namespace fs = std::filesystem;
-using Links = quorvane::CAtomicFileWriter::Links;
+using Links = CAtomicFileWriter::Links;
 
 class AtomicFileWriter : public ::testing::Test
 {
@@ -55,15 +57,14 @@ protected:
     // The failure's text, or "" when the write succeeded.
     static std::string Write(const std::string& path, const std::string& bytes, Links links = Links::Follow)
     {
-        return Outcome(
-            quorvane::CAtomicFileWriter::Write(path, links, [&bytes](std::ostream& out) { out << bytes; }));
+        return Outcome(CAtomicFileWriter::Write(path, links, [&bytes](std::ostream& out) { out << bytes; }));
     }
 
-    static std::string Outcome(const quorvane::Result& result)
+    static std::string Outcome(const Result& result)
     {
         if (result)
             return "";
-        EXPECT_EQ(result.GetFailure().kind, quorvane::FailureKind::CannotWrite);
+        EXPECT_EQ(result.GetFailure().kind, FailureKind::CannotWrite);
         return result.GetFailure().text;
     }
 
@@ -89,14 +90,14 @@ TEST_F(AtomicFileWriter, WritesEveryPieceInOrder)
 {
     const std::string large = LargeText();
     const std::string path = PathOf("minutes.rtf");
-    ASSERT_EQ(Outcome(quorvane::CAtomicFileWriter::Write(
-                  path, Links::Follow,
-                  [&large](std::ostream& out)
-                  {
-                      out << "head ";
-                      out.write(large.data(), static_cast<std::streamsize>(large.size()));
-                      out << 'x' << large.substr(0, 10) << " tail";
-                  })),
+    ASSERT_EQ(Outcome(CAtomicFileWriter::Write(path, Links::Follow,
+                                               [&large](std::ostream& out)
+                                               {
+                                                   out << "head ";
+                                                   out.write(large.data(),
+                                                             static_cast<std::streamsize>(large.size()));
+                                                   out << 'x' << large.substr(0, 10) << " tail";
+                                               })),
               "");
     EXPECT_EQ(Read(path), "head " + large + "x" + large.substr(0, 10) + " tail");
     EXPECT_EQ(Names(), std::vector<std::string>{"minutes.rtf"});
@@ -174,7 +175,7 @@ TEST_F(AtomicFileWriter, FailureLeavesTheOldFileAndSaysWhy)
     {
         SCOPED_TRACE(c.name);
         const std::string path = c.path.front() == '/' ? c.path : PathOf(c.path);
-        quorvane::CAtomicFileWriter::StreamWrapper wrap;
+        CAtomicFileWriter::StreamWrapper wrap;
         if (c.streamLimit != SIZE_MAX)
             wrap = [&c](std::streambuf& file)
             { return std::make_unique<FailingStreamBuffer>(file, c.streamLimit); };
@@ -182,7 +183,7 @@ TEST_F(AtomicFileWriter, FailureLeavesTheOldFileAndSaysWhy)
         {
             const std::unique_ptr<FileSizeLimit> limit =
                 c.fileSizeLimit == RLIM_INFINITY ? nullptr : std::make_unique<FileSizeLimit>(c.fileSizeLimit);
-            error = Outcome(quorvane::CAtomicFileWriter::Write(
+            error = Outcome(CAtomicFileWriter::Write(
                 path, c.links,
                 [&](std::ostream& out)
                 {
@@ -255,12 +256,12 @@ TEST_F(AtomicFileWriter, WritableFileInAReadOnlyFolderIsWrittenInPlace)
         [&]
         {
             std::string answers =
-                Outcome(quorvane::CAtomicFileWriter::Write(path, Links::Follow,
-                                                           [](std::ostream& out)
-                                                           {
-                                                               out << "partial minutes";
-                                                               throw std::runtime_error("out of paper");
-                                                           }));
+                Outcome(CAtomicFileWriter::Write(path, Links::Follow,
+                                                 [](std::ostream& out)
+                                                 {
+                                                     out << "partial minutes";
+                                                     throw std::runtime_error("out of paper");
+                                                 }));
             answers += Read(path) == old ? "|kept|" : "|changed|";
             {
                 const FileSizeLimit limit(old.size());
@@ -283,13 +284,13 @@ TEST_F(AtomicFileWriter, SaveKilledHalfWayLeavesTheOldFileAndNothingElse)
     const std::string answer = ChildProcess::Run(
         [&]
         {
-            static_cast<void>(quorvane::CAtomicFileWriter::Write(PathOf("minutes.rtf"), Links::Follow,
-                                                                 [&large](std::ostream& out)
-                                                                 {
-                                                                     out << large << large;
-                                                                     out.flush();
-                                                                     raise(SIGKILL);
-                                                                 }));
+            static_cast<void>(CAtomicFileWriter::Write(PathOf("minutes.rtf"), Links::Follow,
+                                                       [&large](std::ostream& out)
+                                                       {
+                                                           out << large << large;
+                                                           out.flush();
+                                                           raise(SIGKILL);
+                                                       }));
             return std::string("not killed");
         });
     EXPECT_EQ(answer, "killed by signal 9");
@@ -350,13 +351,13 @@ TEST_F(AtomicFileWriter, WithoutUnnamedFilesAKilledSavesHiddenFileGoesWithTheNex
             std::string answers = ChildProcess::Run(
                 [&]
                 {
-                    static_cast<void>(quorvane::CAtomicFileWriter::Write(PathOf(name), Links::Follow,
-                                                                         [&large](std::ostream& out)
-                                                                         {
-                                                                             out << large;
-                                                                             out.flush();
-                                                                             raise(SIGKILL);
-                                                                         }));
+                    static_cast<void>(CAtomicFileWriter::Write(PathOf(name), Links::Follow,
+                                                               [&large](std::ostream& out)
+                                                               {
+                                                                   out << large;
+                                                                   out.flush();
+                                                                   raise(SIGKILL);
+                                                               }));
                     return std::string("not killed");
                 });
             for (const std::string& entry : Names())
@@ -387,3 +388,4 @@ TEST_F(AtomicFileWriter, RefuseNeverReplacesAnotherUsersFile)
     EXPECT_EQ(Write(PathOf("auto.met"), "mine", Links::Follow), "");
 }
 } // namespace
+} // namespace quorvane

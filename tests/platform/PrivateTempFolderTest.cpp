@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace quorvane
+{
 namespace fs = std::filesystem;
 
 namespace
@@ -23,12 +25,12 @@ protected:
     std::string UsualName() const { return (m_base / ("quorvane-" + std::to_string(geteuid()))).string(); }
 
     // The folder's path, or "failed: " and the text the user would see.
-    static std::string PathOrFailure(quorvane::CPrivateTempFolder&& folder)
+    static std::string PathOrFailure(CPrivateTempFolder&& folder)
     {
-        const quorvane::ResultOf<std::string> path = folder.Path();
+        const ResultOf<std::string> path = folder.Path();
         if (path)
             return path.Value();
-        EXPECT_EQ(path.GetFailure().kind, quorvane::FailureKind::CannotWrite);
+        EXPECT_EQ(path.GetFailure().kind, FailureKind::CannotWrite);
         EXPECT_EQ(path.GetFailure().caption, "Quorvane");
         return "failed: " + path.GetFailure().text;
     }
@@ -50,14 +52,14 @@ protected:
 TEST_F(PrivateTempFolder, IsMadeOnceWithModeOwnerOnly)
 {
     const mode_t oldMask = umask(0);
-    quorvane::CPrivateTempFolder folder(m_base.string());
-    const quorvane::ResultOf<std::string> path = folder.Path();
+    CPrivateTempFolder folder(m_base.string());
+    const ResultOf<std::string> path = folder.Path();
     umask(oldMask);
     ASSERT_TRUE(path);
     EXPECT_EQ(path.Value(), UsualName());
     ExpectPrivate(path.Value());
     EXPECT_EQ(folder.Path().Value(), path.Value());
-    EXPECT_EQ(PathOrFailure(quorvane::CPrivateTempFolder(m_base.string())),
+    EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())),
               path.Value()); // the next run finds it too
 }
 
@@ -73,14 +75,14 @@ TEST_F(PrivateTempFolder, NameTakenByAnythingElseGivesTheSameSecondNameEveryRun)
         fs::create_directory(UsualName());
         fs::permissions(UsualName(), fs::perms::all);
     };
-    const std::string second = quorvane::CPrivateTempFolder::SecondName(UsualName());
+    const std::string second = CPrivateTempFolder::SecondName(UsualName());
     for (const std::function<void()>& take :
          std::vector<std::function<void()>>{takeByLink, takeByFile, takeByOpenFolder})
     {
         fs::remove_all(UsualName());
         take();
-        EXPECT_EQ(PathOrFailure(quorvane::CPrivateTempFolder(m_base.string())), second);
-        EXPECT_EQ(PathOrFailure(quorvane::CPrivateTempFolder(m_base.string())), second);
+        EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())), second);
+        EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())), second);
         ExpectPrivate(second);
         EXPECT_TRUE(fs::is_empty(elsewhere));
         fs::remove_all(second);
@@ -89,11 +91,11 @@ TEST_F(PrivateTempFolder, NameTakenByAnythingElseGivesTheSameSecondNameEveryRun)
 
 TEST_F(PrivateTempFolder, BothNamesTakenGiveATextForTheUser)
 {
-    const std::string second = quorvane::CPrivateTempFolder::SecondName(UsualName());
+    const std::string second = CPrivateTempFolder::SecondName(UsualName());
     fs::create_directory_symlink(m_base, UsualName());
     std::ofstream(second) << "not a folder";
     const std::string uid = std::to_string(geteuid());
-    EXPECT_EQ(PathOrFailure(quorvane::CPrivateTempFolder(m_base.string())),
+    EXPECT_EQ(PathOrFailure(CPrivateTempFolder(m_base.string())),
               "failed: Cannot create a private temporary folder in " + m_base.string() +
                   ": the names quorvane-" + uid + " and quorvane-" + uid +
                   "-2 are taken by something that is not a private folder of this user.");
@@ -105,7 +107,7 @@ TEST_F(PrivateTempFolder, RuntimeFolderIsPreferred)
     const std::string saved = old != nullptr ? old : "";
     fs::permissions(m_base, fs::perms::owner_all, fs::perm_options::replace);
     setenv("XDG_RUNTIME_DIR", m_base.c_str(), 1);
-    const std::string path = PathOrFailure(quorvane::CPrivateTempFolder());
+    const std::string path = PathOrFailure(CPrivateTempFolder());
     if (old != nullptr)
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
@@ -118,7 +120,8 @@ TEST_F(PrivateTempFolder, UnwritableBaseReportsWhy)
 {
     OtherUser::Give(m_base);
     fs::permissions(m_base, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    EXPECT_EQ(OtherUser::Run([&] { return PathOrFailure(quorvane::CPrivateTempFolder(m_base.string())); }),
+    EXPECT_EQ(OtherUser::Run([&] { return PathOrFailure(CPrivateTempFolder(m_base.string())); }),
               "failed: Cannot create a private temporary folder in " + m_base.string() +
                   ": Permission denied.");
 }
+} // namespace quorvane

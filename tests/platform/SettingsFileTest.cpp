@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace quorvane
+{
 namespace fs = std::filesystem;
 
 namespace
@@ -39,7 +41,7 @@ TEST_F(SettingsFile, ConfigHomeMovesTheDefaultFile)
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old != nullptr ? old : "";
     setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    const QString path = quorvane::CQSettingsStore::DefaultPath();
+    const QString path = CQSettingsStore::DefaultPath();
     if (old != nullptr)
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
@@ -49,10 +51,10 @@ TEST_F(SettingsFile, ConfigHomeMovesTheDefaultFile)
 
 TEST_F(SettingsFile, MissingFileGivesDefaults)
 {
-    const quorvane::CQSettingsStore store(IniPath());
-    EXPECT_EQ(store.Read(quorvane::Settings::RTF_FONT), "Tahoma");
-    EXPECT_EQ(store.Read(quorvane::Settings::RTF_FONT_SET), 1);
-    EXPECT_EQ(store.ReadList(quorvane::Settings::MEETING_LOCATIONS),
+    const CQSettingsStore store(IniPath());
+    EXPECT_EQ(store.Read(Settings::RTF_FONT), "Tahoma");
+    EXPECT_EQ(store.Read(Settings::RTF_FONT_SET), 1);
+    EXPECT_EQ(store.ReadList(Settings::MEETING_LOCATIONS),
               (std::vector<std::string>{"Meeting Room", "Board Room"}));
     EXPECT_FALSE(fs::exists(IniPath().toStdString())); // reading makes no file
 }
@@ -63,22 +65,22 @@ TEST_F(SettingsFile, DamagedOrUnreadableFileGivesDefaults)
         std::ofstream out(IniPath().toStdString(), std::ios::binary);
         out << "[Settings\nRtfFontSet=abc\n\xff\xfe\x00garbage=\n[LastFile]\nLoadFlag=99999999999\n";
     }
-    const quorvane::CQSettingsStore store(IniPath());
-    EXPECT_EQ(store.Read(quorvane::Settings::RTF_FONT_SET), 1);
-    EXPECT_EQ(store.Read(quorvane::Settings::LAST_FILE_LOAD_FLAG), 0);
+    const CQSettingsStore store(IniPath());
+    EXPECT_EQ(store.Read(Settings::RTF_FONT_SET), 1);
+    EXPECT_EQ(store.Read(Settings::LAST_FILE_LOAD_FLAG), 0);
 
     fs::remove(IniPath().toStdString());
     fs::create_directory(IniPath().toStdString()); // a folder where the file should be
-    EXPECT_EQ(store.Read(quorvane::Settings::RTF_FONT), "Tahoma");
+    EXPECT_EQ(store.Read(Settings::RTF_FONT), "Tahoma");
 }
 
 TEST_F(SettingsFile, EachSectionIsOneIniGroup)
 {
-    quorvane::CQSettingsStore store(IniPath());
-    store.Write(quorvane::Settings::RTF_FONT, "Georgia");
-    store.Write(quorvane::Settings::LAST_FILE_LOAD_FLAG, 1);
-    store.WriteList(quorvane::Settings::AGENDA_TITLES, {"Welcome", "Budget"});
-    store.WriteText(quorvane::Settings::SECTION_RECENT_FILES, "File1", "/home/u/weekly.met");
+    CQSettingsStore store(IniPath());
+    store.Write(Settings::RTF_FONT, "Georgia");
+    store.Write(Settings::LAST_FILE_LOAD_FLAG, 1);
+    store.WriteList(Settings::AGENDA_TITLES, {"Welcome", "Budget"});
+    store.WriteText(Settings::SECTION_RECENT_FILES, "File1", "/home/u/weekly.met");
 
     const std::string text = FileText();
     EXPECT_NE(text.find("[Settings]\nRtfFont=Georgia\n"), std::string::npos) << text;
@@ -101,11 +103,11 @@ TEST_F(SettingsFile, TextsComeBackExactly)
         "",
         std::string(12000, 'x') + ";" + std::string(12000, 'y'),
     };
-    quorvane::CQSettingsStore writer(IniPath());
+    CQSettingsStore writer(IniPath());
     for (const std::string& text : texts)
     {
-        writer.Write(quorvane::Settings::STOCK_TEXT, text);
-        EXPECT_EQ(quorvane::CQSettingsStore(IniPath()).Read(quorvane::Settings::STOCK_TEXT), text);
+        writer.Write(Settings::STOCK_TEXT, text);
+        EXPECT_EQ(CQSettingsStore(IniPath()).Read(Settings::STOCK_TEXT), text);
     }
 }
 
@@ -117,33 +119,33 @@ TEST_F(SettingsFile, HandWrittenFileIsRead)
                "annual;Weekly\"\n"
             << "ActionTitles=Follow Up, Call back\n";
     }
-    const quorvane::CQSettingsStore store(IniPath());
-    const quorvane::ExportFont font = quorvane::ExportFont::Read(store);
+    const CQSettingsStore store(IniPath());
+    const ExportFont font = ExportFont::Read(store);
     EXPECT_EQ(font.faceName, "DejaVu Sans");
     EXPECT_EQ(font.charSet, 0);
-    EXPECT_EQ(store.ReadList(quorvane::Settings::MEETING_TITLES),
+    EXPECT_EQ(store.ReadList(Settings::MEETING_TITLES),
               (std::vector<std::string>{"Board, annual", "Weekly"}));
-    EXPECT_EQ(store.Read(quorvane::Settings::ACTION_TITLES),
+    EXPECT_EQ(store.Read(Settings::ACTION_TITLES),
               "Follow Up, Call back"); // unquoted commas make no list
 }
 
 TEST_F(SettingsFile, ValueWrittenByAnotherProcessIsReadAtOnce)
 {
-    quorvane::CQSettingsStore store(IniPath());
-    store.Write(quorvane::Settings::LAST_TEMPLATE, "/before.mtt");
-    ASSERT_EQ(store.Read(quorvane::Settings::LAST_TEMPLATE), "/before.mtt");
+    CQSettingsStore store(IniPath());
+    store.Write(Settings::LAST_TEMPLATE, "/before.mtt");
+    ASSERT_EQ(store.Read(Settings::LAST_TEMPLATE), "/before.mtt");
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        quorvane::CQSettingsStore(IniPath()).Write(quorvane::Settings::LAST_TEMPLATE,
-                                                   "/written/by/the/next/process.mtt");
+        CQSettingsStore(IniPath()).Write(Settings::LAST_TEMPLATE, "/written/by/the/next/process.mtt");
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    EXPECT_EQ(store.Read(quorvane::Settings::LAST_TEMPLATE), "/written/by/the/next/process.mtt");
+    EXPECT_EQ(store.Read(Settings::LAST_TEMPLATE), "/written/by/the/next/process.mtt");
 }
+} // namespace quorvane

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+namespace quorvane
+{
 namespace
 {
 class MinutesFormats : public RichTextFixture
@@ -22,12 +24,11 @@ TEST_F(MinutesFormats, PicturesGoIntoTheHtmlAndMarkdown)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(red.save(&buffer, "PNG"));
     const QByteArray rtf = "{\\rtf1 Before {\\pict\\pngblip\\picw3\\pich2 " + png.toHex() + "} after\\par}";
-    for (const quorvane::MinutesFormat format :
-         {quorvane::MinutesFormat::Html, quorvane::MinutesFormat::Markdown})
+    for (const MinutesFormat format : {MinutesFormat::Html, MinutesFormat::Markdown})
     {
-        SCOPED_TRACE(quorvane::CMinutesFormats::Name(format));
-        const quorvane::ResultOf<QByteArray> converted =
-            quorvane::CMinutesFormats::Convert(rtf, format, QStringLiteral("Weekly"));
+        SCOPED_TRACE(CMinutesFormats::Name(format));
+        const ResultOf<QByteArray> converted =
+            CMinutesFormats::Convert(rtf, format, QStringLiteral("Weekly"));
         ASSERT_TRUE(converted.Ok());
         const QString text = QString::fromUtf8(converted.Value());
         EXPECT_FALSE(text.contains(QLatin1String("rtfimage:"))) << text.toStdString();
@@ -41,3 +42,4 @@ TEST_F(MinutesFormats, PicturesGoIntoTheHtmlAndMarkdown)
     }
 }
 } // namespace
+} // namespace quorvane

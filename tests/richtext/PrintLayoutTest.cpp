@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+namespace quorvane
+{
 namespace
 {
 constexpr double PAGE_WIDTH = PrintedPages::PAGE_WIDTH;
@@ -29,7 +31,7 @@ public:
             QPdfWriter writer(path);
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            const quorvane::CPrintLayout layout(document, writer);
+            const CPrintLayout layout(document, writer);
             pageCount = layout.PageCount();
             EXPECT_TRUE(layout.Print(writer));
         }
@@ -76,7 +78,7 @@ TEST_F(PrintLayoutTest, ExportShowsItsTextAndFormatting)
     EXPECT_TRUE(BlockOf(*document, "Weekly Sync")
                     .blockFormat()
                     .hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
-    EXPECT_EQ(document->toPlainText().count(QLatin1String(quorvane::CPrintLayout::PAGE_MARKER)), 2);
+    EXPECT_EQ(document->toPlainText().count(QLatin1String(CPrintLayout::PAGE_MARKER)), 2);
 }
 
 struct MeetingCase
@@ -245,3 +247,4 @@ TEST_F(PrintLayoutTest, PicturesShrinkToTheColumnAndThePageKeepingTheirProportio
     }
 }
 } // namespace
+} // namespace quorvane

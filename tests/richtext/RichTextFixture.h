@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace quorvane
+{
 // Rich-text tests need a GUI application (fonts, images); it is made once for the whole program.
 class RichTextFixture : public ::testing::Test
 {
@@ -37,11 +39,11 @@ public:
         return file.readAll();
     }
 
-    static std::unique_ptr<QTextDocument>
-    Read(QByteArrayView rtf, quorvane::CRtfReader::Content content = quorvane::CRtfReader::Content::Formatted)
+    static std::unique_ptr<QTextDocument> Read(QByteArrayView rtf,
+                                               CRtfReader::Content content = CRtfReader::Content::Formatted)
     {
         auto document = std::make_unique<QTextDocument>();
-        EXPECT_TRUE(quorvane::CRtfReader::Read(rtf, *document, content));
+        EXPECT_TRUE(CRtfReader::Read(rtf, *document, content));
         return document;
     }
 
@@ -86,3 +88,4 @@ public:
         return block.textList() ? block.textList()->format().style() : QTextListFormat::ListStyleUndefined;
     }
 };
+} // namespace quorvane

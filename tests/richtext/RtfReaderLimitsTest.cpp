@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace quorvane
+{
 namespace
 {
 class RtfReaderLimitsTest : public RichTextFixture
@@ -37,7 +39,7 @@ QByteArray Encoded(const QImage& image, const char* format)
     QTextDocument document;
     const rlimit limit{AddressSpaceLimit::Mapped() + room, RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
-    const bool done = quorvane::CRtfReader::Read(rtf, document);
+    const bool done = CRtfReader::Read(rtf, document);
     std::exit(done == read && (done || document.isEmpty()) ? 0 : 1);
 }
 
@@ -187,8 +189,8 @@ TEST_F(RtfReaderLimitsTest, PictureAnnouncingMorePixelsThanItsDataCanHoldIsNotDe
         document->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
     EXPECT_LT(shown.width(), 100);
     EXPECT_EQ(picture.width(), 96);
-    EXPECT_EQ(picture.property(quorvane::RichTextProperty::ORIGINAL_GROUP).toByteArray(), group);
-    EXPECT_TRUE(quorvane::CRtfWriter::Write(*document).contains(group));
+    EXPECT_EQ(picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray(), group);
+    EXPECT_TRUE(CRtfWriter::Write(*document).contains(group));
 }
 
 TEST_F(RtfReaderLimitsTest, RunningOutOfMemoryIsAFailureAndLeavesTheDocumentEmpty)
@@ -203,3 +205,4 @@ TEST_F(RtfReaderLimitsTest, RunningOutOfMemoryIsAFailureAndLeavesTheDocumentEmpt
     EXPECT_EQ(Text(*Read(rtf)), "before \ufffc after");
 }
 } // namespace
+} // namespace quorvane

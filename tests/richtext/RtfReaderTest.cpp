@@ -4,6 +4,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+namespace quorvane
+{
 namespace
 {
 class RtfReaderTest : public RichTextFixture
@@ -84,7 +86,7 @@ TEST_F(RtfReaderTest, WordProcessorExportShowsFormattingListsTableAndPicture)
     const QTextCharFormat picture = FormatOf(*document, QString(QChar::ObjectReplacementCharacter));
     ASSERT_TRUE(picture.isImageFormat());
     EXPECT_EQ(picture.toImageFormat().width(), 16);
-    EXPECT_FALSE(picture.property(quorvane::RichTextProperty::PNG_DATA).toByteArray().isEmpty());
+    EXPECT_FALSE(picture.property(RichTextProperty::PNG_DATA).toByteArray().isEmpty());
     EXPECT_EQ(text.find(QString(QChar::ObjectReplacementCharacter).repeated(2).toStdString()),
               std::string::npos);
 }
@@ -116,7 +118,7 @@ TEST_F(RtfReaderTest, EmptyDiscussionTemplateStartsInTheExportFontAtTenPoints)
     EXPECT_EQ(Family(format), "Verdana");
     EXPECT_EQ(format.fontPointSize(), 10);
     // Stored without an edit, it is still empty.
-    EXPECT_EQ(Text(*Read(quorvane::CRtfWriter::Write(*document))), "");
+    EXPECT_EQ(Text(*Read(CRtfWriter::Write(*document))), "");
 }
 
 struct TextCase
@@ -133,7 +135,7 @@ class RtfReaderTextTest : public RtfReaderTest, public ::testing::WithParamInter
 TEST_P(RtfReaderTextTest, ShowsTheText)
 {
     EXPECT_EQ(Text(*Read(GetParam().rtf)), GetParam().text);
-    EXPECT_EQ(Text(*Read(GetParam().rtf, quorvane::CRtfReader::Content::TextOnly)), GetParam().text);
+    EXPECT_EQ(Text(*Read(GetParam().rtf, CRtfReader::Content::TextOnly)), GetParam().text);
 }
 
 const TextCase TEXT_CASES[] = {
@@ -189,7 +191,7 @@ TEST_F(RtfReaderTest, TextOnlyIsTheTextOfTheFormattedDocumentInFewerRuns)
                              "floating-picture.rtf", "metafile-picture.rtf"})
     {
         const QByteArray rtf = ReadData(name);
-        const auto text = Read(rtf, quorvane::CRtfReader::Content::TextOnly);
+        const auto text = Read(rtf, CRtfReader::Content::TextOnly);
         EXPECT_EQ(Text(*text), Text(*Read(rtf))) << name;
         // Text that no picture parts is one run.
         for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
@@ -240,11 +242,11 @@ TEST_F(RtfReaderTest, MetafileShowsTheBitmapItCarriesAndKeepsItsGroup)
     EXPECT_EQ(image.size(), QSize(8, 8));
     EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 0, 0));
     EXPECT_EQ(picture.width(), 8);
-    const QByteArray group = picture.property(quorvane::RichTextProperty::ORIGINAL_GROUP).toByteArray();
+    const QByteArray group = picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray();
     EXPECT_TRUE(group.startsWith("{\\pict\\wmetafile8"));
     EXPECT_TRUE(rtf.contains(group));
     // Written back byte for byte.
-    EXPECT_TRUE(quorvane::CRtfWriter::Write(*document).contains(group));
+    EXPECT_TRUE(CRtfWriter::Write(*document).contains(group));
 }
 
 TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
@@ -258,7 +260,7 @@ TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
     const QByteArray rtf = "{\\rtf1 a" + metafile + "b" + emf + "c" + object + "d\\par}";
     const auto document = Read(rtf);
     EXPECT_EQ(Text(*document), "a\ufffcb\ufffcc\ufffcd");
-    const QByteArray written = quorvane::CRtfWriter::Write(*document);
+    const QByteArray written = CRtfWriter::Write(*document);
     for (const QByteArray& group : {metafile, emf, object})
         EXPECT_EQ(written.count(group), 1) << group.toStdString();
     // Placeholders have the picture's size: 1 inch by half an inch is 96 by 48 pixels.
@@ -269,7 +271,7 @@ TEST_F(RtfReaderTest, PicturesAndObjectsTheEditorCannotDrawKeepTheirGroup)
     QTextCursor cursor(document.get());
     cursor.setPosition(1);
     cursor.deleteChar();
-    EXPECT_FALSE(quorvane::CRtfWriter::Write(*document).contains(metafile));
+    EXPECT_FALSE(CRtfWriter::Write(*document).contains(metafile));
 }
 
 TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
@@ -286,23 +288,23 @@ TEST_F(RtfReaderTest, FloatingPictureShowsAtItsPlaceAndKeepsItsShape)
     EXPECT_EQ(image.size(), QSize(2, 1));
     const qsizetype start = rtf.indexOf("{\\shp{");
     const QByteArray shape = rtf.mid(start, rtf.indexOf("}}after") + 2 - start);
-    EXPECT_EQ(picture.property(quorvane::RichTextProperty::ORIGINAL_GROUP).toByteArray(), shape);
-    const QByteArray written = quorvane::CRtfWriter::Write(*document);
+    EXPECT_EQ(picture.property(RichTextProperty::ORIGINAL_GROUP).toByteArray(), shape);
+    const QByteArray written = CRtfWriter::Write(*document);
     EXPECT_EQ(written.count(shape), 1);
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(written)), written);
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
     // Of a damaged shape only the picture shows, so its kept group is the only copy of the rest.
     const QByteArray damaged = R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}})"
                                R"({\shp@x b{\pict\wmetafile8 01}}}c\par})";
-    const QByteArray once = quorvane::CRtfWriter::Write(*Read(damaged));
+    const QByteArray once = CRtfWriter::Write(*Read(damaged));
     EXPECT_EQ(Text(*Read(once)), "a\ufffcc");
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(once)), once);
+    EXPECT_EQ(CRtfWriter::Write(*Read(once)), once);
     // A picture begun inside a value's own group is still the shape's: it shows once, as the shape, and not
     // again each time the shape is written and read back.
     const QByteArray inValue = R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv 1\pict\wmetafile8 01}})"
                                R"({\sp{\sn pib}{\sv{\pict\wmetafile8 02}}}}}c\par})";
-    const QByteArray inValueWritten = quorvane::CRtfWriter::Write(*Read(inValue));
+    const QByteArray inValueWritten = CRtfWriter::Write(*Read(inValue));
     EXPECT_EQ(Text(*Read(inValueWritten)), "a\ufffcc");
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(inValueWritten)), inValueWritten);
+    EXPECT_EQ(CRtfWriter::Write(*Read(inValueWritten)), inValueWritten);
     // Shape properties outside a shape, and a shape without a picture, show nothing of their own; a stray
     // property name or value is no group to leave out.
     EXPECT_EQ(
@@ -415,3 +417,4 @@ TEST_F(RtfReaderTest, EveryTruncationOfASampleReadsWithoutFault)
     }
 }
 } // namespace
+} // namespace quorvane

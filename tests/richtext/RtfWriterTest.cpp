@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace quorvane
+{
 namespace
 {
 class RtfWriterTest : public RichTextFixture
@@ -214,7 +216,7 @@ TEST_F(RtfWriterTest, WritesTheRichEditFormExactly)
     QTextDocument document;
     BuildDiscussion(document);
     EXPECT_EQ(
-        quorvane::CRtfWriter::Write(document).toStdString(),
+        CRtfWriter::Write(document).toStdString(),
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}"
         "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
         "{\\colortbl ;\\red192\\green0\\blue0;}\r\n"
@@ -232,7 +234,7 @@ TEST_F(RtfWriterTest, WordsOfTheTextEndWhereTheMergerMeasuresThem)
 {
     // The merger takes a word up to a blank, a brace or a backslash: a word that ran on into the text would
     // take the text with it.
-    const QByteArray rtf = quorvane::CRtfWriter::Write(*Read(ReadData("wordprocessor-formatting.rtf")));
+    const QByteArray rtf = CRtfWriter::Write(*Read(ReadData("wordprocessor-formatting.rtf")));
     const QString text = QString::fromLatin1(rtf.mid(rtf.indexOf("\\viewkind4")));
     const QRegularExpression word(QStringLiteral(R"(\\([a-z]+)(-?\d+)?(.?))"));
     int count = 0;
@@ -265,9 +267,9 @@ TEST_P(RtfRoundTripTest, WritingAgainGivesTheSameBytesAndFormatting)
     const QByteArray input = GetParam().rtf[0] == '@' ? ReadData(QString::fromLatin1(GetParam().rtf + 1))
                                                       : QByteArray(GetParam().rtf);
     const auto first = Read(input);
-    const QByteArray written = quorvane::CRtfWriter::Write(*first);
+    const QByteArray written = CRtfWriter::Write(*first);
     const auto second = Read(written);
-    const QByteArray rewritten = quorvane::CRtfWriter::Write(*second);
+    const QByteArray rewritten = CRtfWriter::Write(*second);
     EXPECT_EQ(rewritten.toStdString(), written.toStdString());
     EXPECT_EQ(Summary(*Read(rewritten)), Summary(*second));
     if (GetParam().keptWhole)
@@ -345,7 +347,7 @@ TEST_F(RtfWriterTest, PastedPictureSurvivesARoundTrip)
     picture.setHeight(20);
     cursor.insertImage(picture);
 
-    const QByteArray written = quorvane::CRtfWriter::Write(document);
+    const QByteArray written = CRtfWriter::Write(document);
     EXPECT_TRUE(written.contains("{\\pict\\pngblip\\picw3\\pich2\\picwgoal450\\pichgoal300 89504e47"));
     const auto read = Read(written);
     const QTextImageFormat readPicture = FormatOf(*read, QStringLiteral("\ufffc")).toImageFormat();
@@ -354,7 +356,7 @@ TEST_F(RtfWriterTest, PastedPictureSurvivesARoundTrip)
     const QImage readImage =
         read->resource(QTextDocument::ImageResource, QUrl(readPicture.name())).value<QImage>();
     EXPECT_EQ(readImage.convertToFormat(QImage::Format_RGB32), image);
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*read), written);
+    EXPECT_EQ(CRtfWriter::Write(*read), written);
 }
 
 TEST_F(RtfWriterTest, CharactersItCannotWriteLeaveTheSameBytesOnTheNextStore)
@@ -370,35 +372,35 @@ TEST_F(RtfWriterTest, CharactersItCannotWriteLeaveTheSameBytesOnTheNextStore)
     QTextCharFormat courier;
     courier.setFontFamilies(QStringList{QStringLiteral("Courier New")});
     cursor.insertText(QStringLiteral("\u0002"), courier);
-    const QByteArray written = quorvane::CRtfWriter::Write(document);
+    const QByteArray written = CRtfWriter::Write(document);
     EXPECT_FALSE(written.contains("Courier"));
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(written)), written);
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
 }
 
 TEST_F(RtfWriterTest, EmptinessFollowsThePlainText)
 {
     QTextDocument document;
-    EXPECT_EQ(Text(*Read(quorvane::CRtfWriter::Write(document))), "");
+    EXPECT_EQ(Text(*Read(CRtfWriter::Write(document))), "");
     QTextCursor cursor(&document);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     cursor.setCharFormat(bold);
     cursor.insertText(QStringLiteral(""));
-    EXPECT_EQ(Text(*Read(quorvane::CRtfWriter::Write(document))), "");
+    EXPECT_EQ(Text(*Read(CRtfWriter::Write(document))), "");
     // A discussion that holds only a picture is not empty.
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("p")),
                          QImage(2, 2, QImage::Format_RGB32));
     QTextImageFormat picture;
     picture.setName(QStringLiteral("p"));
     cursor.insertImage(picture);
-    EXPECT_FALSE(Read(quorvane::CRtfWriter::Write(document))->toPlainText().isEmpty());
+    EXPECT_FALSE(Read(CRtfWriter::Write(document))->toPlainText().isEmpty());
 }
 
 TEST_F(RtfWriterTest, MergedExportKeepsTheFormattingTheEditorShowed)
 {
     QTextDocument document;
     BuildDiscussion(document);
-    const auto merged = MergedExport(quorvane::CRtfWriter::Write(document));
+    const auto merged = MergedExport(CRtfWriter::Write(document));
 
     EXPECT_EQ(Text(*merged), Text(document) + "\n\n");
     EXPECT_TRUE(Bold(FormatOf(*merged, "9:30")));
@@ -418,10 +420,10 @@ TEST_F(RtfWriterTest, EverythingTheEditorShowsSurvivesAStore)
 {
     QTextDocument document;
     BuildRichDocument(document);
-    const QByteArray written = quorvane::CRtfWriter::Write(document);
+    const QByteArray written = CRtfWriter::Write(document);
     const auto read = Read(written);
     EXPECT_EQ(Summary(*read), Summary(document));
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*read), written);
+    EXPECT_EQ(CRtfWriter::Write(*read), written);
     // Numbers continue where a list goes on after another, and rich-edit readers see them too.
     EXPECT_EQ(BlockOf(*read, "Third").textList(), BlockOf(*read, "First").textList());
     EXPECT_TRUE(written.contains("{\\pntext 3.\\tab}{\\*\\pn\\pnlvlbody\\pndec")) << written.toStdString();
@@ -431,7 +433,7 @@ TEST_F(RtfWriterTest, MergedExportShowsListNumbersBulletsAndCellsApart)
 {
     QTextDocument document;
     BuildRichDocument(document);
-    const auto merged = MergedExport(quorvane::CRtfWriter::Write(document));
+    const auto merged = MergedExport(CRtfWriter::Write(document));
     const std::string text = Text(*merged);
     // Words the merger leaves out leave no blank behind.
     for (const char* shown :
@@ -452,7 +454,7 @@ TEST_F(RtfWriterTest, LineBreakInABulletStaysInItAfterAStoreAndInTheExport)
     cursor.insertText(QStringLiteral("one\u2028two"));
     cursor.insertBlock();
     cursor.insertText(QStringLiteral("three"));
-    const QByteArray written = quorvane::CRtfWriter::Write(document);
+    const QByteArray written = CRtfWriter::Write(document);
     for (const auto& read : {Read(written), MergedExport(written)})
     {
         const QTextBlock first = BlockOf(*read, "one");
@@ -461,7 +463,7 @@ TEST_F(RtfWriterTest, LineBreakInABulletStaysInItAfterAStoreAndInTheExport)
         ASSERT_NE(first.textList(), nullptr);
         EXPECT_EQ(first.textList()->count(), 2);
     }
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(written)), written);
+    EXPECT_EQ(CRtfWriter::Write(*Read(written)), written);
 }
 TEST_F(RtfWriterTest, PastedHtmlIsStoredOnceAndThenTheSameEveryTime)
 {
@@ -474,9 +476,9 @@ TEST_F(RtfWriterTest, PastedHtmlIsStoredOnceAndThenTheSameEveryTime)
         "<ol><li>one</li><li>two<ul><li>in</li><li>in2<ol type='a'><li>deep</li></ol></li></ul></li></ol>"
         "<blockquote>quote</blockquote><table border=1><tr><td rowspan=2>tall</td><td>b<p>b2</p></td></tr>"
         "<tr><td>c</td></tr><tr><td colspan=2>wide</td></tr></table><p>end</p>"));
-    const QByteArray written = quorvane::CRtfWriter::Write(document);
+    const QByteArray written = CRtfWriter::Write(document);
     const auto read = Read(written);
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*read), written);
+    EXPECT_EQ(CRtfWriter::Write(*read), written);
     for (const char* text : {"E = mc2 H2O\u2028line two", "deep", "quote", "tall", "b2", "c", "wide", "end"})
         EXPECT_TRUE(BlockOf(*read, QString::fromUtf8(text)).isValid()) << text;
     // Lists the editor may hold that read back as others: of no style, of no level.
@@ -495,8 +497,9 @@ TEST_F(RtfWriterTest, PastedHtmlIsStoredOnceAndThenTheSameEveryTime)
     absolute.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     cursor.insertBlock(absolute);
     cursor.insertText(QStringLiteral("right"));
-    const QByteArray listsWritten = quorvane::CRtfWriter::Write(lists);
-    EXPECT_EQ(quorvane::CRtfWriter::Write(*Read(listsWritten)), listsWritten);
+    const QByteArray listsWritten = CRtfWriter::Write(lists);
+    EXPECT_EQ(CRtfWriter::Write(*Read(listsWritten)), listsWritten);
     EXPECT_EQ(BlockOf(*Read(listsWritten), "right").blockFormat().alignment(), Qt::AlignRight);
 }
 } // namespace
+} // namespace quorvane

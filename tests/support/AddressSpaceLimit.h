@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/resource.h>
 
+namespace quorvane
+{
 // Runs part of a test in a child process with a limited address space, so the test can run out of memory
 // without taking the test program with it. The child hands back a text that says what happened.
 class AddressSpaceLimit
@@ -53,3 +55,4 @@ public:
             });
     }
 };
+} // namespace quorvane

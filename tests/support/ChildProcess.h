@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace quorvane
+{
 // Runs code in a child process, so it may change what the process is (its user, its view of the file
 // system) or be killed, and the test goes on; the code answers with a text.
 class ChildProcess
@@ -54,3 +56,4 @@ public:
         return answer;
     }
 };
+} // namespace quorvane

@@ -3,24 +3,26 @@
 #include "model/Clock.h"
 #include "model/DateTime.h"
 
+namespace quorvane
+{
 // Stands the program's clock still at a given moment while it lives.
 class ClockOverride
 {
 public:
-    explicit ClockOverride(const quorvane::DateTime& now)
-        : m_now(now), m_previous(quorvane::Clock::SetSource([this] { return m_now; }))
+    explicit ClockOverride(const DateTime& now)
+        : m_now(now), m_previous(Clock::SetSource([this] { return m_now; }))
     {
     }
     ClockOverride(const ClockOverride&) = delete;
     ClockOverride& operator=(const ClockOverride&) = delete;
-    ~ClockOverride() { quorvane::Clock::SetSource(std::move(m_previous)); }
+    ~ClockOverride() { Clock::SetSource(std::move(m_previous)); }
 
-    void Set(const quorvane::DateTime& now) { m_now = now; }
+    void Set(const DateTime& now) { m_now = now; }
 
     // 15 December 2026 (a Tuesday) at the given time.
-    static quorvane::DateTime At(int hour, int minute, int second = 0, int millisecond = 0)
+    static DateTime At(int hour, int minute, int second = 0, int millisecond = 0)
     {
-        quorvane::DateTime t;
+        DateTime t;
         t.year = 2026;
         t.month = 12;
         t.dayOfWeek = 2;
@@ -33,6 +35,7 @@ public:
     }
 
 private:
-    quorvane::DateTime m_now;
-    quorvane::Clock::Source m_previous;
+    DateTime m_now;
+    Clock::Source m_previous;
 };
+} // namespace quorvane

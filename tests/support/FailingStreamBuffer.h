@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <streambuf>
 
+namespace quorvane
+{
 // Passes the first limit bytes on to the file, then fails every write, like a disk that fills up.
 class FailingStreamBuffer : public std::streambuf
 {
@@ -30,3 +32,4 @@ private:
     std::streambuf& m_target;
     std::size_t m_left;
 };
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace quorvane
+{
 // Lowers the largest file this process may write while it lives: a write past it fails with EFBIG part-way
 // through the file, as on a full disk. SIGXFSZ is ignored meanwhile so the write fails instead of the test.
 class FileSizeLimit
@@ -27,3 +29,4 @@ private:
     rlimit m_previous{};
     void (*m_previousHandler)(int);
 };
+} // namespace quorvane

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace quorvane
+{
 // Runs code as a user without privileges, so permissions stop it even when the tests run as root: in a
 // child process that has dropped to the user "nobody" (when the tests are not root, as the tests' own
 // user). Files that code must own are given to it first with Give.
@@ -42,3 +44,4 @@ public:
 private:
     static constexpr uid_t NOBODY = 65534;
 };
+} // namespace quorvane

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace quorvane
+{
 // The words of a printed PDF file with their pages and places in points, as pdftotext -bbox reads them
 // back, and the checks every printed page of the minutes passes.
 struct PrintedPages
@@ -83,3 +85,4 @@ struct PrintedPages
         }
     }
 };
+} // namespace quorvane

@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace quorvane
+{
 // Runs a program found on PATH with an argument vector (never through a shell), its standard input read
 // from a file, and collects what it writes to standard output and standard error. The program starts with
 // every signal at its default action, as from a terminal, whatever this process ignores.
@@ -75,3 +77,4 @@ public:
         return result;
     }
 };
+} // namespace quorvane

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // quorvane-convert run with its own settings and private temporary folder in a scratch folder, without a
 // display (the subcommands that read rich text choose their platform themselves).
 class ConvertFixture : public ::testing::Test
@@ -38,3 +40,4 @@ protected:
 
     ScratchFolder m_folder;
 };
+} // namespace quorvane

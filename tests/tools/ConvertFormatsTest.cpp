@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // Every text of the weekly fixture that the minutes show: header, attendees, items, descriptions, actions
@@ -132,3 +134,4 @@ TEST_F(ConvertFormats, FailuresLeaveTheTargetAsItWas)
     }
 }
 } // namespace
+} // namespace quorvane

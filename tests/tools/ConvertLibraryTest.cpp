@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace quorvane
+{
 using testing::HasSubstr;
 
 namespace
@@ -85,3 +87,4 @@ TEST_F(ConvertLibraryTest, SearchesRankedWithTheWordsMarkedAndNamesSkippedFiles)
     EXPECT_EQ(Convert({"search", Folder()}).exitCode, 5);
 }
 } // namespace
+} // namespace quorvane

@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 
+namespace quorvane
+{
 namespace
 {
-class ConvertNew : public ::testing::Test, public quorvane::ITempFolder
+class ConvertNew : public ::testing::Test, public ITempFolder
 {
 protected:
     ConvertNew()
@@ -27,11 +29,11 @@ protected:
 
         CMeeting board;
         board.SetTitle("Board");
-        quorvane::DateTime start = board.GetStart();
+        DateTime start = board.GetStart();
         start.hour = 14;
         start.minute = 0;
         board.SetStart(start);
-        quorvane::DateTime end = board.GetEnd();
+        DateTime end = board.GetEnd();
         end.hour = 15;
         end.minute = 30;
         board.SetEnd(end);
@@ -55,9 +57,7 @@ protected:
 
     void Write(const std::string& name, const CMeeting& meeting)
     {
-        ASSERT_TRUE(
-            quorvane::CMeetingFile::Write(File(name), meeting, quorvane::CAtomicFileWriter::Links::Follow)
-                .Ok());
+        ASSERT_TRUE(CMeetingFile::Write(File(name), meeting, CAtomicFileWriter::Links::Follow).Ok());
     }
 
     static ProgramOutput Convert(std::vector<std::string> args)
@@ -73,10 +73,10 @@ protected:
     }
 
     // The File > New command of the program with the same answers, saved with Save As.
-    std::string MenuCommand(const quorvane::NewMeetingAnswers& answers, const std::string& out)
+    std::string MenuCommand(const NewMeetingAnswers& answers, const std::string& out)
     {
         std::vector<std::string> log;
-        quorvane::CMemorySettingsStore settings;
+        CMemorySettingsStore settings;
         FakeUser user(log, &settings);
         CVexdalDoc doc(settings, user, *this);
         doc.StartNewDocument(); // the first start
@@ -87,7 +87,7 @@ protected:
         return Bytes(out);
     }
 
-    quorvane::ResultOf<std::string> Path() override { return m_folder.Path().string(); }
+    ResultOf<std::string> Path() override { return m_folder.Path().string(); }
 
     ScratchFolder m_folder;
 };
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
 {
-    quorvane::NewMeetingAnswers answers;
+    NewMeetingAnswers answers;
     answers.templatePath = File("board.mtt");
     answers.rollOverPath = File("steering.met");
     answers.useTemplate = true;
@@ -114,7 +114,7 @@ TEST_F(ConvertNew, MakesTheMeetingTheNewCommandMakes)
         EXPECT_EQ(Bytes(File("tool.met")), MenuCommand(answers, File("menu.met")));
 
         CMeeting made;
-        ASSERT_TRUE(quorvane::CMeetingFile::Read(File("tool.met"), made).Ok());
+        ASSERT_TRUE(CMeetingFile::Read(File("tool.met"), made).Ok());
         EXPECT_EQ(made.GetTitle(), keepDetails ? "Board" : "Steering");
         EXPECT_EQ(made.GetAgendaItems().at(0)->GetTitle(), "Last Meetings Minutes");
         EXPECT_EQ(made.GetAgendaItems()
@@ -169,3 +169,4 @@ TEST_F(ConvertNew, FailuresGiveTheToolsExitCodesAndWriteNothing)
         EXPECT_FALSE(std::filesystem::exists(File("out.met")));
     }
 }
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace quorvane
+{
 namespace
 {
 std::string Base64(const std::string& bytes)
@@ -135,3 +137,4 @@ TEST_F(ConvertPdf, ReportsWhatItCannotDo)
     EXPECT_EQ(Convert({"pdf", Data("model/weekly.met")}).exitCode, 5);
 }
 } // namespace
+} // namespace quorvane

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace quorvane
+{
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -44,18 +46,16 @@ protected:
             {{"Ann", "ann@example.org ", 1}, {"Bob", "SMTP:bob@example.org", 1}, {"Cy", "555 1234  (w)", 1}});
         auto agenda = std::make_unique<CAgendaItem>(&meeting);
         agenda->SetTitle("Budget");
-        auto open =
-            std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+        auto open = std::make_unique<CActionItem>(agenda.get(), DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
         open->SetTitle("Book flights");
         open->SetAssignee("Ann; Bob; Cy; ");
         open->SetDiscussion("{\\rtf1 {\\pict 0102}}");
-        auto done =
-            std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+        auto done = std::make_unique<CActionItem>(agenda.get(), DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
         done->SetTitle("Done already");
         done->SetAssignee("Ann; ");
         done->SetCompleted(true);
         auto sub = std::make_unique<CAgendaItem>(agenda.get());
-        auto nested = std::make_unique<CActionItem>(sub.get(), quorvane::DateTime{2027, 2, 0, 1, 0, 0, 0, 0});
+        auto nested = std::make_unique<CActionItem>(sub.get(), DateTime{2027, 2, 0, 1, 0, 0, 0, 0});
         nested->SetTitle("Nested");
         nested->SetAssignee("Bob; ");
         sub->AppendActionItem(std::move(nested));
@@ -63,8 +63,7 @@ protected:
         agenda->AppendActionItem(std::move(done));
         agenda->AppendSubItem(std::move(sub));
         meeting.AppendAgendaItem(std::move(agenda));
-        EXPECT_TRUE(
-            quorvane::CMeetingFile::Write(meetingPath, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+        EXPECT_TRUE(CMeetingFile::Write(meetingPath, meeting, CAtomicFileWriter::Links::Follow));
     }
 
     static ProgramOutput Convert(const std::vector<std::string>& args)
@@ -141,8 +140,7 @@ TEST_F(ConvertRequests, TasksReachAnActionNestedDeeperThanTheCallStack)
     for (int i = 0; i < 200000; ++i)
         item = &item->AppendSubItem(std::make_unique<CAgendaItem>(item));
     item->AppendActionItem(std::make_unique<CActionItem>(item)).SetAssignee("Ann; ");
-    ASSERT_TRUE(
-        quorvane::CMeetingFile::Write(meetingPath, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+    ASSERT_TRUE(CMeetingFile::Write(meetingPath, meeting, CAtomicFileWriter::Links::Follow));
     const ProgramOutput result = Convert({"tasks", meetingPath, (folder / "out").string()});
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_THAT(Files("out"), ElementsAre("task.eml", "task.ics"));
@@ -158,13 +156,13 @@ TEST_F(ConvertRequests, TasksNamesWhoWasLeftOutAndWhyNothingWasWritten)
     CMeeting meeting;
     meeting.SetAttendees({{"Cy", "555 1234  (w)", 1}});
     auto agenda = std::make_unique<CAgendaItem>(&meeting);
-    auto action = std::make_unique<CActionItem>(agenda.get(), quorvane::DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
+    auto action = std::make_unique<CActionItem>(agenda.get(), DateTime{2027, 1, 0, 8, 0, 0, 0, 0});
     action->SetTitle("Call back");
     action->SetAssignee("Cy; ");
     agenda->AppendActionItem(std::move(action));
     meeting.AppendAgendaItem(std::move(agenda));
     const std::string onlyCy = (folder / "cy.met").string();
-    ASSERT_TRUE(quorvane::CMeetingFile::Write(onlyCy, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+    ASSERT_TRUE(CMeetingFile::Write(onlyCy, meeting, CAtomicFileWriter::Links::Follow));
     const ProgramOutput none = Convert({"tasks", onlyCy, (folder / "none").string()});
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_THAT(none.error, HasSubstr("Cy has no e-mail address"));
@@ -173,7 +171,7 @@ TEST_F(ConvertRequests, TasksNamesWhoWasLeftOutAndWhyNothingWasWritten)
                           "attendee with an e-mail address."));
 
     meeting.GetAgendaItems()[0]->GetActionItems()[0]->SetCompleted(true);
-    ASSERT_TRUE(quorvane::CMeetingFile::Write(onlyCy, meeting, quorvane::CAtomicFileWriter::Links::Follow));
+    ASSERT_TRUE(CMeetingFile::Write(onlyCy, meeting, CAtomicFileWriter::Links::Follow));
     const ProgramOutput done = Convert({"tasks", onlyCy, (folder / "none").string()});
     EXPECT_EQ(done.exitCode, 0);
     EXPECT_THAT(done.error,
@@ -191,3 +189,4 @@ TEST_F(ConvertRequests, FailuresEndWithTheirExitCodes)
     EXPECT_EQ(Convert({"tasks", meetingPath, "out", "more"}).exitCode, 5);
 }
 } // namespace
+} // namespace quorvane

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace quorvane
+{
 namespace
 {
 class ConvertRtf : public ::testing::Test
@@ -59,7 +61,7 @@ TEST_F(ConvertRtf, WritesTheSameMinutesAsTheExporter)
 
 TEST_F(ConvertRtf, UsesTheExportFontOfTheSettings)
 {
-    quorvane::CQSettingsStore settings;
+    CQSettingsStore settings;
     settings.WriteText("Settings", "RtfFont", "DejaVu Sans");
     settings.WriteInt("Settings", "RtfFontSet", 0);
     ASSERT_EQ(Convert({MeetingPath(), OutputPath()}).exitCode, 0);
@@ -92,3 +94,4 @@ TEST_F(ConvertRtf, FailuresGiveTheToolsExitCodesAndSayWhy)
     }
 }
 } // namespace
+} // namespace quorvane

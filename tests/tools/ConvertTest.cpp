@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace quorvane
+{
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
@@ -320,3 +322,4 @@ TEST(Convert, JsonThatRunsOutOfMemoryPrintsNothing)
         EXPECT_EQ(run.output, "");
     }
 }
+} // namespace quorvane

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 
+namespace quorvane
+{
 class ActionSlip : public UiFixture
 {
 protected:
@@ -36,7 +38,7 @@ protected:
     void ShowAction(const std::vector<std::string>& attendees, const std::string& assignee)
     {
         ClickNode(QStringLiteral("B"));
-        std::vector<quorvane::Attendee> list;
+        std::vector<Attendee> list;
         for (const std::string& name : attendees)
             list.push_back({name, name + "@example.org", 1});
         Doc().GetMeeting()->SetAttendees(list);
@@ -186,7 +188,7 @@ TEST_F(ActionSlip, CompletedShowsTheCheckMarkAtOnce)
 
 TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
 {
-    quorvane::DateTime due;
+    DateTime due;
     due.year = 2026;
     due.month = 12;
     due.day = 20;
@@ -199,7 +201,7 @@ TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
     EXPECT_EQ(Find<QDateEdit>("due")->date(), QDate(2026, 12, 20));
     Find<QDateEdit>("due")->setDate(QDate(2027, 1, 5));
     ClickNode(QStringLiteral("A"));
-    quorvane::DateTime expected = due;
+    DateTime expected = due;
     expected.year = 2027;
     expected.month = 1;
     expected.day = 5;
@@ -211,8 +213,8 @@ TEST_F(ActionSlip, ANewDueDateKeepsTheTimeOfDay)
 TEST_F(ActionSlip, TitleListsOfferTheirOwnPickListAndKeepWhatWasTyped)
 {
     program.reset();
-    settings.Write(quorvane::Settings::AGENDA_TITLES, "Welcome;Budget");
-    settings.Write(quorvane::Settings::ACTION_TITLES, "Call;Write");
+    settings.Write(Settings::AGENDA_TITLES, "Welcome;Budget");
+    settings.Write(Settings::ACTION_TITLES, "Call;Write");
     StartProgram({QString::fromStdString(PathOf("weekly.met"))});
     const std::vector<std::pair<QString, QStringList>> cases = {
         {QStringLiteral("A1"), {"Welcome", "Budget"}}, // a sub-item has the agenda items' list
@@ -232,3 +234,4 @@ TEST_F(ActionSlip, TitleListsOfferTheirOwnPickListAndKeepWhatWasTyped)
         EXPECT_EQ(title->currentText(), QStringLiteral("Typed"));
     }
 }
+} // namespace quorvane

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace quorvane
+{
 namespace
 {
 const std::string FOREIGN_RTF =
@@ -157,15 +159,15 @@ protected:
         QTextImageFormat format;
         format.setName(QStringLiteral("p"));
         QTextCursor(&document).insertImage(format);
-        return quorvane::CRtfWriter::Write(document).toStdString();
+        return CRtfWriter::Write(document).toStdString();
     }
 
     // The colour of every picture's first pixel, in the order of the text.
     static QList<QRgb> PictureColors(const std::string& rtf)
     {
         QTextDocument document;
-        EXPECT_TRUE(quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                                               document));
+        EXPECT_TRUE(
+            CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document));
         return PictureColors(document);
     }
 
@@ -191,8 +193,8 @@ protected:
     static QString StoredText(const std::string& rtf)
     {
         QTextDocument document;
-        EXPECT_TRUE(quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                                               document));
+        EXPECT_TRUE(
+            CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document));
         return document.toPlainText();
     }
 
@@ -208,7 +210,7 @@ protected:
     {
         SetClipboard(fill);
         FocusEditor();
-        frame->RunCommand(quorvane::CommandId::EditPaste);
+        frame->RunCommand(CommandId::EditPaste);
     }
 
     void PasteImage()
@@ -275,7 +277,7 @@ TEST_F(AgendaSlip, SelectingWithoutAChangeKeepsTheBytes)
     Doc().SetModifiedFlag(false);
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("y"));
-    frame->RunCommand(quorvane::CommandId::EditUndo);
+    frame->RunCommand(CommandId::EditUndo);
     ClickNode(QStringLiteral("B"));
     EXPECT_EQ(Item("A").GetDiscussion(), written);
     EXPECT_FALSE(Doc().IsModified());
@@ -308,8 +310,8 @@ TEST_F(AgendaSlip, FormattingCommandsReachTheStoredTextAndTheExport)
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("plain strong"));
     SelectWord(6, 6);
-    frame->RunCommand(quorvane::CommandId::FormatBold);
-    frame->RunCommand(quorvane::CommandId::FormatItalic);
+    frame->RunCommand(CommandId::FormatBold);
+    frame->RunCommand(CommandId::FormatItalic);
     OnNextModal(
         [this](QWidget* dialog)
         {
@@ -320,13 +322,13 @@ TEST_F(AgendaSlip, FormattingCommandsReachTheStoredTextAndTheExport)
             colors->setCurrentColor(QColor(0xC0, 0x10, 0x20));
             colors->accept();
         });
-    frame->RunCommand(quorvane::CommandId::FormatColor);
+    frame->RunCommand(CommandId::FormatColor);
     EXPECT_TRUE(Editor()->IsActiveView());
     frame->UpdateCommandStates();
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::FormatBold)->isChecked());
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::FormatItalic)->isChecked());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::FormatUnderline)->isChecked());
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::AlignLeft)->isChecked());
+    EXPECT_TRUE(frame->Action(CommandId::FormatBold)->isChecked());
+    EXPECT_TRUE(frame->Action(CommandId::FormatItalic)->isChecked());
+    EXPECT_FALSE(frame->Action(CommandId::FormatUnderline)->isChecked());
+    EXPECT_TRUE(frame->Action(CommandId::AlignLeft)->isChecked());
 
     ClickNode(QStringLiteral("B"));
     const std::string stored = Item("A").GetDiscussion();
@@ -345,15 +347,14 @@ TEST_F(AgendaSlip, TheEditorIsTheActiveViewWhileItHasTheFocus)
 {
     ClickNode(QStringLiteral("A"));
     frame->UpdateCommandStates();
-    EXPECT_FALSE(
-        frame->Action(quorvane::CommandId::FormatBold)->isEnabled()); // the title field has the focus
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::NextPane)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled()); // the title field has the focus
+    EXPECT_TRUE(frame->Action(CommandId::NextPane)->isEnabled());
 
     FocusEditor();
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::FormatBold)->isEnabled());
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::EditPasteSpecial)->isEnabled() == Editor()->canPaste());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::NextPane)->isEnabled());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::EditCopy)->isEnabled()); // nothing selected
+    EXPECT_TRUE(frame->Action(CommandId::FormatBold)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::EditPasteSpecial)->isEnabled() == Editor()->canPaste());
+    EXPECT_FALSE(frame->Action(CommandId::NextPane)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::EditCopy)->isEnabled()); // nothing selected
     QTest::keyClick(Editor(), Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), Editor());
 
@@ -366,7 +367,7 @@ TEST_F(AgendaSlip, TheEditorIsTheActiveViewWhileItHasTheFocus)
     QApplication::processEvents();
     frame->UpdateCommandStates();
     EXPECT_FALSE(Editor()->IsActiveView());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::FormatBold)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled());
 }
 
 TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
@@ -374,7 +375,7 @@ TEST_F(AgendaSlip, SaveInTheEditorSavesTheMeeting)
     const std::string path = Doc().GetPathName();
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("Saved from the editor"));
-    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    EXPECT_TRUE(frame->RunCommand(CommandId::FileSave));
     EXPECT_FALSE(Doc().IsModified());
     const auto saved = ReadMeeting(path);
     EXPECT_TRUE(Contains(saved->GetAgendaItems()[0]->GetDiscussion(), "Saved from the editor"));
@@ -389,14 +390,14 @@ TEST_F(AgendaSlip, SavingKeepsTheEditorsUndoHistoryAndSelection)
     ClickNode(QStringLiteral("A"));
     Type(QStringLiteral("first"));
     SelectWord(1, 3);
-    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    EXPECT_TRUE(frame->RunCommand(CommandId::FileSave));
     EXPECT_EQ(QApplication::focusWidget(), Editor());
     EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("irs"));
     QTest::keyClicks(Editor(), QStringLiteral("X"));
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("fXt"));
-    frame->RunCommand(quorvane::CommandId::EditUndo);
+    frame->RunCommand(CommandId::EditUndo);
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("first"));
-    frame->RunCommand(quorvane::CommandId::EditUndo);
+    frame->RunCommand(CommandId::EditUndo);
     EXPECT_EQ(Editor()->toPlainText(), QString());
     // Undone as far as it was before the save: that is a change to save again.
     ClickNode(QStringLiteral("B"));
@@ -449,7 +450,7 @@ TEST_F(AgendaSlip, FieldsTakeNoMoreThanTheFileHoldsAndSaySoWhenAPasteIsCut)
     EXPECT_EQ(description->toPlainText(), shown);
 
     // What the fields show is what is saved.
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FileSave));
     const auto saved = ReadMeeting(path);
     const CAgendaItem& item = *saved->GetAgendaItems()[0];
     EXPECT_EQ(item.GetTitle(), std::string(LIMIT, 'T'));
@@ -482,7 +483,7 @@ TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
         c.fill(*data);
         QApplication::clipboard()->setMimeData(data);
         FocusEditor();
-        frame->RunCommand(quorvane::CommandId::EditPaste);
+        frame->RunCommand(CommandId::EditPaste);
         ClickNode(QStringLiteral("B"));
         EXPECT_TRUE(Contains(Item("A").GetDiscussion(), c.expected))
             << c.name << ": " << Item("A").GetDiscussion();
@@ -507,7 +508,7 @@ TEST_F(AgendaSlip, PasteSpecialPastesTheChosenFormOnly)
             choice->setTextValue(QStringLiteral("Unformatted Text"));
             choice->accept();
         });
-    frame->RunCommand(quorvane::CommandId::EditPasteSpecial);
+    frame->RunCommand(CommandId::EditPasteSpecial);
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Bold words"));
     ClickNode(QStringLiteral("B"));
     EXPECT_FALSE(Contains(Item("A").GetDiscussion(), "\\b")) << Item("A").GetDiscussion();
@@ -522,11 +523,11 @@ TEST_F(AgendaSlip, CopiedPicturesTravelWithTheirImage)
     ClickNode(QStringLiteral("A"));
     FocusEditor();
     Editor()->selectAll();
-    frame->RunCommand(quorvane::CommandId::EditCopy);
+    frame->RunCommand(CommandId::EditCopy);
     ClickNode(QStringLiteral("B"));
     FocusEditor();
     Editor()->moveCursor(QTextCursor::End);
-    frame->RunCommand(quorvane::CommandId::EditPaste);
+    frame->RunCommand(CommandId::EditPaste);
     const QList<QRgb> expected = {qRgb(0, 0, 255), qRgb(255, 0, 0)};
     EXPECT_EQ(PictureColors(*Editor()->document()), expected); // as shown
     ClickNode(QStringLiteral("A"));
@@ -596,7 +597,7 @@ TEST_F(AgendaSlip, TextBesidePastedPicturesStaysText)
          {
              PasteImage();
              PasteText("gone");
-             frame->RunCommand(quorvane::CommandId::EditUndo);
+             frame->RunCommand(CommandId::EditUndo);
              PasteText("kept");
          },
          picture + "kept"},
@@ -615,7 +616,7 @@ TEST_F(AgendaSlip, TextBesidePastedPicturesStaysText)
                      choice->setTextValue(QStringLiteral("Unformatted Text"));
                      choice->accept();
                  });
-             frame->RunCommand(quorvane::CommandId::EditPasteSpecial);
+             frame->RunCommand(CommandId::EditPasteSpecial);
          },
          picture + "Bold"},
     };
@@ -695,7 +696,7 @@ TEST_F(AgendaSlip, PastedHtmlIsStoredAsItWasShown)
     ClickNode(QStringLiteral("A"));
     // Typing would go on in bold; the pasted text has emphasis of its own.
     FocusEditor();
-    frame->RunCommand(quorvane::CommandId::FormatBold);
+    frame->RunCommand(CommandId::FormatBold);
     Paste(
         [](QMimeData& data)
         {
@@ -768,3 +769,4 @@ TEST_F(AgendaSlip, ADiscussionTallerThanTheEditorLaysOutIsRefused)
     EXPECT_EQ(report,
               "refused, kept; message [Notice] The discussion is too long to be shown. It is kept as it is.");
 }
+} // namespace quorvane

@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+namespace quorvane
+{
 using namespace std::chrono_literals;
 
 // The sample meeting, ending at 15:30, with B planned for 5 minutes and the timer on a clock of the test's.
@@ -16,7 +18,7 @@ protected:
     void SetUp() override
     {
         std::unique_ptr<CMeeting> meeting = SampleMeeting();
-        quorvane::DateTime end;
+        DateTime end;
         end.hour = 15;
         end.minute = 30;
         meeting->SetEnd(end);
@@ -75,7 +77,7 @@ TEST_F(AgendaTimer, TimeCountsForTheSelectedAgendaItemAndIsKeptPerItem)
 
 TEST_F(AgendaTimer, TheMenuShowsTheTimeAgainstThePlanAndWarnsWhenItRunsOver)
 {
-    QAction* command = frame->Action(quorvane::CommandId::AgendaTimer);
+    QAction* command = frame->Action(CommandId::AgendaTimer);
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->text(), QStringLiteral("&Agenda Timer"));
     frame->UpdateCommandStates();
@@ -112,7 +114,7 @@ TEST_F(AgendaTimer, TheMenuShowsTheTimeAgainstThePlanAndWarnsWhenItRunsOver)
 
 TEST_F(AgendaTimer, ThePlanIsEditedInTheSlipAndSavedAsTheItemsMinutes)
 {
-    frame->RunCommand(quorvane::CommandId::AgendaTimer);
+    frame->RunCommand(CommandId::AgendaTimer);
     ClickNode(QStringLiteral("A"));
     auto* planned = Find<QSpinBox>("planned");
     EXPECT_EQ(planned->value(), 15);
@@ -121,7 +123,7 @@ TEST_F(AgendaTimer, ThePlanIsEditedInTheSlipAndSavedAsTheItemsMinutes)
     EXPECT_EQ(Agenda(0).GetReserved(), 25);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Shown(), QStringLiteral("A: 0:00 of 25:00 \u00B7 meeting ends 03:30 PM"));
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FileSave));
     EXPECT_EQ(ReadMeeting(path)->GetAgendaItems()[0]->GetReserved(), 25);
 
     // A plan the box cannot show, from another program's file, stays as it was.
@@ -171,7 +173,7 @@ TEST_F(AgendaTimer, AnItemMovedInTheOutlineKeepsItsTimeAndThatOfItsSubItems)
     now += 1min;
     press("A1", Qt::Key_Delete);
     ClickNode(QStringLiteral("B"));
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::AddSubItem));
+    ASSERT_TRUE(frame->RunCommand(CommandId::AddSubItem));
     EXPECT_EQ(timer->Spent(static_cast<const CAgendaItem*>(Doc().GetCurrentItem())), 0min);
     press("A", Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Outline(),
@@ -190,12 +192,13 @@ TEST_F(AgendaTimer, OnOrOffStaysSoForTheNextStart)
         program.reset();
         StartProgram({QString::fromStdString(path)});
         frame->UpdateCommandStates();
-        return frame->Action(quorvane::CommandId::AgendaTimer)->isChecked();
+        return frame->Action(CommandId::AgendaTimer)->isChecked();
     };
-    frame->Action(quorvane::CommandId::AgendaTimer)->trigger();
+    frame->Action(CommandId::AgendaTimer)->trigger();
     EXPECT_TRUE(restart());
     EXPECT_EQ(Shown(), QStringLiteral("Meeting ends 03:30 PM"));
-    frame->Action(quorvane::CommandId::AgendaTimer)->trigger();
+    frame->Action(CommandId::AgendaTimer)->trigger();
     EXPECT_FALSE(restart());
     EXPECT_EQ(Shown(), QString());
 }
+} // namespace quorvane

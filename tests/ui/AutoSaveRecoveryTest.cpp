@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace quorvane
+{
 class AutoSaveRecovery : public UiFixture
 {
 protected:
@@ -129,7 +131,7 @@ TEST_F(AutoSaveRecovery, RecoveredChangesSurviveASecondCrashUntilTheyAreSaved)
     EXPECT_EQ(ReadMeeting(OwnAutoSave(*program))->GetTitle(), "Unsaved changes");
 
     // Saved to the file: nothing is kept any more.
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FileSave));
     EXPECT_TRUE(PrivateNames().empty());
     EXPECT_EQ(ReadMeeting(sourcePath)->GetTitle(), "Unsaved changes");
 }
@@ -140,7 +142,7 @@ TEST_F(AutoSaveRecovery, RecoveredChangesGiveUpAtCloseGoWithTheirAutomaticSave)
     Answer(QStringLiteral("&Recover"));
     StartProgram({QString::fromStdString(sourcePath)});
     EXPECT_EQ(PrivateNames().size(), 2u); // still kept
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     EXPECT_TRUE(frame->close());
     program.reset();
     EXPECT_TRUE(PrivateNames().empty());
@@ -169,7 +171,7 @@ TEST_F(AutoSaveRecovery, EveryRunningCopyKeepsItsOwnAndOnlyThoseOfEndedCopiesAre
     EXPECT_EQ(ReadMeeting(OwnAutoSave(*second))->GetTitle(), "Second's");
 
     // The second closes normally, its changes given up: the first's automatic save stays.
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     EXPECT_TRUE(second->MainFrame()->close());
     second.reset();
     EXPECT_EQ(ReadMeeting(OwnAutoSave(*program))->GetTitle(), "First copy's changes");
@@ -217,7 +219,7 @@ TEST_F(AutoSaveRecovery, DiscardDeletesAndLaterKeepsForTheNextStart)
     // This run saves automatically and closes normally; the kept changes are still offered.
     Find<QComboBox>("title")->setEditText(QStringLiteral("Edited"));
     AutoSaveNow(*program);
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     EXPECT_TRUE(frame->close());
     program.reset();
     EXPECT_EQ(PrivateNames().size(), 2u);
@@ -265,12 +267,13 @@ TEST_F(AutoSaveRecovery, ASaveOrANormalCloseRemovesTheAutomaticSave)
     std::getline(record, recorded);
     EXPECT_EQ(recorded, PathOf("weekly.met"));
 
-    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSave));
+    EXPECT_TRUE(frame->RunCommand(CommandId::FileSave));
     EXPECT_TRUE(PrivateNames().empty());
 
     Find<QComboBox>("title")->setEditText(QStringLiteral("Edited again"));
     AutoSaveNow(*program);
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(PrivateNames().empty());
 }
+} // namespace quorvane

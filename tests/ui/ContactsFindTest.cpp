@@ -15,20 +15,22 @@
 #include <filesystem>
 #include <fstream>
 
+namespace quorvane
+{
 namespace
 {
 // The contacts chooser with the calendar bridge over a vCard folder behind it.
 class ContactsFind : public UiFixture
 {
 protected:
-    std::vector<quorvane::Attendee> attendees{{"Smith, Anna", "anna@example.com ", 1}};
+    std::vector<Attendee> attendees{{"Smith, Anna", "anna@example.com ", 1}};
     std::unique_ptr<CChooseContactsDlg> dialog;
 
     void SetUp() override
     {
         std::filesystem::create_directory(PathOf("contacts"));
         std::filesystem::copy_file(QUORVANE_TEST_DATA "/messaging/dialect-3.0.vcf", PathOf("contacts/a.vcf"));
-        settings.Write(quorvane::Settings::CONTACTS_FOLDER, PathOf("contacts"));
+        settings.Write(Settings::CONTACTS_FOLDER, PathOf("contacts"));
     }
     void TearDown() override
     {
@@ -38,10 +40,9 @@ protected:
 
     void Open(QWidget* parent = nullptr)
     {
-        const quorvane::AutomationServices services{settings, user, *this, [this] {
-                                                        return std::make_unique<quorvane::CCalendarService>(
-                                                            quorvane::CMessagingConfig::Read(settings));
-                                                    }};
+        const AutomationServices services{
+            settings, user, *this,
+            [this] { return std::make_unique<CCalendarService>(CMessagingConfig::Read(settings)); }};
         quorvane::SetAutomationServices(&services);
         dialog = std::make_unique<CChooseContactsDlg>(user, attendees, parent);
         dialog->show();
@@ -111,7 +112,7 @@ TEST_F(ContactsFind, AContactsFileThatCannotBeReadIsNamedOnceInTheStatusBar)
 {
     const std::string huge = PathOf("contacts/huge.vcf");
     std::ofstream(huge).close();
-    std::filesystem::resize_file(huge, quorvane::CVCardReader::MAX_FILE_SIZE + 1);
+    std::filesystem::resize_file(huge, CVCardReader::MAX_FILE_SIZE + 1);
     QMainWindow frameWindow;
     Open(&frameWindow);
     FindName(QStringLiteral("anna"));
@@ -127,7 +128,7 @@ TEST_F(ContactsFind, AContactsFileThatCannotBeReadIsNamedOnceInTheStatusBar)
 
 TEST_F(ContactsFind, AnAddressBookThatCannotBeReachedIsToldAtOpening)
 {
-    settings.Write(quorvane::Settings::LDAP_URI, "ldap://127.0.0.1:1");
+    settings.Write(Settings::LDAP_URI, "ldap://127.0.0.1:1");
     Open();
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(
@@ -138,3 +139,4 @@ TEST_F(ContactsFind, AnAddressBookThatCannotBeReachedIsToldAtOpening)
     EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("find"))->isVisible());
 }
 } // namespace
+} // namespace quorvane

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace quorvane
+{
 namespace
 {
 using Lines = std::vector<std::string>;
@@ -56,9 +58,9 @@ protected:
 class NewMeetingDialog : public Dialogs
 {
 protected:
-    quorvane::NewMeetingAnswers Initial() const
+    NewMeetingAnswers Initial() const
     {
-        quorvane::NewMeetingAnswers initial;
+        NewMeetingAnswers initial;
         initial.templatePath = "/templates/weekly.mtt";
         initial.rollOverPath = "/minutes/last.met";
         return initial;
@@ -114,9 +116,8 @@ TEST_F(NewMeetingDialog, BrowseStartsAtThePathTheDialogOpenedWithAndReplacesTheF
     Click(&dialog, "browseTemplate");
     Click(&dialog, "browseRollOver");
     ASSERT_EQ(user.fileDialogs.size(), 2u);
-    EXPECT_EQ(user.fileDialogs[0],
-              quorvane::NewMeetingAnswers::TemplateBrowseRequest("/templates/weekly.mtt"));
-    EXPECT_EQ(user.fileDialogs[1], quorvane::NewMeetingAnswers::RollOverBrowseRequest("/minutes/last.met"));
+    EXPECT_EQ(user.fileDialogs[0], NewMeetingAnswers::TemplateBrowseRequest("/templates/weekly.mtt"));
+    EXPECT_EQ(user.fileDialogs[1], NewMeetingAnswers::RollOverBrowseRequest("/minutes/last.met"));
     EXPECT_EQ(Child<QLineEdit>(&dialog, "templatePath")->text(), "/chosen/board.mtt");
     EXPECT_EQ(Child<QLineEdit>(&dialog, "rollOverPath")->text(), "/minutes/last.met"); // cancelled
 }
@@ -144,7 +145,7 @@ TEST_F(NewMeetingDialog, OkKeepsTheDialogOpenWhileAFileToBeUsedCannotBeOpened)
     {
         SCOPED_TRACE(c.name);
         user.messages.clear();
-        settings.Write(quorvane::Settings::LAST_TEMPLATE, "before");
+        settings.Write(Settings::LAST_TEMPLATE, "before");
         CNewMeetingDlg dialog(Initial(), settings, user, nullptr);
         dialog.show();
         Tick(&dialog, "useTemplate", c.useTemplate);
@@ -154,28 +155,27 @@ TEST_F(NewMeetingDialog, OkKeepsTheDialogOpenWhileAFileToBeUsedCannotBeOpened)
         Tick(&dialog, "overrideTemplate", false);
         Click(&dialog, "ok");
         // The template path is stored whether or not it is used or can be opened.
-        EXPECT_EQ(settings.Read(quorvane::Settings::LAST_TEMPLATE), c.templatePath);
+        EXPECT_EQ(settings.Read(Settings::LAST_TEMPLATE), c.templatePath);
         if (c.message != nullptr)
         {
             EXPECT_TRUE(dialog.isVisible());
             ASSERT_EQ(user.messages.size(), 1u);
             EXPECT_EQ(user.messages[0].text.substr(0, user.messages[0].text.find('\n')), c.message);
             EXPECT_EQ(user.messages[0].caption, "Error");
-            EXPECT_EQ(user.messages[0].icon, quorvane::MessageIcon::Warning);
+            EXPECT_EQ(user.messages[0].icon, MessageIcon::Warning);
             continue;
         }
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(user.messages.empty());
-        const quorvane::NewMeetingAnswers expected{c.templatePath, c.rollOverPath, c.useTemplate,
-                                                   c.useRollOver, false};
+        const NewMeetingAnswers expected{c.templatePath, c.rollOverPath, c.useTemplate, c.useRollOver, false};
         EXPECT_EQ(dialog.Answers(), expected);
     }
 }
 
 TEST_F(NewMeetingDialog, CancelAnswersNothingAndStoresNothing)
 {
-    settings.Write(quorvane::Settings::LAST_TEMPLATE, "/templates/weekly.mtt");
+    settings.Write(Settings::LAST_TEMPLATE, "/templates/weekly.mtt");
     const auto before = settings.Values();
     OnNextModal(
         [](QWidget* dialog)
@@ -197,7 +197,7 @@ TEST_F(NewMeetingDialog, CancelAnswersNothingAndStoresNothing)
 class EditListsDialog : public Dialogs
 {
 protected:
-    static quorvane::PickLists Lists()
+    static PickLists Lists()
     {
         return {{"Weekly", "Board", "Review"}, {"Room 1"}, {"Budget"}, {"Follow Up"}, {"said: "}};
     }
@@ -255,7 +255,7 @@ TEST_F(EditListsDialog, EditsToTwoListsInOneVisitAreBothKept)
     Choose(&dialog, 0);
     EXPECT_EQ(Entries(&dialog), QStringList({"Weekly", "Review"}));
 
-    quorvane::PickLists expected = Lists();
+    PickLists expected = Lists();
     expected.meetingTitles = {"Weekly", "Review"};
     expected.meetingLocations = {"Room 2"};
     expected.agendaTitles = {"Budget", "Hiring; plans "}; // leading blanks go, trailing ones and ";" stay
@@ -359,9 +359,9 @@ TEST_F(EditListsDialog, CustomizeStoresOnOkOnly)
             Click(dialog, "ok");
         });
     document.OnCustomize();
-    EXPECT_EQ(settings.Read(quorvane::Settings::MEETING_TITLES), "Project Status Meeting");
-    EXPECT_EQ(settings.Read(quorvane::Settings::ACTION_TITLES), "");
-    EXPECT_EQ(settings.Read(quorvane::Settings::STOCK_TEXT), "said: ;moved that: ;seconded: ");
+    EXPECT_EQ(settings.Read(Settings::MEETING_TITLES), "Project Status Meeting");
+    EXPECT_EQ(settings.Read(Settings::ACTION_TITLES), "");
+    EXPECT_EQ(settings.Read(Settings::STOCK_TEXT), "said: ;moved that: ;seconded: ");
 }
 
 // ---- Export font ----------------------------------------------------------------------------------------
@@ -369,9 +369,9 @@ TEST_F(EditListsDialog, CustomizeStoresOnOkOnly)
 class FontDialog : public Dialogs
 {
 protected:
-    static quorvane::ExportFont Font(const std::string& face, std::int32_t charSet)
+    static ExportFont Font(const std::string& face, std::int32_t charSet)
     {
-        quorvane::ExportFont font;
+        ExportFont font;
         font.faceName = face;
         font.charSet = charSet;
         return font;
@@ -403,7 +403,7 @@ TEST_F(FontDialog, OkStoresTheChosenFaceWithCharacterSetOne)
 
 TEST_F(FontDialog, AFaceThatIsGoneLeavesNoSelectionAndOkKeepsTheFont)
 {
-    const quorvane::ExportFont gone = Font("No Such Face Anywhere", 0);
+    const ExportFont gone = Font("No Such Face Anywhere", 0);
     CRtfFontDlg dialog(gone, nullptr);
     EXPECT_EQ(Selected(&dialog, "faces"), QStringList());
     Click(&dialog, "ok");
@@ -415,7 +415,7 @@ TEST_F(FontDialog, AFaceThatIsGoneLeavesNoSelectionAndOkKeepsTheFont)
 TEST_F(FontDialog, ExportFontCommandStoresOnOkOnly)
 {
     const QString face = CRtfFontDlg::InstalledFaces().constLast();
-    settings.Write(quorvane::Settings::RTF_FONT_SET, 0);
+    settings.Write(Settings::RTF_FONT_SET, 0);
     CVexdalDoc document(settings, screen, *this);
     const auto before = settings.Values();
     const auto choose = [&face](const char* button)
@@ -435,8 +435,9 @@ TEST_F(FontDialog, ExportFontCommandStoresOnOkOnly)
 
     choose("ok");
     document.OnExportFont();
-    EXPECT_EQ(settings.Read(quorvane::Settings::RTF_FONT), face.toStdString());
-    EXPECT_EQ(settings.Read(quorvane::Settings::RTF_FONT_SET), 1);
+    EXPECT_EQ(settings.Read(Settings::RTF_FONT), face.toStdString());
+    EXPECT_EQ(settings.Read(Settings::RTF_FONT_SET), 1);
     EXPECT_EQ(document.GetExportFont(), Font(face.toStdString(), 1));
 }
 } // namespace
+} // namespace quorvane

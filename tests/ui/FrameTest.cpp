@@ -22,6 +22,8 @@
 
 #include <filesystem>
 
+namespace quorvane
+{
 using namespace std::string_literals;
 
 namespace
@@ -42,7 +44,7 @@ class Frame : public UiFixture
 TEST_F(Frame, StartsWithoutArgumentsOnTheLastMeeting)
 {
     const std::string path = WriteMeeting("last.met", *SampleMeeting());
-    settings.Write(quorvane::Settings::LAST_FILE_TO_REOPEN, path);
+    settings.Write(Settings::LAST_FILE_TO_REOPEN, path);
     StartProgram();
 
     EXPECT_EQ(Doc().GetPathName(), path);
@@ -129,19 +131,17 @@ TEST_F(Frame, MenusHoldEveryCommandInOrder)
     EXPECT_EQ(MenuLayout(menus[5]), QStringList({"&Help", "-", "&About ..."}));
 
     // Keys, prompts and tool tips come with each action; the desktop's own keys stand beside them.
-    QAction* undo = frame->Action(quorvane::CommandId::EditUndo);
+    QAction* undo = frame->Action(CommandId::EditUndo);
     EXPECT_EQ(undo->shortcuts().value(0), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Alt+Backspace"))));
     EXPECT_EQ(undo->statusTip(), QStringLiteral("Undo the last action"));
     EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo (Ctrl+Z)"));
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::AppExit)
-                    ->shortcuts()
-                    .contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
+    EXPECT_TRUE(
+        frame->Action(CommandId::AppExit)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
     EXPECT_EQ(
-        frame->Action(quorvane::CommandId::NextPane)->shortcuts(),
+        frame->Action(CommandId::NextPane)->shortcuts(),
         QList<QKeySequence>({QKeySequence(QStringLiteral("F6")), QKeySequence(QStringLiteral("Alt+O"))}));
-    EXPECT_EQ(frame->Action(quorvane::CommandId::Demote)->statusTip(),
-              QStringLiteral("Move item below its slibling"));
+    EXPECT_EQ(frame->Action(CommandId::Demote)->statusTip(), QStringLiteral("Move item below its slibling"));
 }
 
 TEST_F(Frame, ToolbarButtonsInOrder)
@@ -187,7 +187,7 @@ TEST_F(Frame, StatusBarPromptsAndLockIndicators)
     for (const char* pane : {"capPane", "numPane", "scrlPane"})
         EXPECT_FALSE(Find<QLabel>(pane)->isVisible()) << pane;
     EXPECT_EQ(Find<QLabel>("capPane")->text(), QStringLiteral("CAP"));
-    frame->Action(quorvane::CommandId::FileSave)->showStatusText(frame);
+    frame->Action(CommandId::FileSave)->showStatusText(frame);
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Save the active document"));
     frame->statusBar()->clearMessage();
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
@@ -196,14 +196,14 @@ TEST_F(Frame, StatusBarPromptsAndLockIndicators)
 TEST_F(Frame, ViewCommandsToggleTheBarsWithTheirCheckMarks)
 {
     StartOnSample();
-    QAction* toolbar = frame->Action(quorvane::CommandId::ViewToolbar);
+    QAction* toolbar = frame->Action(CommandId::ViewToolbar);
     frame->UpdateCommandStates();
     EXPECT_TRUE(toolbar->isChecked());
     toolbar->trigger();
     frame->UpdateCommandStates();
     EXPECT_TRUE(frame->ToolBar()->isHidden());
     EXPECT_FALSE(toolbar->isChecked());
-    frame->Action(quorvane::CommandId::ViewStatusBar)->trigger();
+    frame->Action(CommandId::ViewStatusBar)->trigger();
     EXPECT_TRUE(frame->statusBar()->isHidden());
 }
 
@@ -232,20 +232,20 @@ TEST_F(Frame, EditCommandsFollowTheActivePane)
     Tree()->setFocus();
     QApplication::processEvents();
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::EditUndo)->isEnabled());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::EditPasteSpecial)->isEnabled());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::EditCut)->isEnabled()); // the meeting cannot be cut
+    EXPECT_FALSE(frame->Action(CommandId::EditUndo)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::EditPasteSpecial)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::EditCut)->isEnabled()); // the meeting cannot be cut
 
     Find<QComboBox>("title")->setFocus();
     QApplication::processEvents();
     frame->UpdateCommandStates();
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::EditUndo)->isEnabled());
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::EditCut)->isEnabled());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::EditPasteSpecial)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::EditUndo)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::EditCut)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::EditPasteSpecial)->isEnabled());
     // The document prints; commands nobody handles yet are greyed.
-    EXPECT_TRUE(frame->Action(quorvane::CommandId::FilePrint)->isEnabled());
-    EXPECT_FALSE(frame->Action(quorvane::CommandId::FormatBold)->isEnabled());
-    EXPECT_FALSE(frame->RunCommand(quorvane::CommandId::FormatBold));
+    EXPECT_TRUE(frame->Action(CommandId::FilePrint)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::FormatBold)->isEnabled());
+    EXPECT_FALSE(frame->RunCommand(CommandId::FormatBold));
 }
 
 TEST_F(Frame, CutInTheSlipActsOnTheFocusedField)
@@ -254,9 +254,9 @@ TEST_F(Frame, CutInTheSlipActsOnTheFocusedField)
     auto* title = Find<QComboBox>("title");
     title->setFocus();
     title->lineEdit()->selectAll();
-    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::EditCut));
+    EXPECT_TRUE(frame->RunCommand(CommandId::EditCut));
     EXPECT_EQ(title->currentText(), QString());
-    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::EditUndo));
+    EXPECT_TRUE(frame->RunCommand(CommandId::EditUndo));
     EXPECT_EQ(title->currentText(), QStringLiteral("Weekly"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(Frame, ClosingWithChangesAsksAndCancelKeepsEverything)
     auto* title = Find<QComboBox>("title");
     title->setFocus();
     title->setEditText(QStringLiteral("Renamed"));
-    user.answers.push_back(quorvane::IUserInteraction::Answer::Cancel);
+    user.answers.push_back(IUserInteraction::Answer::Cancel);
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(Doc().IsModified());
@@ -275,7 +275,7 @@ TEST_F(Frame, ClosingWithChangesAsksAndCancelKeepsEverything)
     EXPECT_EQ(user.messages[0].text, "Save changes to weekly.met?");
     EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetTitle(), "Weekly");
 
-    user.answers.push_back(quorvane::IUserInteraction::Answer::Yes);
+    user.answers.push_back(IUserInteraction::Answer::Yes);
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(ReadMeeting(PathOf("weekly.met"))->GetTitle(), "Renamed");
 }
@@ -284,8 +284,8 @@ TEST_F(Frame, ExitClosesThroughTheSamePrompt)
 {
     StartOnSample();
     Doc().SetModifiedFlag();
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
-    frame->Action(quorvane::CommandId::AppExit)->trigger();
+    user.answers.push_back(IUserInteraction::Answer::No);
+    frame->Action(CommandId::AppExit)->trigger();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(user.messages.size(), 1u);
 }
@@ -300,7 +300,7 @@ TEST_F(Frame, DroppedFilesOpenOneAfterTheOther)
     const std::string secondPath = WriteMeeting("second.met", *second);
     const std::string thirdPath = WriteMeeting("third.met", *third);
     Doc().SetModifiedFlag(); // the first is offered for saving before the second replaces it
-    user.answers.push_back(quorvane::IUserInteraction::Answer::No);
+    user.answers.push_back(IUserInteraction::Answer::No);
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(secondPath)),
@@ -329,8 +329,7 @@ TEST_F(Frame, RecentFilesOpenFromTheFileMenu)
     Doc().OpenMeetingFile(path);
 
     emit frame->menuBar()->actions().value(0)->menu()->aboutToShow();
-    QAction* second = frame->Action(
-        static_cast<quorvane::CommandId>(static_cast<int>(quorvane::CommandId::RecentFile1) + 1));
+    QAction* second = frame->Action(static_cast<CommandId>(static_cast<int>(CommandId::RecentFile1) + 1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->text(), "&2 " + QString::fromStdString(otherPath));
     EXPECT_TRUE(second->isEnabled());
@@ -381,7 +380,7 @@ TEST_F(Frame, AboutShowsNameVersionAndBuild)
                 texts << about->findChild<QLabel*>(QString::fromLatin1(name))->text();
             QTest::keyClick(about, Qt::Key_Escape);
         });
-    frame->Action(quorvane::CommandId::AppAbout)->trigger();
+    frame->Action(CommandId::AppAbout)->trigger();
     EXPECT_EQ(texts, QStringList({"About", "Quorvane", "Version 1.5", "41"}));
 }
 
@@ -457,9 +456,9 @@ TEST_F(Frame, KeysOfGreyedCommandsNeverReachTheText)
         ASSERT_EQ(QApplication::focusWidget(), field) << place;
         const QString text = TextOf(field);
         const bool modified = Doc().IsModified();
-        for (const quorvane::CommandInfo& command : quorvane::Commands())
+        for (const CommandInfo& command : quorvane::Commands())
         {
-            const std::optional<quorvane::CommandState> state = frame->QueryRoute(command.id);
+            const std::optional<CommandState> state = frame->QueryRoute(command.id);
             if (state && state->enabled)
                 continue;
             for (const QKeySequence& key : frame->Action(command.id)->shortcuts())
@@ -496,3 +495,4 @@ TEST_F(Frame, AKeyRightAfterItsCommandMovedTheFocusDoesNotType)
         EXPECT_EQ(TextOf(field), QStringLiteral("A")) << QKeySequence(key).toString().toStdString();
     }
 }
+} // namespace quorvane

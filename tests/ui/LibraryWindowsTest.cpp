@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+namespace quorvane
+{
 using testing::HasSubstr;
 
 namespace
@@ -28,7 +30,7 @@ protected:
     LibraryWindowsTest()
     {
         std::filesystem::create_directory(m_scratch / "minutes");
-        settings.Write(quorvane::Settings::LIBRARY_FOLDERS, (m_scratch / "minutes").string());
+        settings.Write(Settings::LIBRARY_FOLDERS, (m_scratch / "minutes").string());
         first = WriteMeeting("minutes/first.met", *Meeting("First", 1, {{"Call Bo", "Bo;", 1}}));
         second = WriteMeeting("minutes/second.met",
                               *Meeting("Second", 8, {{"Call Bo", "Bo;", 1}, {"Book room", "Ann;", 20}}));
@@ -52,8 +54,7 @@ protected:
         for (const Action& wanted : actions)
         {
             auto& action = item.AppendActionItem(std::make_unique<CActionItem>(
-                &item,
-                quorvane::DateTime{2026, 12, 0, static_cast<std::uint16_t>(wanted.dueDay), 0, 0, 0, 0}));
+                &item, DateTime{2026, 12, 0, static_cast<std::uint16_t>(wanted.dueDay), 0, 0, 0, 0}));
             action.SetTitle(wanted.title);
             action.SetAssignee(wanted.assignee);
         }
@@ -81,7 +82,7 @@ protected:
 TEST_F(LibraryWindowsTest, OpenActionsListsFiltersSortsAndOpensTheAction)
 {
     StartProgram();
-    frame->RunCommand(quorvane::CommandId::OpenActions);
+    frame->RunCommand(CommandId::OpenActions);
     WaitForIndex();
     COpenActionsDlg* dialog = Library().ActionsDialog();
     ASSERT_NE(dialog, nullptr);
@@ -130,7 +131,7 @@ TEST_F(LibraryWindowsTest, FindInMeetingsShowsRankedItemsWithTheWordsMarkedAndOp
 {
     StartProgram();
     WaitForIndex();
-    frame->RunCommand(quorvane::CommandId::FindInMeetings);
+    frame->RunCommand(CommandId::FindInMeetings);
     CFindInMeetingsDlg* dialog = Library().FindDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -165,7 +166,7 @@ TEST_F(LibraryWindowsTest, FindInMeetingsLooksAgainWhenTheLibraryChangesAndKeeps
 {
     StartProgram();
     WaitForIndex();
-    frame->RunCommand(quorvane::CommandId::FindInMeetings);
+    frame->RunCommand(CommandId::FindInMeetings);
     CFindInMeetingsDlg* dialog = Library().FindDialog();
     ASSERT_NE(dialog, nullptr);
     WaitForIndex();
@@ -204,14 +205,14 @@ class LibraryFirstUseTest : public LibraryWindowsTest
 protected:
     LibraryFirstUseTest()
     {
-        settings = quorvane::CMemorySettingsStore();
-        settings.WriteText(quorvane::Settings::SECTION_RECENT_FILES, "File1", first);
+        settings = CMemorySettingsStore();
+        settings.WriteText(Settings::SECTION_RECENT_FILES, "File1", first);
         std::filesystem::create_directory(m_scratch / "more");
         WriteMeeting("more/third.met", *Meeting("Third", 14, {{"Paint", "Cy;", 30}}));
     }
 
     // Runs the command and answers the question it asks, if any; whether it asked, and what it offered.
-    bool Ask(quorvane::CommandId command, bool accept, const QString& add = {})
+    bool Ask(CommandId command, bool accept, const QString& add = {})
     {
         asked = false;
         OnNextModal(
@@ -244,14 +245,14 @@ TEST_F(LibraryFirstUseTest, TheFirstLookAtTheLibraryAsksForItsFoldersOnce)
 {
     StartProgram(); // the start asks nothing
     WaitForIndex();
-    ASSERT_TRUE(Ask(quorvane::CommandId::OpenActions, true, Folder("more")));
+    ASSERT_TRUE(Ask(CommandId::OpenActions, true, Folder("more")));
     EXPECT_EQ(offered, QStringList{Folder("minutes")}); // the recent file's folder
-    EXPECT_EQ(settings.Read(quorvane::Settings::LIBRARY_FOLDERS),
+    EXPECT_EQ(settings.Read(Settings::LIBRARY_FOLDERS),
               (Folder("minutes") + u'\n' + Folder("more")).toStdString());
     WaitForIndex();
     EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 3);
 
-    EXPECT_FALSE(Ask(quorvane::CommandId::FindInMeetings, true));
+    EXPECT_FALSE(Ask(CommandId::FindInMeetings, true));
     EXPECT_NE(Library().FindDialog(), nullptr);
 }
 
@@ -259,16 +260,16 @@ TEST_F(LibraryFirstUseTest, CancelKeepsTheRecentFilesFoldersAndTheQuestionNeverC
 {
     StartProgram();
     WaitForIndex();
-    ASSERT_TRUE(Ask(quorvane::CommandId::FindInMeetings, false, Folder("more")));
+    ASSERT_TRUE(Ask(CommandId::FindInMeetings, false, Folder("more")));
     EXPECT_NE(Library().FindDialog(), nullptr); // what the user asked for comes all the same
-    EXPECT_TRUE(settings.Contains(quorvane::Settings::SECTION_SETTINGS, "LibraryFolders"));
+    EXPECT_TRUE(settings.Contains(Settings::SECTION_SETTINGS, "LibraryFolders"));
     EXPECT_EQ(Library().Folders(), std::vector<std::string>{Folder("minutes").toStdString()});
     WaitForIndex();
 
     program.reset();
     StartProgram();
     WaitForIndex();
-    EXPECT_FALSE(Ask(quorvane::CommandId::OpenActions, true));
+    EXPECT_FALSE(Ask(CommandId::OpenActions, true));
     WaitForIndex();
     EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 2);
 }
@@ -289,9 +290,9 @@ TEST_F(LibraryWindowsTest, FollowsTheFoldersOfOptionsAndTheFilesThatChange)
             options->AddFolder(QString::fromStdString((m_scratch / "more").string()));
             options->accept();
         });
-    frame->RunCommand(quorvane::CommandId::Options);
-    EXPECT_THAT(settings.Read(quorvane::Settings::LIBRARY_FOLDERS), HasSubstr("more"));
-    frame->RunCommand(quorvane::CommandId::OpenActions);
+    frame->RunCommand(CommandId::Options);
+    EXPECT_THAT(settings.Read(Settings::LIBRARY_FOLDERS), HasSubstr("more"));
+    frame->RunCommand(CommandId::OpenActions);
     WaitForIndex();
     EXPECT_EQ(Library().ActionsDialog()->Table()->model()->rowCount(), 3);
 
@@ -304,3 +305,4 @@ TEST_F(LibraryWindowsTest, FollowsTheFoldersOfOptionsAndTheFilesThatChange)
     EXPECT_THAT(status->toolTip().toStdString(), HasSubstr(PathOf("more/broken.met")));
 }
 } // namespace
+} // namespace quorvane

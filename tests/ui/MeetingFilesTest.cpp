@@ -7,6 +7,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace quorvane
+{
 // The window and the meeting file on the disk: limits of the system, other programs and other copies.
 class MeetingFiles : public UiFixture
 {
@@ -34,7 +36,7 @@ TEST_F(MeetingFiles, SaveAsBeyondTheFileSizeLimitSaysFileTooLargeAndKeepsTheOldF
         limited.rlim_cur = 64; // below the meeting
         setrlimit(RLIMIT_FSIZE, &limited);
         user.fileNames.push_back(target);
-        EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSaveAs));
+        EXPECT_TRUE(frame->RunCommand(CommandId::FileSaveAs));
         setrlimit(RLIMIT_FSIZE, &previous);
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_NE(user.messages[0].text.find("File too large"), std::string::npos) << user.messages[0].text;
@@ -63,7 +65,7 @@ TEST_F(MeetingFiles, AChangeOnTheDiskIsToldOnceWhileTheWindowIsOpen)
     EXPECT_EQ(Doc().GetMeeting()->GetTitle(), "Weekly");
 
     otherProgramSaves("Changed again");
-    QTest::qWait(3 * quorvane::CFileWatch::SETTLE_MS);
+    QTest::qWait(3 * CFileWatch::SETTLE_MS);
     EXPECT_EQ(user.messages.size(), 1u);
 }
 
@@ -75,7 +77,7 @@ TEST_F(MeetingFiles, ASecondStartOnAnOpenMeetingBringsItsWindowForward)
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
-    quorvane::CPrivateTempFolder desktopRuntime;
+    CPrivateTempFolder desktopRuntime;
     program = std::make_unique<CVexdalApp>(settings, *this, desktopRuntime, user);
     const std::string path = WriteMeeting("weekly.met", *SampleMeeting());
     ASSERT_TRUE(program->InitInstance({QString::fromStdString(path)}));
@@ -108,3 +110,4 @@ TEST_F(MeetingFiles, ASecondStartOnAnOpenMeetingBringsItsWindowForward)
     else
         qputenv("XDG_RUNTIME_DIR", previousRuntime);
 }
+} // namespace quorvane

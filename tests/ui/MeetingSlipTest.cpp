@@ -10,11 +10,13 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+namespace quorvane
+{
 namespace
 {
-quorvane::DateTime At(int year, int month, int day, int hour, int minute, int second = 0)
+DateTime At(int year, int month, int day, int hour, int minute, int second = 0)
 {
-    quorvane::DateTime t;
+    DateTime t;
     t.year = static_cast<std::uint16_t>(year);
     t.month = static_cast<std::uint16_t>(month);
     t.day = static_cast<std::uint16_t>(day);
@@ -77,7 +79,7 @@ TEST_F(MeetingSlip, CommitWithoutEditsChangesOnlyTheOrderAndTheSeconds)
     Commit();
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(Meeting().GetAttendees(),
-              (std::vector<quorvane::Attendee>{
+              (std::vector<Attendee>{
                   {"Adam", "Phone: 123  (w)", 0}, {"Mia", "", 1}, {"Zoe", "zoe@example.org", 1}}));
     EXPECT_EQ(Meeting().GetStart(), At(2026, 12, 15, 10, 0));
     EXPECT_EQ(Meeting().GetEnd(), At(2026, 12, 15, 11, 30));
@@ -118,7 +120,7 @@ TEST_F(MeetingSlip, EachHeaderFieldMarksTheDocumentChanged)
 TEST_F(MeetingSlip, ADateThePickerCannotShowIsKeptUntilTheUserChangesIt)
 {
     auto damaged = SampleMeeting();
-    quorvane::DateTime start = At(2026, 12, 15, 10, 0);
+    DateTime start = At(2026, 12, 15, 10, 0);
     start.month = 13;
     start.hour = 25;
     damaged->SetStart(start);
@@ -132,7 +134,7 @@ TEST_F(MeetingSlip, ADateThePickerCannotShowIsKeptUntilTheUserChangesIt)
 TEST_F(MeetingSlip, OpeningAPickListKeepsWhatWasTyped)
 {
     program.reset();
-    settings.Write(quorvane::Settings::MEETING_TITLES, "Board;Annual General Meeting");
+    settings.Write(Settings::MEETING_TITLES, "Board;Annual General Meeting");
     StartProgram({QString::fromStdString(PathOf("weekly.met"))});
     auto* title = Find<QComboBox>("title");
     title->setEditText(QStringLiteral("Typed"));
@@ -186,28 +188,28 @@ TEST_F(MeetingSlip, CancelledChooserLeavesTheAttendees)
 class ChooseContacts : public UiFixture
 {
 protected:
-    std::vector<quorvane::Attendee> attendees{
+    std::vector<Attendee> attendees{
         {"Zoe", "zoe@example.org", 0}, {"", "ghost", 1}, {"Adam", "adam@example.org", 1}};
     CChooseContactsDlg dialog{user, attendees, nullptr};
 
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (const quorvane::Attendee& attendee : attendees)
+        for (const Attendee& attendee : attendees)
             names.push_back(attendee.name);
         return names;
     }
     std::vector<std::string> Contacts() const
     {
         std::vector<std::string> contacts;
-        for (const quorvane::Attendee& attendee : attendees)
+        for (const Attendee& attendee : attendees)
             contacts.push_back(attendee.contactBy);
         return contacts;
     }
     std::vector<std::int32_t> Marks() const
     {
         std::vector<std::int32_t> marks;
-        for (const quorvane::Attendee& attendee : attendees)
+        for (const Attendee& attendee : attendees)
             marks.push_back(attendee.present);
         return marks;
     }
@@ -259,7 +261,7 @@ TEST_F(ChooseContacts, RefusalsNameTheirButton)
     {
         EXPECT_EQ(user.messages[i].text, expected[i].first);
         EXPECT_EQ(user.messages[i].caption, expected[i].second);
-        EXPECT_EQ(user.messages[i].icon, quorvane::MessageIcon::Information);
+        EXPECT_EQ(user.messages[i].icon, MessageIcon::Information);
     }
     EXPECT_FALSE(dialog.IsModified());
     EXPECT_EQ(List()->topLevelItemCount(), 2);
@@ -315,3 +317,4 @@ TEST_F(MeetingSlip, TheNameColumnWidensToTheLongestNameAndNeverNarrowsBelowItsWi
     EXPECT_GT(list->columnWidth(0), 100);
     EXPECT_GE(list->columnWidth(0), static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(0));
 }
+} // namespace quorvane

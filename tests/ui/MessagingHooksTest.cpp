@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace quorvane
+{
 namespace
 {
 // The buttons and commands that hand the meeting to the calendar bridge and the mail composer.
@@ -18,8 +20,8 @@ class MessagingHooks : public UiFixture
 protected:
     void SetUp() override
     {
-        settings.Write(quorvane::Settings::ORGANIZER, "chair@example.org");
-        settings.Write(quorvane::Settings::OUTBOX_FOLDER, PathOf("outbox"));
+        settings.Write(Settings::ORGANIZER, "chair@example.org");
+        settings.Write(Settings::OUTBOX_FOLDER, PathOf("outbox"));
         setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
     }
 
@@ -42,11 +44,11 @@ TEST_F(MessagingHooks, InviteAttendeesSendsTheMeetingRequestWithTheAgenda)
     auto* invite = Find<QPushButton>("inviteAttendees");
     ASSERT_TRUE(invite->isVisible());
 
-    user.answers = {quorvane::IUserInteraction::Answer::No};
+    user.answers = {IUserInteraction::Answer::No};
     QTest::mouseClick(invite, Qt::LeftButton);
     EXPECT_TRUE(Outbox().empty());
 
-    user.answers = {quorvane::IUserInteraction::Answer::Yes, quorvane::IUserInteraction::Answer::No};
+    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
     QTest::mouseClick(invite, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(user.messages.size(), 3u) << user.messages.back().text;
@@ -73,11 +75,11 @@ TEST_F(MessagingHooks, AssignTaskSendsTheSlipsFieldsToTheTickedRows)
     ASSERT_TRUE(assign->isVisible());
     Find<QComboBox>("title")->setEditText(QStringLiteral("Send the figures"));
 
-    user.answers = {quorvane::IUserInteraction::Answer::No};
+    user.answers = {IUserInteraction::Answer::No};
     QTest::mouseClick(assign, Qt::LeftButton);
     EXPECT_TRUE(Outbox().empty());
 
-    user.answers = {quorvane::IUserInteraction::Answer::Yes, quorvane::IUserInteraction::Answer::No};
+    user.answers = {IUserInteraction::Answer::Yes, IUserInteraction::Answer::No};
     QTest::mouseClick(assign, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(user.messages[1].text, "Email Task Assignment?");
@@ -93,7 +95,7 @@ TEST_F(MessagingHooks, AssignTaskSendsTheSlipsFieldsToTheTickedRows)
 
 TEST_F(MessagingHooks, WithoutTheCalendarConnectionTheButtonIsHidden)
 {
-    settings.Write(quorvane::Settings::NO_OUTLOOK, 1);
+    settings.Write(Settings::NO_OUTLOOK, 1);
     StartOnSample();
     EXPECT_FALSE(Find<QPushButton>("inviteAttendees")->isVisible());
     EXPECT_TRUE(Find<QPushButton>("modifyAttendees")->isVisible());
@@ -111,11 +113,11 @@ TEST_F(MessagingHooks, SendWithoutAMailClientSaysSo)
     setenv("XDG_DATA_DIRS", PathOf("data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", PathOf("config").c_str(), 1);
     StartOnSample();
-    const std::optional<quorvane::CommandState> state = frame->QueryRoute(quorvane::CommandId::FileSend);
+    const std::optional<CommandState> state = frame->QueryRoute(CommandId::FileSend);
     if (!state)
         GTEST_SKIP() << "xdg-utils is not installed";
     EXPECT_TRUE(state->enabled);
-    EXPECT_TRUE(frame->RunCommand(quorvane::CommandId::FileSend));
+    EXPECT_TRUE(frame->RunCommand(CommandId::FileSend));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Send Mail failed to send message.");
     EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder())) << "the attachment is removed";
@@ -143,3 +145,4 @@ TEST_F(MessagingHooks, SendingShowsItsProgressAfterAMomentAndCancelGivesUp)
     EXPECT_FALSE(owner.findChild<QProgressDialog*>(QStringLiteral("sendingProgress")));
 }
 } // namespace
+} // namespace quorvane

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorvane
+{
 class MultiColumnComboBox : public ::testing::Test
 {
 protected:
@@ -227,3 +229,4 @@ TEST_F(MultiColumnComboBox, AKeyHeldDownTypesOnlyAFewCharacters)
     QTest::keyClicks(Edit(), QStringLiteral("bcdef"));
     EXPECT_EQ(Edit()->text(), QStringLiteral("aaabcdef"));
 }
+} // namespace quorvane

@@ -10,11 +10,13 @@
 #include <QLocale>
 #include <QToolTip>
 
+namespace quorvane
+{
 namespace
 {
-quorvane::DateTime Day(int year, int month, int day)
+DateTime Day(int year, int month, int day)
 {
-    quorvane::DateTime date;
+    DateTime date;
     date.year = static_cast<std::uint16_t>(year);
     date.month = static_cast<std::uint16_t>(month);
     date.day = static_cast<std::uint16_t>(day);
@@ -126,7 +128,7 @@ TEST_F(Overdue, AMeetingLeftOpenPastMidnightMarksWhatFellDue)
 {
     ClickNode(QStringLiteral("b1"));
     EXPECT_EQ(SlipDue(), QStringLiteral("on time"));
-    quorvane::DateTime night = Day(2026, 12, 16);
+    DateTime night = Day(2026, 12, 16);
     night.minute = 1;
     clock.Set(night);
     for (QTimer* watch : frame->findChildren<QTimer*>(QStringLiteral("dayWatch")))
@@ -135,3 +137,4 @@ TEST_F(Overdue, AMeetingLeftOpenPastMidnightMarksWhatFellDue)
     QTRY_COMPARE(SlipDue(), QStringLiteral("Overdue in red: Overdue: due 12/15/2026"));
     EXPECT_FALSE(Doc().IsModified());
 }
+} // namespace quorvane

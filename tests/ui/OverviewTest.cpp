@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+namespace quorvane
+{
 class Overview : public UiFixture
 {
 protected:
@@ -156,7 +158,7 @@ TEST_F(Overview, RefusedDropsMoveNothing)
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Cannot move a parent onto its child.");
     EXPECT_EQ(user.messages[0].caption, "Notice");
-    EXPECT_EQ(user.messages[0].icon, quorvane::MessageIcon::Warning);
+    EXPECT_EQ(user.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(Outline(), QStringList({"Weekly", "  A", "    A1", "    A2", "    a1", "  B", "    b1"}));
     EXPECT_FALSE(Doc().IsModified());
 
@@ -188,14 +190,14 @@ TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
         {
             Tree()->setCurrentIndex(Node(QString::fromLatin1(row.node)));
             FocusOverview();
-            const auto enabled = [this](quorvane::CommandId id) { return frame->Action(id)->isEnabled(); };
-            EXPECT_EQ(enabled(quorvane::CommandId::EditCut), row.cut) << row.node;
-            EXPECT_EQ(enabled(quorvane::CommandId::EditCopy), row.copy) << row.node;
-            EXPECT_EQ(enabled(quorvane::CommandId::EditPaste), row.paste) << row.node;
-            EXPECT_EQ(enabled(quorvane::CommandId::Promote), row.promote) << row.node;
-            EXPECT_EQ(enabled(quorvane::CommandId::Demote), row.demote) << row.node;
-            EXPECT_FALSE(enabled(quorvane::CommandId::EditUndo)) << row.node;
-            EXPECT_FALSE(enabled(quorvane::CommandId::EditPasteSpecial)) << row.node;
+            const auto enabled = [this](CommandId id) { return frame->Action(id)->isEnabled(); };
+            EXPECT_EQ(enabled(CommandId::EditCut), row.cut) << row.node;
+            EXPECT_EQ(enabled(CommandId::EditCopy), row.copy) << row.node;
+            EXPECT_EQ(enabled(CommandId::EditPaste), row.paste) << row.node;
+            EXPECT_EQ(enabled(CommandId::Promote), row.promote) << row.node;
+            EXPECT_EQ(enabled(CommandId::Demote), row.demote) << row.node;
+            EXPECT_FALSE(enabled(CommandId::EditUndo)) << row.node;
+            EXPECT_FALSE(enabled(CommandId::EditPasteSpecial)) << row.node;
         }
     };
     check({{"Weekly", false, false, false, false, false},
@@ -204,7 +206,7 @@ TEST_F(Overview, EditCommandsAreEnabledByTheSelectedItem)
            {"A1", true, true, false, false, true},
            {"A2", true, true, false, true, false},
            {"a1", true, true, false, false, false}});
-    frame->RunCommand(quorvane::CommandId::EditCopy); // a1 is in hand now
+    frame->RunCommand(CommandId::EditCopy); // a1 is in hand now
     check({{"Weekly", false, false, true, false, false}, {"b1", true, true, true, false, false}});
 }
 
@@ -312,7 +314,7 @@ TEST_F(Overview, TheFirstStartFitsTheLabelsAndLaterStartsKeepTheUsersWidth)
     EXPECT_EQ(tipAt(QString(200, QLatin1Char('W'))), QString(200, QLatin1Char('W')));
 
     // The user's width is the next start's.
-    frame->RunCommand(quorvane::CommandId::WindowSplit);
+    frame->RunCommand(CommandId::WindowSplit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const int chosen = panes.sizes().value(0);
@@ -339,13 +341,13 @@ TEST_F(Overview, SplitMovesTheDividerFromTheKeyboard)
 {
     const int before = frame->Splitter()->sizes().value(0);
     const int step = frame->Splitter()->fontMetrics().averageCharWidth();
-    frame->RunCommand(quorvane::CommandId::WindowSplit);
+    frame->RunCommand(CommandId::WindowSplit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
 
-    frame->RunCommand(quorvane::CommandId::WindowSplit);
+    frame->RunCommand(CommandId::WindowSplit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(frame->Splitter()->sizes().value(0), before + 2 * step);
@@ -397,3 +399,4 @@ TEST_F(Overview, NestingDeeperThanTheViewCanLayOutOpensFlattenedBelowTheDeepestL
     EXPECT_EQ(Doc().GetCurrentItem()->GetParent()->GetTitle(), "deepest");
     EXPECT_TRUE(Tree()->currentIndex().isValid());
 }
+} // namespace quorvane

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace quorvane
+{
 namespace
 {
 class Printing : public UiFixture
@@ -85,7 +87,7 @@ TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
 {
     StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
     PrintToFile(m_pdf);
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
     ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
     EXPECT_FALSE(MgrFileLeft());
     EXPECT_TRUE(user.messages.empty());
@@ -93,13 +95,13 @@ TEST_F(Printing, PrintGivesThePagesOfTheMinutes)
     // Cancel in the printer dialog prints nothing.
     std::filesystem::remove(m_pdf.toStdString());
     OnNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
     EXPECT_FALSE(std::filesystem::exists(m_pdf.toStdString()));
     EXPECT_TRUE(user.messages.empty());
 
     // A printer that cannot take the job says so.
     PrintToFile(QString::fromStdString(PathOf("missing/printed.pdf")));
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "The minutes could not be printed.");
 }
@@ -119,7 +121,7 @@ TEST_F(Printing, PrintJobIsNamedAfterTheDocument)
             dialog->printer()->setOutputFileName(m_pdf);
             dialog->done(QDialog::Accepted);
         });
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrint));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrint));
     EXPECT_EQ(jobName, QStringLiteral("weekly.met"));
     EXPECT_EQ(PrintedPages::Read(m_pdf).title, QStringLiteral("weekly.met"));
 }
@@ -128,11 +130,14 @@ TEST_F(Printing, ExportToPdfWritesThePrintedPages)
 {
     StartProgram({QString::fromStdString(WriteMinutes({true, false, true}))});
     user.fileNames.push_back(m_pdf.toStdString());
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::ExportPdf));
+    ASSERT_TRUE(frame->RunCommand(CommandId::ExportPdf));
     ASSERT_EQ(user.fileDialogs.size(), 1u);
-    const quorvane::FileDialogRequest expected{
-        quorvane::FileDialogRequest::Kind::Save,         "pdf", PathOf("weekly"),
-        "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||", false, true};
+    const FileDialogRequest expected{FileDialogRequest::Kind::Save,
+                                     "pdf",
+                                     PathOf("weekly"),
+                                     "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||",
+                                     false,
+                                     true};
     EXPECT_EQ(user.fileDialogs[0], expected);
     ExpectPagesOfTheMinutes(PrintedPages::Read(m_pdf));
     EXPECT_FALSE(Doc().IsModified());
@@ -142,7 +147,7 @@ TEST_F(Printing, ExportToPdfWritesThePrintedPages)
     // when they cannot.
     const std::string missing = PathOf("missing/printed.pdf");
     user.fileNames.push_back(missing);
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::ExportPdf));
+    ASSERT_TRUE(frame->RunCommand(CommandId::ExportPdf));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text,
               "The minutes could not be exported to " + missing + ".\nNo such file or directory.");
@@ -159,7 +164,7 @@ TEST_F(Printing, PreviewShowsEveryPage)
             pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
             qobject_cast<QDialog*>(dialog)->reject();
         });
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrintPreview));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrintPreview));
     EXPECT_EQ(pages, 4);
     EXPECT_FALSE(MgrFileLeft());
 }
@@ -193,7 +198,7 @@ TEST_F(Printing, LongPreviewShowsItsProgressAndCanBeCancelled)
                          }
                      });
     poll.start();
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::FilePrintPreview));
+    ASSERT_TRUE(frame->RunCommand(CommandId::FilePrintPreview));
     ASSERT_GE(shownProgressAt, 0) << "no progress was shown; pages " << pages;
     EXPECT_GT(pages, 0);
     EXPECT_GT(total, 400);
@@ -209,18 +214,17 @@ TEST_F(Printing, ExportToOtherFormatsWritesTheMinutes)
     StartProgram({QString::fromStdString(weekly)});
     struct Case
     {
-        quorvane::CommandId command;
+        CommandId command;
         const char* extension;
         const char* filter;
         const char* marks; // how the format marks the bold word of a discussion
     };
     const Case cases[] = {
-        {quorvane::CommandId::ExportOdt, "odt", "OpenDocument Text (*.odt)|*.odt|All Files (*.*)|*.*||",
+        {CommandId::ExportOdt, "odt", "OpenDocument Text (*.odt)|*.odt|All Files (*.*)|*.*||",
          "mimetypeapplication/vnd.oasis.opendocument.text"},
-        {quorvane::CommandId::ExportHtml, "html",
-         "HTML Documents (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*||",
+        {CommandId::ExportHtml, "html", "HTML Documents (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*||",
          "font-weight:700;\">approved</span>"},
-        {quorvane::CommandId::ExportMarkdown, "md", "Markdown Documents (*.md)|*.md|All Files (*.*)|*.*||",
+        {CommandId::ExportMarkdown, "md", "Markdown Documents (*.md)|*.md|All Files (*.*)|*.*||",
          "**approved**"},
     };
     for (const Case& test : cases)
@@ -231,17 +235,13 @@ TEST_F(Printing, ExportToOtherFormatsWritesTheMinutes)
         user.fileNames.push_back(out);
         ASSERT_TRUE(frame->RunCommand(test.command));
         ASSERT_EQ(user.fileDialogs.size(), 1u);
-        const quorvane::FileDialogRequest expected{quorvane::FileDialogRequest::Kind::Save,
-                                                   test.extension,
-                                                   PathOf("weekly"),
-                                                   test.filter,
-                                                   false,
-                                                   true};
+        const FileDialogRequest expected{
+            FileDialogRequest::Kind::Save, test.extension, PathOf("weekly"), test.filter, false, true};
         EXPECT_EQ(user.fileDialogs[0], expected);
         std::ifstream in(out, std::ios::binary);
         const std::string written{std::istreambuf_iterator<char>(in), {}};
         EXPECT_NE(written.find(test.marks), std::string::npos) << written.substr(0, 2000);
-        if (test.command != quorvane::CommandId::ExportOdt)
+        if (test.command != CommandId::ExportOdt)
         {
             EXPECT_NE(written.find("Conferences \u2013 \u65e5\u672c"), std::string::npos);
             EXPECT_NE(written.find("Call the caterer about the"), std::string::npos);
@@ -252,7 +252,7 @@ TEST_F(Printing, ExportToOtherFormatsWritesTheMinutes)
 
     const std::string missing = PathOf("missing/minutes.md");
     user.fileNames.push_back(missing);
-    ASSERT_TRUE(frame->RunCommand(quorvane::CommandId::ExportMarkdown));
+    ASSERT_TRUE(frame->RunCommand(CommandId::ExportMarkdown));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text,
               "The minutes could not be exported to " + missing + ".\nNo such file or directory.");
@@ -260,3 +260,4 @@ TEST_F(Printing, ExportToOtherFormatsWritesTheMinutes)
     EXPECT_FALSE(Doc().IsModified());
 }
 } // namespace
+} // namespace quorvane

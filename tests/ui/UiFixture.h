@@ -16,6 +16,8 @@
 #include <memory>
 #include <ostream>
 
+namespace quorvane
+{
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -138,14 +140,14 @@ protected:
     }
 
     // Where the running program listens for a later start: a private folder of the scratch folder's.
-    struct RuntimeFolder : quorvane::ITempFolder
+    struct RuntimeFolder : ITempFolder
     {
         explicit RuntimeFolder(std::filesystem::path folder) : path(std::move(folder))
         {
             std::filesystem::create_directory(path);
             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         }
-        quorvane::ResultOf<std::string> Path() override { return path.string(); }
+        ResultOf<std::string> Path() override { return path.string(); }
         std::filesystem::path path;
     };
 
@@ -153,3 +155,4 @@ protected:
     std::unique_ptr<CVexdalApp> program;
     CMainFrame* frame = nullptr;
 };
+} // namespace quorvane

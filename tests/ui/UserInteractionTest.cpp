@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace quorvane
+{
 class UserInteraction : public UiFixture
 {
 protected:
@@ -16,9 +18,9 @@ protected:
 
 TEST_F(UserInteraction, FiltersBecomeQtNameFilters)
 {
-    EXPECT_EQ(quorvane::QtNameFilters(quorvane::CFileDialogs::Open("").filter),
+    EXPECT_EQ(quorvane::QtNameFilters(CFileDialogs::Open("").filter),
               QStringList({"Meeting Files (*.met)", "Template Files (*.mtt)", "All Files (*)"}));
-    EXPECT_EQ(quorvane::QtNameFilters(quorvane::CFileDialogs::ExportRtf("", "").filter),
+    EXPECT_EQ(quorvane::QtNameFilters(CFileDialogs::ExportRtf("", "").filter),
               QStringList({"Rich Text Format (*.rtf)", "All Files (*)"}));
     EXPECT_EQ(quorvane::QtNameFilters("Meetings|*.met;*.pmt||"), QStringList({"Meetings (*.met *.pmt)"}));
     EXPECT_EQ(quorvane::QtNameFilters(""), QStringList());
@@ -29,23 +31,22 @@ TEST_F(UserInteraction, MessageBoxesShowTextCaptionIconAndButtons)
 {
     struct Case
     {
-        quorvane::MessageIcon icon;
-        quorvane::IUserInteraction::Buttons buttons;
+        MessageIcon icon;
+        IUserInteraction::Buttons buttons;
         QMessageBox::Icon qtIcon;
         QMessageBox::StandardButtons qtButtons;
         QMessageBox::StandardButton press;
-        quorvane::IUserInteraction::Answer answer;
+        IUserInteraction::Answer answer;
     };
-    using B = quorvane::IUserInteraction::Buttons;
-    using A = quorvane::IUserInteraction::Answer;
+    using B = IUserInteraction::Buttons;
+    using A = IUserInteraction::Answer;
     const Case cases[] = {
-        {quorvane::MessageIcon::Warning, B::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
-         A::Ok},
-        {quorvane::MessageIcon::Question, B::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+        {MessageIcon::Warning, B::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, A::Ok},
+        {MessageIcon::Question, B::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
          QMessageBox::No, A::No},
-        {quorvane::MessageIcon::Information, B::YesNoCancel, QMessageBox::Information,
+        {MessageIcon::Information, B::YesNoCancel, QMessageBox::Information,
          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, A::Cancel},
-        {quorvane::MessageIcon::Error, B::YesNoCancel, QMessageBox::Critical,
+        {MessageIcon::Error, B::YesNoCancel, QMessageBox::Critical,
          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, A::Yes},
     };
     for (const Case& c : cases)
@@ -82,16 +83,16 @@ TEST_F(UserInteraction, QuestionsWithTheProgramsOwnButtonsTakeEnterAndEscWhereTh
                 EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("&Keep This Version"));
                 box->defaultButton()->click();
             });
-        EXPECT_EQ(screen.Choose("weekly.met was changed.", "Quorvane", quorvane::MessageIcon::Question,
-                                buttons, preferred),
-                  preferred);
+        EXPECT_EQ(
+            screen.Choose("weekly.met was changed.", "Quorvane", MessageIcon::Question, buttons, preferred),
+            preferred);
     }
 }
 
 TEST_F(UserInteraction, FileDialogsCarryTheRequest)
 {
-    quorvane::FileDialogRequest request{quorvane::FileDialogRequest::Kind::Save, "met", PathOf("Minutes"),
-                                        quorvane::CFileDialogs::Open("").filter};
+    FileDialogRequest request{FileDialogRequest::Kind::Save, "met", PathOf("Minutes"),
+                              CFileDialogs::Open("").filter};
     request.overwritePrompt = true;
     OnNextModal(
         [this](QWidget* widget)
@@ -108,7 +109,7 @@ TEST_F(UserInteraction, FileDialogsCarryTheRequest)
     const std::optional<std::string> chosen = screen.AskFileName(request);
     EXPECT_EQ(chosen, PathOf("Minutes.met"));
 
-    request.kind = quorvane::FileDialogRequest::Kind::Open;
+    request.kind = FileDialogRequest::Kind::Open;
     OnNextModal(
         [](QWidget* widget)
         {
@@ -130,3 +131,4 @@ TEST_F(UserInteraction, WaitCursorsNest)
     screen.EndWaitCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+namespace quorvane
+{
 namespace
 {
 // Measured with prlimit (the least address space a run needs) on texts of up to 300,000 short paragraphs
@@ -76,3 +78,4 @@ std::size_t PrintNeed(std::string_view text)
     return PRINT_PER_BYTE * text.size() + PRINT_PER_PARAGRAPH * Paragraphs(text);
 }
 } // namespace AddressSpace
+} // namespace quorvane

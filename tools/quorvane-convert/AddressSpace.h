@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace quorvane
+{
 // Under an address-space limit (ulimit -v) Qt's text document, its layout and its PDF engine end the
 // program when an allocation fails deep inside them instead of reporting it. The subcommands that use
 // them therefore estimate up front what a text will need and refuse it while that much address space
@@ -19,3 +21,4 @@ std::size_t JsonNeed(std::size_t fileBytes);
 std::size_t ReadNeed(std::string_view text);
 std::size_t PrintNeed(std::string_view text);
 } // namespace AddressSpace
+} // namespace quorvane

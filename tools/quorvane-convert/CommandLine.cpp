@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 bool Contains(const std::vector<std::string>& names, const std::string& name)
@@ -11,15 +13,14 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-quorvane::Failure UsageFailure(const CommandLine::Syntax& syntax, const std::string& problem)
+Failure UsageFailure(const CommandLine::Syntax& syntax, const std::string& problem)
 {
     const std::string usage = "usage: quorvane-convert " + syntax.usage;
-    return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
-                                    problem.empty() ? usage : problem + "\n" + usage);
+    return ConvertFailure(FailureKind::Invalid, problem.empty() ? usage : problem + "\n" + usage);
 }
 } // namespace
 
-quorvane::ResultOf<CommandLine> CommandLine::Parse(const Syntax& syntax, const std::vector<std::string>& args)
+ResultOf<CommandLine> CommandLine::Parse(const Syntax& syntax, const std::vector<std::string>& args)
 {
     CommandLine line;
     bool optionsEnd = false;
@@ -59,3 +60,4 @@ std::optional<std::string> CommandLine::Value(const std::string& option) const
             return it->second;
     return std::nullopt;
 }
+} // namespace quorvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 // The arguments of one subcommand, checked against what it takes, so that every subcommand reads its
 // options the same way and reports a bad command line with its own usage line.
 class CommandLine
@@ -22,7 +24,7 @@ public:
     };
 
     // Everything after "--" is positional, so a file whose name starts with "--" can still be given.
-    static quorvane::ResultOf<CommandLine> Parse(const Syntax& syntax, const std::vector<std::string>& args);
+    static ResultOf<CommandLine> Parse(const Syntax& syntax, const std::vector<std::string>& args);
 
     const std::string& Positional(std::size_t index) const { return m_positionals.at(index); }
     const std::vector<std::string>& Positionals() const { return m_positionals; }
@@ -33,3 +35,4 @@ private:
     std::vector<std::string> m_positionals;
     std::vector<std::pair<std::string, std::string>> m_options; // name and value ("" for a flag)
 };
+} // namespace quorvane

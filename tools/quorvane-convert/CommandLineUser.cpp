@@ -3,13 +3,15 @@
 #include <iostream>
 #include <utility>
 
-CommandLineUser::CommandLineUser(quorvane::ISettingsStore& settings, quorvane::NewMeetingAnswers newMeeting)
+namespace quorvane
+{
+CommandLineUser::CommandLineUser(ISettingsStore& settings, NewMeetingAnswers newMeeting)
     : m_settings(settings), m_newMeeting(std::move(newMeeting))
 {
 }
 
-quorvane::IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string& text, const std::string&,
-                                                                quorvane::MessageIcon, Buttons buttons)
+IUserInteraction::Answer CommandLineUser::ShowMessage(const std::string& text, const std::string&,
+                                                      MessageIcon, Buttons buttons)
 {
     // Nobody is there to answer: a question is declined, and what the user is told goes to stderr.
     if (buttons != Buttons::Ok)
@@ -18,20 +20,20 @@ quorvane::IUserInteraction::Answer CommandLineUser::ShowMessage(const std::strin
     return Answer::Ok;
 }
 
-void CommandLineUser::ShowFailure(const quorvane::Failure& failure)
+void CommandLineUser::ShowFailure(const Failure& failure)
 {
     if (!m_failure)
         m_failure = failure;
 }
 
-std::optional<std::string> CommandLineUser::AskFileName(const quorvane::FileDialogRequest&)
+std::optional<std::string> CommandLineUser::AskFileName(const FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-std::optional<quorvane::NewMeetingAnswers> CommandLineUser::AskNewMeeting(const quorvane::NewMeetingAnswers&)
+std::optional<NewMeetingAnswers> CommandLineUser::AskNewMeeting(const NewMeetingAnswers&)
 {
-    const quorvane::Result checked = m_newMeeting.Confirm(m_settings);
+    const Result checked = m_newMeeting.Confirm(m_settings);
     if (!checked)
     {
         // The dialog would stay open for a correction that cannot come.
@@ -41,19 +43,20 @@ std::optional<quorvane::NewMeetingAnswers> CommandLineUser::AskNewMeeting(const 
     return m_newMeeting;
 }
 
-std::optional<quorvane::PickLists> CommandLineUser::EditLists(const quorvane::PickLists&)
+std::optional<PickLists> CommandLineUser::EditLists(const PickLists&)
 {
     return std::nullopt;
 }
 
-std::optional<quorvane::ExportFont> CommandLineUser::ChooseExportFont(const quorvane::ExportFont&)
+std::optional<ExportFont> CommandLineUser::ChooseExportFont(const ExportFont&)
 {
     return std::nullopt;
 }
 
-quorvane::Result CommandLineUser::Outcome() const
+Result CommandLineUser::Outcome() const
 {
     if (m_failure)
         return *m_failure;
     return {};
 }
+} // namespace quorvane

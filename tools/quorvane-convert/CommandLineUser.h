@@ -8,32 +8,31 @@
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
 
 // The user as the command line stands in for it: the New Meeting dialog is answered with the options
 // given (its OK checks run as in the dialog); every other dialog is cancelled, every question declined and
 // every notice written to stderr; the first failure shown is kept for the subcommand to report.
-class CommandLineUser : public quorvane::IUserInteraction
+class CommandLineUser : public IUserInteraction
 {
 public:
-    CommandLineUser(quorvane::ISettingsStore& settings, quorvane::NewMeetingAnswers newMeeting);
+    CommandLineUser(ISettingsStore& settings, NewMeetingAnswers newMeeting);
 
-    Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
+    Answer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                        Buttons buttons) override;
-    void ShowFailure(const quorvane::Failure& failure) override;
-    std::optional<std::string> AskFileName(const quorvane::FileDialogRequest& request) override;
-    std::optional<quorvane::NewMeetingAnswers>
-    AskNewMeeting(const quorvane::NewMeetingAnswers& initial) override;
-    std::optional<quorvane::PickLists> EditLists(const quorvane::PickLists& lists) override;
-    std::optional<quorvane::ExportFont> ChooseExportFont(const quorvane::ExportFont& font) override;
+    void ShowFailure(const Failure& failure) override;
+    std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+    std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) override;
+    std::optional<PickLists> EditLists(const PickLists& lists) override;
+    std::optional<ExportFont> ChooseExportFont(const ExportFont& font) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 
     // Everything went well so far, or the first failure shown.
-    quorvane::Result Outcome() const;
+    Result Outcome() const;
 
 private:
-    quorvane::ISettingsStore& m_settings;
-    quorvane::NewMeetingAnswers m_newMeeting;
-    std::optional<quorvane::Failure> m_failure;
+    ISettingsStore& m_settings;
+    NewMeetingAnswers m_newMeeting;
+    std::optional<Failure> m_failure;
 };
+} // namespace quorvane

@@ -5,31 +5,34 @@
 #include "model/CMeeting.h"
 #include "richtext/CMinutesFormats.h"
 
-quorvane::Result FormatCommand::RunOdt(const CommandLine& line)
+namespace quorvane
 {
-    return Run(line, quorvane::MinutesFormat::Odt);
+Result FormatCommand::RunOdt(const CommandLine& line)
+{
+    return Run(line, MinutesFormat::Odt);
 }
 
-quorvane::Result FormatCommand::RunHtml(const CommandLine& line)
+Result FormatCommand::RunHtml(const CommandLine& line)
 {
-    return Run(line, quorvane::MinutesFormat::Html);
+    return Run(line, MinutesFormat::Html);
 }
 
-quorvane::Result FormatCommand::RunMarkdown(const CommandLine& line)
+Result FormatCommand::RunMarkdown(const CommandLine& line)
 {
-    return Run(line, quorvane::MinutesFormat::Markdown);
+    return Run(line, MinutesFormat::Markdown);
 }
 
-quorvane::Result FormatCommand::Run(const CommandLine& line, quorvane::MinutesFormat format)
+Result FormatCommand::Run(const CommandLine& line, MinutesFormat format)
 {
-    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
+    const ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
-    const quorvane::ResultOf<std::string> rtf = file.Value().Minutes(false);
+    const ResultOf<std::string> rtf = file.Value().Minutes(false);
     if (!rtf)
         return rtf.Outcome();
     const GuiSession session;
-    return quorvane::CMinutesFormats::Write(
+    return CMinutesFormats::Write(
         QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())), format,
         QString::fromStdString(file.Value().meeting->GetTitle()), line.Positional(1));
 }
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace quorvane
+{
 GuiSession::GuiSession()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -10,3 +12,4 @@ GuiSession::GuiSession()
 }
 
 GuiSession::~GuiSession() = default;
+} // namespace quorvane

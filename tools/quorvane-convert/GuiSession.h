@@ -4,6 +4,8 @@
 
 class QGuiApplication;
 
+namespace quorvane
+{
 // The GUI application that fonts, pictures and painting need, for the subcommands that read or print rich
 // text. No display is needed: unless the environment names a platform, the offscreen one serves.
 class GuiSession
@@ -20,3 +22,4 @@ private:
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QGuiApplication> m_application;
 };
+} // namespace quorvane

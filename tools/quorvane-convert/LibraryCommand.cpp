@@ -12,29 +12,31 @@
 #include <iostream>
 #include <sstream>
 
+namespace quorvane
+{
 namespace
 {
 using Json = nlohmann::ordered_json;
 using Table = std::vector<std::vector<std::string>>;
 
 // The library of the folders, brought up to date; what was skipped is told on standard error.
-quorvane::Result Refresh(quorvane::CMinutesLibrary& library, const std::vector<std::string>& folders)
+Result Refresh(CMinutesLibrary& library, const std::vector<std::string>& folders)
 {
-    const quorvane::ResultOf<quorvane::RefreshReport> report = library.Refresh(folders);
+    const ResultOf<RefreshReport> report = library.Refresh(folders);
     if (!report)
         return report.Outcome();
-    for (const quorvane::RefreshReport::Skipped& skipped : report.Value().skipped)
+    for (const RefreshReport::Skipped& skipped : report.Value().skipped)
         std::cerr << "Skipped " << skipped.path << ": " << skipped.reason << '\n';
     return {};
 }
 
-quorvane::Result Print(const std::string& text)
+Result Print(const std::string& text)
 {
     std::cout << text;
     std::cout.flush();
     if (!std::cout)
-        return quorvane::ConvertFailure(quorvane::FailureKind::CannotWrite, "Cannot write to standard output",
-                                        quorvane::SystemReason(errno));
+        return ConvertFailure(FailureKind::CannotWrite, "Cannot write to standard output",
+                              SystemReason(errno));
     return {};
 }
 
@@ -95,16 +97,16 @@ std::string Csv(const Table& rows)
     return out;
 }
 
-std::string ActionsJson(const std::vector<quorvane::OpenAction>& actions)
+std::string ActionsJson(const std::vector<OpenAction>& actions)
 {
     Json list = Json::array();
-    for (const quorvane::OpenAction& action : actions)
+    for (const OpenAction& action : actions)
         list.push_back({{"title", action.title},
                         {"assignees", action.assignees},
-                        {"due", quorvane::IsoDate(action.due)},
+                        {"due", IsoDate(action.due)},
                         {"overdue", action.overdue},
                         {"meeting", action.meetingTitle},
-                        {"meetingStart", quorvane::IsoDateTime(action.meetingStart)},
+                        {"meetingStart", IsoDateTime(action.meetingStart)},
                         {"file", action.meetingPath},
                         {"rolledOver", action.rolledOver}});
     // Invalid UTF-8 in a file's texts is replaced rather than failing the whole list.
@@ -114,53 +116,51 @@ std::string ActionsJson(const std::vector<quorvane::OpenAction>& actions)
 // The words found, between square brackets.
 std::string Marked(std::string snippet)
 {
-    std::replace(snippet.begin(), snippet.end(), quorvane::SearchHit::MARK_BEGIN, '[');
-    std::replace(snippet.begin(), snippet.end(), quorvane::SearchHit::MARK_END, ']');
+    std::replace(snippet.begin(), snippet.end(), SearchHit::MARK_BEGIN, '[');
+    std::replace(snippet.begin(), snippet.end(), SearchHit::MARK_END, ']');
     std::replace(snippet.begin(), snippet.end(), '\n', ' ');
     return snippet;
 }
 } // namespace
 
-quorvane::Result LibraryCommand::RunActions(const CommandLine& line)
+Result LibraryCommand::RunActions(const CommandLine& line)
 {
     if (line.Has("--json") && line.Has("--csv"))
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid,
-                                        "Give either --json or --csv, not both");
+        return ConvertFailure(FailureKind::Invalid, "Give either --json or --csv, not both");
     const std::vector<std::string>& folders = line.Positionals();
-    quorvane::CMinutesLibrary library(quorvane::CMinutesLibrary::IndexPathFor(folders));
-    if (quorvane::Result refreshed = Refresh(library, folders); !refreshed)
+    CMinutesLibrary library(CMinutesLibrary::IndexPathFor(folders));
+    if (Result refreshed = Refresh(library, folders); !refreshed)
         return refreshed;
-    const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
-        library.OpenActions(quorvane::Clock::Now());
+    const ResultOf<std::vector<OpenAction>> actions = library.OpenActions(Clock::Now());
     if (!actions)
         return actions.Outcome();
     if (line.Has("--json"))
         return Print(ActionsJson(actions.Value()));
     Table rows{{"Due", "Action", "Assignees", "Meeting", "Held", "Rolled over", "Overdue", "File"}};
-    for (const quorvane::OpenAction& action : actions.Value())
-        rows.push_back({quorvane::IsoDate(action.due), action.title, action.assignees, action.meetingTitle,
-                        quorvane::IsoDateTime(action.meetingStart), std::to_string(action.rolledOver),
+    for (const OpenAction& action : actions.Value())
+        rows.push_back({IsoDate(action.due), action.title, action.assignees, action.meetingTitle,
+                        IsoDateTime(action.meetingStart), std::to_string(action.rolledOver),
                         action.overdue ? "yes" : "no", action.meetingPath});
     return Print(line.Has("--csv") ? Csv(rows) : TextTable(rows));
 }
 
-quorvane::Result LibraryCommand::RunSearch(const CommandLine& line)
+Result LibraryCommand::RunSearch(const CommandLine& line)
 {
     const std::vector<std::string>& args = line.Positionals();
     const std::vector<std::string> folders(args.begin(), args.end() - 1);
-    quorvane::CMinutesLibrary library(quorvane::CMinutesLibrary::IndexPathFor(folders));
-    if (quorvane::Result refreshed = Refresh(library, folders); !refreshed)
+    CMinutesLibrary library(CMinutesLibrary::IndexPathFor(folders));
+    if (Result refreshed = Refresh(library, folders); !refreshed)
         return refreshed;
-    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = library.Search(args.back());
+    const ResultOf<std::vector<SearchHit>> hits = library.Search(args.back());
     if (!hits)
-        return hits.GetFailure().kind == quorvane::FailureKind::Invalid
-                   ? quorvane::ConvertFailure(quorvane::FailureKind::Invalid, hits.GetFailure().text)
+        return hits.GetFailure().kind == FailureKind::Invalid
+                   ? ConvertFailure(FailureKind::Invalid, hits.GetFailure().text)
                    : hits.Outcome();
     std::ostringstream out;
-    for (const quorvane::SearchHit& hit : hits.Value())
-        out << hit.meetingTitle << " (" << quorvane::IsoDateTime(hit.meetingStart) << ") - " << hit.itemTitle
-            << '\n'
+    for (const SearchHit& hit : hits.Value())
+        out << hit.meetingTitle << " (" << IsoDateTime(hit.meetingStart) << ") - " << hit.itemTitle << '\n'
             << "  " << Marked(hit.snippet) << '\n'
             << "  " << hit.meetingPath << '\n';
     return Print(out.str());
 }
+} // namespace quorvane

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+namespace quorvane
+{
 using Json = nlohmann::ordered_json;
 
 namespace
@@ -29,7 +31,7 @@ std::string OpenObject(const Json& json)
     return text;
 }
 
-Json StartJson(const quorvane::DateTime& t)
+Json StartJson(const DateTime& t)
 {
     return Json{
         {"year", t.year}, {"month", t.month},   {"dayOfWeek", t.dayOfWeek}, {"day", t.day},
@@ -38,13 +40,13 @@ Json StartJson(const quorvane::DateTime& t)
 
 Json ActionJson(const CActionItem& action)
 {
-    const quorvane::DateTime& due = action.GetDue();
+    const DateTime& due = action.GetDue();
     return Json{
         {"title", action.GetTitle()},
         {"assignee", action.GetAssignee()},
         {"due",
          Json{{"year", due.year}, {"month", due.month}, {"dayOfWeek", due.dayOfWeek}, {"day", due.day}}},
-        {"discussion", quorvane::Base64::Encode(action.GetDiscussion())},
+        {"discussion", Base64::Encode(action.GetDiscussion())},
         {"completed", action.IsCompleted()}};
 }
 
@@ -56,7 +58,7 @@ Json AgendaFieldsJson(const CAgendaItem& item)
                 {"reserved", item.GetReserved()},
                 {"description", item.GetDescription()},
                 {"pageBreakBefore", item.HasPageBreakBefore()},
-                {"discussion", quorvane::Base64::Encode(item.GetDiscussion())}};
+                {"discussion", Base64::Encode(item.GetDiscussion())}};
 }
 
 std::string ActionsText(const CAgendaItem& item)
@@ -126,7 +128,7 @@ void ReadDiscussion(const Json& object, std::string& field)
 {
     std::string text;
     ReadText(object, "discussion", text);
-    std::optional<std::string> bytes = quorvane::Base64::Decode(text);
+    std::optional<std::string> bytes = Base64::Decode(text);
     if (!bytes)
         Bad("discussion", "base64");
     field = std::move(*bytes);
@@ -187,7 +189,7 @@ void ReadAgendaFields(const Json& json, CAgendaItem& item)
         CActionItem& action = item.AppendActionItem(std::make_unique<CActionItem>(&item));
         std::string actionTitle;
         std::string assignee;
-        quorvane::DateTime due = action.GetDue();
+        DateTime due = action.GetDue();
         std::string actionDiscussion;
         bool completed = false;
         ReadText(actionJson, "title", actionTitle);
@@ -217,7 +219,7 @@ void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
               {"end", Json{{"hour", meeting.GetEnd().hour}, {"minute", meeting.GetEnd().minute}}},
               {"location", meeting.GetLocation()},
               {"attendees", Json::array()}};
-    for (const quorvane::Attendee& attendee : meeting.GetAttendees())
+    for (const Attendee& attendee : meeting.GetAttendees())
         head["attendees"].push_back(
             Json{{"name", attendee.name}, {"contact", attendee.contactBy}, {"present", attendee.present}});
     out << OpenObject(head) << ",\"agenda\":[";
@@ -228,7 +230,7 @@ void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
             out << ',';
         const CAgendaItem& first = *meeting.GetAgendaItems()[top];
         out << OpenObject(AgendaFieldsJson(first)) << ",\"subItems\":[";
-        quorvane::WalkItemTree(
+        WalkItemTree(
             first, std::monostate{},
             [&out](std::monostate, const CAgendaItem& sub, std::size_t index)
             {
@@ -243,7 +245,7 @@ void MeetingJson::Write(const CMeeting& meeting, int version, std::ostream& out)
     out << "]}\n";
 }
 
-quorvane::ResultOf<std::unique_ptr<CMeeting>> MeetingJson::Read(const Json& json)
+ResultOf<std::unique_ptr<CMeeting>> MeetingJson::Read(const Json& json)
 {
     try
     {
@@ -251,7 +253,7 @@ quorvane::ResultOf<std::unique_ptr<CMeeting>> MeetingJson::Read(const Json& json
     }
     catch (const BadJson& bad)
     {
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid, bad.what());
+        return ConvertFailure(FailureKind::Invalid, bad.what());
     }
 }
 
@@ -264,7 +266,7 @@ std::unique_ptr<CMeeting> MeetingJson::ReadMeeting(const Json& json)
     ReadText(json, "title", title);
     meeting->SetTitle(std::move(title));
     const Json& startJson = ObjectAt(json, "start");
-    quorvane::DateTime start = meeting->GetStart();
+    DateTime start = meeting->GetStart();
     ReadInteger(startJson, "year", start.year);
     ReadInteger(startJson, "month", start.month);
     ReadInteger(startJson, "dayOfWeek", start.dayOfWeek);
@@ -275,18 +277,18 @@ std::unique_ptr<CMeeting> MeetingJson::ReadMeeting(const Json& json)
     ReadInteger(startJson, "millisecond", start.millisecond);
     meeting->SetStart(start);
     const Json& endJson = ObjectAt(json, "end");
-    quorvane::DateTime end = meeting->GetEnd();
+    DateTime end = meeting->GetEnd();
     ReadInteger(endJson, "hour", end.hour);
     ReadInteger(endJson, "minute", end.minute);
     meeting->SetEnd(end);
     std::string location;
     ReadText(json, "location", location);
     meeting->SetLocation(std::move(location));
-    std::vector<quorvane::Attendee> attendees;
+    std::vector<Attendee> attendees;
     for (const Json& element : ArrayAt(json, "attendees"))
     {
         const Json& attendeeJson = ElementObject(element, "attendees");
-        quorvane::Attendee& attendee = attendees.emplace_back(); // a newly added attendee is present
+        Attendee& attendee = attendees.emplace_back(); // a newly added attendee is present
         ReadText(attendeeJson, "name", attendee.name);
         ReadText(attendeeJson, "contact", attendee.contactBy);
         ReadInteger(attendeeJson, "present", attendee.present);
@@ -326,3 +328,4 @@ std::unique_ptr<CMeeting> MeetingJson::ReadMeeting(const Json& json)
         meeting->SetCurrentAgenda(meeting->GetAgendaItems().front().get());
     return meeting;
 }
+} // namespace quorvane

@@ -6,6 +6,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+namespace quorvane
+{
 class CMeeting;
 
 // The JSON form of a whole meeting: keys in a fixed order, discussions as base64. Both directions walk
@@ -18,9 +20,10 @@ public:
 
     // Builds a meeting from a JSON object; missing keys take the defaults of a new item of their kind. A
     // value of the wrong type or range fails as Invalid.
-    static quorvane::ResultOf<std::unique_ptr<CMeeting>> Read(const nlohmann::ordered_json& json);
+    static ResultOf<std::unique_ptr<CMeeting>> Read(const nlohmann::ordered_json& json);
 
 private:
     // Read, throwing BadJson at the first bad value.
     static std::unique_ptr<CMeeting> ReadMeeting(const nlohmann::ordered_json& json);
 };
+} // namespace quorvane

@@ -7,9 +7,11 @@
 
 #include <iostream>
 
+namespace quorvane
+{
 namespace
 {
-quorvane::ResultOf<nlohmann::ordered_json> Parse(std::istream& in, const std::string& name)
+ResultOf<nlohmann::ordered_json> Parse(std::istream& in, const std::string& name)
 {
     try
     {
@@ -17,17 +19,16 @@ quorvane::ResultOf<nlohmann::ordered_json> Parse(std::istream& in, const std::st
     }
     catch (const nlohmann::json::exception& e)
     {
-        return quorvane::ConvertFailure(quorvane::FailureKind::Invalid, "Bad JSON in '" + name + "'",
-                                        e.what());
+        return ConvertFailure(FailureKind::Invalid, "Bad JSON in '" + name + "'", e.what());
     }
 }
 
 // The JSON of a file, or of standard input for "-".
-quorvane::ResultOf<nlohmann::ordered_json> ReadJson(const std::string& input)
+ResultOf<nlohmann::ordered_json> ReadJson(const std::string& input)
 {
     if (input == "-")
         return Parse(std::cin, "standard input");
-    quorvane::ResultOf<std::ifstream> opened = quorvane::CMeetingFile::OpenForReading(input);
+    ResultOf<std::ifstream> opened = CMeetingFile::OpenForReading(input);
     if (!opened)
         return opened.GetFailure();
     std::ifstream in = std::move(opened).Value();
@@ -35,14 +36,14 @@ quorvane::ResultOf<nlohmann::ordered_json> ReadJson(const std::string& input)
 }
 } // namespace
 
-quorvane::Result MetCommand::Run(const CommandLine& line)
+Result MetCommand::Run(const CommandLine& line)
 {
-    const quorvane::ResultOf<nlohmann::ordered_json> json = ReadJson(line.Positional(0));
+    const ResultOf<nlohmann::ordered_json> json = ReadJson(line.Positional(0));
     if (!json)
         return json.Outcome();
-    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = MeetingJson::Read(json.Value());
+    const ResultOf<std::unique_ptr<CMeeting>> meeting = MeetingJson::Read(json.Value());
     if (!meeting)
         return meeting.Outcome();
-    return quorvane::CMeetingFile::Write(line.Positional(1), *meeting.Value(),
-                                         quorvane::CAtomicFileWriter::Links::Follow);
+    return CMeetingFile::Write(line.Positional(1), *meeting.Value(), CAtomicFileWriter::Links::Follow);
 }
+} // namespace quorvane

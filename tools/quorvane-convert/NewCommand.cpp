@@ -6,9 +6,11 @@
 #include "model/CMeeting.h"
 #include "platform/qt/CPrivateTempFolder.h"
 
-quorvane::Result NewCommand::Run(const CommandLine& line)
+namespace quorvane
 {
-    quorvane::NewMeetingAnswers answers;
+Result NewCommand::Run(const CommandLine& line)
+{
+    NewMeetingAnswers answers;
     if (const std::optional<std::string> path = line.Value("--template"))
     {
         answers.templatePath = *path;
@@ -23,16 +25,17 @@ quorvane::Result NewCommand::Run(const CommandLine& line)
 
     // The user's own settings are left alone: the New command only reads the last paths from them, which
     // the options replace, and saving would record the output as the last file.
-    quorvane::CMemorySettingsStore settings;
+    CMemorySettingsStore settings;
     CommandLineUser user(settings, answers);
-    quorvane::CPrivateTempFolder tempFolder;
+    CPrivateTempFolder tempFolder;
     CVexdalDoc doc(settings, user, tempFolder);
     doc.OnFileNew();
     // The New command goes on without a template or roll-over file it cannot read; here that is an error,
     // found before anything is written.
-    if (const quorvane::Result made = user.Outcome(); !made)
+    if (const Result made = user.Outcome(); !made)
         return made;
     if (!doc.SaveMeetingFile(line.Positional(0)))
         return user.Outcome();
     return {};
 }
+} // namespace quorvane

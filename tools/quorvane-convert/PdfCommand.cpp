@@ -8,19 +8,21 @@
 #include "platform/CAtomicFileWriter.h"
 #include "richtext/MinutesPdf.h"
 
-quorvane::Result PdfCommand::Run(const CommandLine& line)
+namespace quorvane
 {
-    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
+Result PdfCommand::Run(const CommandLine& line)
+{
+    const ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
-    const quorvane::ResultOf<std::string> rtf = file.Value().Minutes(true);
+    const ResultOf<std::string> rtf = file.Value().Minutes(true);
     if (!rtf)
         return rtf.Outcome();
 
     const GuiSession session;
     if (!AddressSpace::Available(AddressSpace::ReadNeed(rtf.Value()) + AddressSpace::PrintNeed(rtf.Value())))
-        return quorvane::OutOfMemory();
-    return quorvane::WriteMinutesPdf(
-        QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
-        QString::fromStdString(file.Value().meeting->GetTitle()), line.Positional(1));
+        return OutOfMemory();
+    return WriteMinutesPdf(QByteArrayView(rtf.Value().data(), static_cast<qsizetype>(rtf.Value().size())),
+                           QString::fromStdString(file.Value().meeting->GetTitle()), line.Positional(1));
 }
+} // namespace quorvane

@@ -3,10 +3,13 @@
 #include "CommandLine.h"
 #include "model/Result.h"
 
+namespace quorvane
+{
 // quorvane-convert pdf MEETING OUT.pdf: the minutes printed to PDF as the program's Print command prints
 // them: exported with page markers, read into a document, laid out on A4 pages and painted.
 class PdfCommand
 {
 public:
-    static quorvane::Result Run(const CommandLine& line);
+    static Result Run(const CommandLine& line);
 };
+} // namespace quorvane

@@ -5,21 +5,23 @@
 #include "calendar/CMessagingConfig.h"
 #include "model/CMeeting.h"
 
+namespace quorvane
+{
 RequestRun::RequestRun(const std::string& outputFolder) : m_user(m_runSettings, {})
 {
-    quorvane::CMessagingConfig config = quorvane::CMessagingConfig::Read(m_userSettings);
+    CMessagingConfig config = CMessagingConfig::Read(m_userSettings);
     config.directSending = false;
     config.outboxFolder = outputFolder;
     m_automation = std::make_unique<COutlookAutomation>(
-        quorvane::AutomationServices{m_runSettings, m_user, m_tempFolder, [config] {
-                                         return std::make_unique<quorvane::CCalendarService>(config);
-                                     }});
+        AutomationServices{m_runSettings, m_user, m_tempFolder,
+                           [config] { return std::make_unique<CCalendarService>(config); }});
 }
 
-quorvane::ResultOf<std::unique_ptr<CMeeting>> RequestRun::ReadMeeting(const std::string& path)
+ResultOf<std::unique_ptr<CMeeting>> RequestRun::ReadMeeting(const std::string& path)
 {
-    quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(path);
+    ResultOf<MeetingFile> file = MeetingFile::Read(path);
     if (!file)
         return file.GetFailure();
     return std::move(std::move(file).Value().meeting);
 }
+} // namespace quorvane

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace quorvane
+{
 class CMeeting;
 
 // One run of the invite or tasks subcommand: the automation object over the calendar bridge, as the
@@ -21,18 +23,19 @@ public:
     explicit RequestRun(const std::string& outputFolder);
 
     COutlookAutomation& Automation() { return *m_automation; }
-    const quorvane::CQSettingsStore& UserSettings() const { return m_userSettings; }
-    quorvane::ITempFolder& TempFolder() { return m_tempFolder; }
-    quorvane::IUserInteraction& User() { return m_user; }
+    const CQSettingsStore& UserSettings() const { return m_userSettings; }
+    ITempFolder& TempFolder() { return m_tempFolder; }
+    IUserInteraction& User() { return m_user; }
     // Everything went well, or the first failure shown.
-    quorvane::Result Outcome() const { return m_user.Outcome(); }
+    Result Outcome() const { return m_user.Outcome(); }
 
-    static quorvane::ResultOf<std::unique_ptr<CMeeting>> ReadMeeting(const std::string& path);
+    static ResultOf<std::unique_ptr<CMeeting>> ReadMeeting(const std::string& path);
 
 private:
-    quorvane::CQSettingsStore m_userSettings;
-    quorvane::CMemorySettingsStore m_runSettings;
+    CQSettingsStore m_userSettings;
+    CMemorySettingsStore m_runSettings;
     CommandLineUser m_user;
-    quorvane::CPrivateTempFolder m_tempFolder;
+    CPrivateTempFolder m_tempFolder;
     std::unique_ptr<COutlookAutomation> m_automation;
 };
+} // namespace quorvane

@@ -5,12 +5,15 @@
 #include "model/CMeeting.h"
 #include "platform/qt/CQSettingsStore.h"
 
-quorvane::Result RtfCommand::Run(const CommandLine& line)
+namespace quorvane
 {
-    const quorvane::ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
+Result RtfCommand::Run(const CommandLine& line)
+{
+    const ResultOf<MeetingFile> file = MeetingFile::Read(line.Positional(0));
     if (!file)
         return file.Outcome();
-    const quorvane::CQSettingsStore settings;
-    return quorvane::CMinutesExport(settings).ToFile(*file.Value().meeting, line.Positional(1),
-                                                     line.Has("--page-markers"));
+    const CQSettingsStore settings;
+    return CMinutesExport(settings).ToFile(*file.Value().meeting, line.Positional(1),
+                                           line.Has("--page-markers"));
 }
+} // namespace quorvane

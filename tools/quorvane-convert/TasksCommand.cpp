@@ -8,6 +8,8 @@
 #include <iostream>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // What one run did: the unfinished actions met and how many of them went out.
@@ -33,7 +35,7 @@ void AssignActions(RequestRun& run, const CMeeting& meeting, const std::string& 
             if (!run.Outcome() || action->IsCompleted())
                 continue;
             ++count.unfinished;
-            if (quorvane::AssignActionTask(run.Automation(), meeting, path, *action, run.User()))
+            if (AssignActionTask(run.Automation(), meeting, path, *action, run.User()))
                 ++count.sent;
         }
         for (auto sub = item.GetSubItems().rbegin(); sub != item.GetSubItems().rend(); ++sub)
@@ -42,10 +44,10 @@ void AssignActions(RequestRun& run, const CMeeting& meeting, const std::string& 
 }
 } // namespace
 
-quorvane::Result TasksCommand::Run(const CommandLine& line)
+Result TasksCommand::Run(const CommandLine& line)
 {
     const std::string& path = line.Positional(0);
-    const quorvane::ResultOf<std::unique_ptr<CMeeting>> meeting = RequestRun::ReadMeeting(path);
+    const ResultOf<std::unique_ptr<CMeeting>> meeting = RequestRun::ReadMeeting(path);
     if (!meeting)
         return meeting.Outcome();
     RequestRun run(line.Positional(1));
@@ -59,3 +61,4 @@ quorvane::Result TasksCommand::Run(const CommandLine& line)
                             "attendee with an e-mail address.\n");
     return run.Outcome();
 }
+} // namespace quorvane

@@ -21,12 +21,14 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 struct Subcommand
 {
     const char* name;
-    quorvane::Result (*run)(const CommandLine& line);
+    Result (*run)(const CommandLine& line);
     CommandLine::Syntax syntax;
 };
 
@@ -54,22 +56,22 @@ const Subcommand SUBCOMMANDS[] = {
 };
 
 // The exit code that tells a script what kind of failure ended the run.
-int ExitCode(quorvane::FailureKind kind)
+int ExitCode(FailureKind kind)
 {
     switch (kind)
     {
-    case quorvane::FailureKind::CannotOpen:
+    case FailureKind::CannotOpen:
         return 1;
-    case quorvane::FailureKind::Foreign:
+    case FailureKind::Foreign:
         return 2;
-    case quorvane::FailureKind::Corrupted:
+    case FailureKind::Corrupted:
         return 3;
-    case quorvane::FailureKind::CannotWrite:
+    case FailureKind::CannotWrite:
         return 4;
-    case quorvane::FailureKind::OutOfMemory:
+    case FailureKind::OutOfMemory:
         return 6;
-    case quorvane::FailureKind::Refused:
-    case quorvane::FailureKind::Invalid:
+    case FailureKind::Refused:
+    case FailureKind::Invalid:
         break;
     }
     return 5;
@@ -77,7 +79,7 @@ int ExitCode(quorvane::FailureKind kind)
 
 // A subcommand writes its output only once it is complete, so running out of memory on the way loses
 // nothing already written.
-quorvane::Result Run(const Subcommand& subcommand, const CommandLine& line)
+Result Run(const Subcommand& subcommand, const CommandLine& line)
 {
     try
     {
@@ -85,7 +87,7 @@ quorvane::Result Run(const Subcommand& subcommand, const CommandLine& line)
     }
     catch (const std::bad_alloc&)
     {
-        return quorvane::OutOfMemory();
+        return OutOfMemory();
     }
 }
 
@@ -103,19 +105,19 @@ bool AsksForHelp(const std::vector<std::string>& args)
     const auto end = std::find(args.begin(), args.end(), "--");
     return std::find(args.begin(), end, "--help") != end;
 }
-} // namespace
 
-int main(int argc, char** argv)
+// The command line's words to an exit code.
+int Convert(int argc, char** argv)
 {
     // Beyond a file size limit (ulimit -f) a write fails with its reason instead of ending the program, so
     // the output is left whole and the user is told why.
     std::signal(SIGXFSZ, SIG_IGN);
-    quorvane::KeepFreedMemory();
+    KeepFreedMemory();
     const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
     if (words.empty())
     {
         PrintUsage(std::cerr);
-        return ExitCode(quorvane::FailureKind::Invalid);
+        return ExitCode(FailureKind::Invalid);
     }
     if (words[0] == "--help")
     {
@@ -124,7 +126,7 @@ int main(int argc, char** argv)
     }
     if (words[0] == "--version")
     {
-        std::cout << "quorvane-convert " << quorvane::VERSION << '\n';
+        std::cout << "quorvane-convert " << VERSION << '\n';
         return 0;
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
@@ -137,8 +139,8 @@ int main(int argc, char** argv)
             std::cout << "usage: quorvane-convert " << subcommand.syntax.usage << '\n';
             return 0;
         }
-        quorvane::ResultOf<CommandLine> line = CommandLine::Parse(subcommand.syntax, args);
-        const quorvane::Result result = line ? Run(subcommand, line.Value()) : line.Outcome();
+        ResultOf<CommandLine> line = CommandLine::Parse(subcommand.syntax, args);
+        const Result result = line ? Run(subcommand, line.Value()) : line.Outcome();
         if (result)
             return 0;
         std::cerr << result.GetFailure().Message() << '\n';
@@ -146,5 +148,12 @@ int main(int argc, char** argv)
     }
     std::cerr << "Unknown command '" << words[0] << "'\n";
     PrintUsage(std::cerr);
-    return ExitCode(quorvane::FailureKind::Invalid);
+    return ExitCode(FailureKind::Invalid);
+}
+} // namespace
+} // namespace quorvane
+
+int main(int argc, char** argv)
+{
+    return quorvane::Convert(argc, argv);
 }

@@ -52,7 +52,7 @@ std::string FileName(const std::string& path)
 
 CPrivateTempFolder::CPrivateTempFolder(std::string baseFolder) : m_baseFolder(std::move(baseFolder)) {}
 
-quorvane::ResultOf<std::string> CPrivateTempFolder::Path()
+ResultOf<std::string> CPrivateTempFolder::Path()
 {
     if (!m_path.empty() && IsPrivateFolder(m_path))
         return m_path;
@@ -95,8 +95,7 @@ quorvane::ResultOf<std::string> CPrivateTempFolder::Path()
                                    : "the names " + FileName(usual) + " and " + FileName(second) +
                                          " are taken by something that is not a private folder "
                                          "of this user";
-    return quorvane::Failure{quorvane::FailureKind::CannotWrite,
-                             "Cannot create a private temporary folder in " + base + ": " + reason + ".",
-                             "Quorvane"};
+    return Failure{FailureKind::CannotWrite,
+                   "Cannot create a private temporary folder in " + base + ": " + reason + ".", "Quorvane"};
 }
 } // namespace quorvane

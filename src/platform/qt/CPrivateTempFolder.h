@@ -19,7 +19,7 @@ public:
     // Looks only under the given base folder (tests).
     explicit CPrivateTempFolder(std::string baseFolder);
 
-    quorvane::ResultOf<std::string> Path() override;
+    ResultOf<std::string> Path() override;
 
     // The name tried when the usual one is taken.
     static std::string SecondName(const std::string& usual) { return usual + "-2"; }

@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+namespace quorvane
+{
 namespace
 {
 quint32 Read32(QByteArrayView data, qsizetype at)
@@ -35,7 +37,7 @@ qsizetype DibOffset(quint16 function)
 }
 } // namespace
 
-QImage ImageFromDib(QByteArrayView dib, quorvane::CImageDecoder& decoder)
+QImage ImageFromDib(QByteArrayView dib, CImageDecoder& decoder)
 {
     if (dib.size() < 40)
         return {};
@@ -62,7 +64,7 @@ QImage ImageFromDib(QByteArrayView dib, quorvane::CImageDecoder& decoder)
     return decoder.Decode(file, "bmp");
 }
 
-QImage BitmapOfMetafile(QByteArrayView metafile, quorvane::CImageDecoder& decoder)
+QImage BitmapOfMetafile(QByteArrayView metafile, CImageDecoder& decoder)
 {
     qsizetype at = 0;
     if (metafile.size() >= 22 && Read32(metafile, 0) == 0x9AC6CDD7u)
@@ -90,3 +92,4 @@ QImage BitmapOfMetafile(QByteArrayView metafile, quorvane::CImageDecoder& decode
     }
     return best;
 }
+} // namespace quorvane

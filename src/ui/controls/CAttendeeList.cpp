@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace quorvane
+{
 CAttendeeList::CAttendeeList(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("attendees"));
@@ -44,3 +46,4 @@ void CAttendeeList::ScheduleFit()
                            setColumnWidth(0, std::max(NAME_WIDTH, sizeHintForColumn(0)));
                        });
 }
+} // namespace quorvane

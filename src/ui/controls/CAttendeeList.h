@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+namespace quorvane
+{
 // The list of attendees as the meeting slip and the contacts chooser show it: one row per person, with
 // the columns "Name" and "Contact By", one row selected at a time, rows kept in name order by the owner.
 // The name column is at least NAME_WIDTH wide and widens to the longest name; a name cut off all the same
@@ -22,3 +24,4 @@ private:
 
     bool m_fitPending = false;
 };
+} // namespace quorvane

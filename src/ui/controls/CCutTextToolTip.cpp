@@ -4,6 +4,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+namespace quorvane
+{
 void CCutTextToolTip::Install(QAbstractItemView& view)
 {
     new CCutTextToolTip(view);
@@ -38,3 +40,4 @@ bool CCutTextToolTip::eventFilter(QObject*, QEvent* event)
                        m_view.viewport(), shown);
     return true;
 }
+} // namespace quorvane

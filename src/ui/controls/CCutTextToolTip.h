@@ -4,6 +4,8 @@
 
 class QAbstractItemView;
 
+namespace quorvane
+{
 // Shows the whole text of an item that its view cuts off (a column too narrow, a label running past the
 // pane's edge) as the item's tool tip, above the item's own tool tip when it has one.
 class CCutTextToolTip : public QObject
@@ -21,3 +23,4 @@ private:
 
     QAbstractItemView& m_view;
 };
+} // namespace quorvane

@@ -4,12 +4,14 @@
 
 #include <QTimer>
 
+namespace quorvane
+{
 namespace
 {
-quorvane::DateTime Today()
+DateTime Today()
 {
-    const quorvane::DateTime now = quorvane::Clock::Now();
-    quorvane::DateTime today;
+    const DateTime now = Clock::Now();
+    DateTime today;
     today.year = now.year;
     today.month = now.month;
     today.day = now.day;
@@ -27,9 +29,10 @@ CDayWatch::CDayWatch(QObject* parent) : QObject(parent), m_timer(new QTimer(this
 
 void CDayWatch::Check()
 {
-    const quorvane::DateTime today = Today();
+    const DateTime today = Today();
     if (today == m_today)
         return;
     m_today = today;
     emit dayChanged();
 }
+} // namespace quorvane

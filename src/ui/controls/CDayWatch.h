@@ -6,6 +6,8 @@
 
 class QTimer;
 
+namespace quorvane
+{
 // Tells when the program's clock has moved on to another day, so what depends on today (the overdue marks)
 // follows a window left open past midnight. It looks once a minute, which costs next to nothing.
 class CDayWatch : public QObject
@@ -24,5 +26,6 @@ private:
     void Check();
 
     QTimer* m_timer;
-    quorvane::DateTime m_today;
+    DateTime m_today;
 };
+} // namespace quorvane

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+namespace quorvane
+{
 QPointer<CMultiColumnComboBox> CMultiColumnComboBox::s_active;
 int CMultiColumnComboBox::s_keyDowns = 0;
 QElapsedTimer CMultiColumnComboBox::s_clock;
@@ -501,3 +503,4 @@ bool CMultiColumnComboBox::FilterOwner(QEvent* event)
     }
     return wasOpen;
 }
+} // namespace quorvane

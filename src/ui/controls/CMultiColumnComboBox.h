@@ -9,6 +9,8 @@
 class QLineEdit;
 class QTreeWidget;
 
+namespace quorvane
+{
 // A drop-down field whose list has check boxes (and may have several columns): an editable text with a
 // drop button, and a pop-up list below it. Its text names the ticked rows, each followed by "; ", and may
 // name others the user typed. Opening the list ticks the rows the text names and shows the current row;
@@ -100,3 +102,4 @@ private:
     static int s_keyDowns;
     static QElapsedTimer s_clock;
 };
+} // namespace quorvane

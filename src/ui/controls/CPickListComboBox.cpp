@@ -2,6 +2,8 @@
 
 #include "ui/controls/CTextLimit.h"
 
+namespace quorvane
+{
 CPickListComboBox::CPickListComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -15,3 +17,4 @@ void CPickListComboBox::showPopup()
     emit aboutToShowPopup();
     QComboBox::showPopup();
 }
+} // namespace quorvane

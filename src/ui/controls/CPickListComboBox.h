@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace quorvane
+{
 // An editable drop-down field whose list is filled from a pick list each time it opens.
 class CPickListComboBox : public QComboBox
 {
@@ -16,3 +18,4 @@ signals:
     // Just before the list opens: the owner refills it.
     void aboutToShowPopup();
 };
+} // namespace quorvane

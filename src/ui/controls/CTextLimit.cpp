@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int LIMIT = static_cast<int>(CMinutesArchive::MAX_STRING_UNITS);
@@ -86,3 +88,4 @@ void CTextLimit::Cut(int position, int added)
     cursor.endEditBlock();
     Tell(m_field);
 }
+} // namespace quorvane

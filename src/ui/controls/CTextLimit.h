@@ -6,6 +6,8 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace quorvane
+{
 // Keeps a text field within the longest text the meeting file can store, so that nothing is cut when the
 // meeting is saved: typing past it does nothing, and a paste or drop goes in only as far as it fits. The
 // status bar of the field's window says so whenever input was refused or cut.
@@ -27,3 +29,4 @@ private:
 
     QPlainTextEdit& m_field;
 };
+} // namespace quorvane

@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& copy, QWidget* window)
+namespace quorvane
 {
-    using Choice = quorvane::CAutoSave::Choice;
+CAutoSave::Choice AskAboutAutoSave(const CAutoSave::Copy& copy, QWidget* window)
+{
+    using Choice = CAutoSave::Choice;
     const QDateTime saved = QDateTime::fromMSecsSinceEpoch(copy.saved.time_since_epoch().count());
     const QString when = QLocale().toString(saved, QLocale::ShortFormat);
     const QString what = copy.source.empty() ? QStringLiteral("an untitled meeting")
@@ -21,8 +23,8 @@ quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& co
         text += QStringLiteral(" The file has been changed since then; recovered, the changes open as an "
                                "untitled meeting and the file stays as it is.");
     text += QStringLiteral("\n\nRecover them now, discard them, or decide the next time Quorvane starts?");
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(quorvane::APP_TITLE), text,
-                    QMessageBox::NoButton, window);
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(APP_TITLE), text, QMessageBox::NoButton,
+                    window);
     box.setObjectName(QStringLiteral("recoverAutoSave"));
     QPushButton* recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
@@ -34,3 +36,4 @@ quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& co
         return Choice::Recover;
     return box.clickedButton() == discard ? Choice::Discard : Choice::Later;
 }
+} // namespace quorvane

@@ -4,6 +4,9 @@
 
 class QWidget;
 
+namespace quorvane
+{
 // Asks whether the changes of an automatic save left by a copy of the program that did not end normally
 // are recovered now, discarded, or offered again at the next start.
-quorvane::CAutoSave::Choice AskAboutAutoSave(const quorvane::CAutoSave::Copy& copy, QWidget* window);
+CAutoSave::Choice AskAboutAutoSave(const CAutoSave::Copy& copy, QWidget* window);
+} // namespace quorvane

@@ -8,15 +8,17 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace quorvane
+{
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("About"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(quorvane::ThemeIcon(quorvane::APP_ID).pixmap(32, 32));
+    icon->setPixmap(ThemeIcon(APP_ID).pixmap(32, 32));
     auto* name = new QLabel(QStringLiteral("Quorvane"), this);
-    const QString versionText = QStringLiteral("Version ") + QString::fromLatin1(quorvane::VERSION);
+    const QString versionText = QStringLiteral("Version ") + QString::fromLatin1(VERSION);
     auto* version = new QLabel(versionText, this);
     auto* build = new QLabel(QStringLiteral("41"), this);
     name->setObjectName(QStringLiteral("name"));
@@ -35,3 +37,4 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(versionText) * 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
+} // namespace quorvane

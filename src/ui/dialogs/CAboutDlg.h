@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace quorvane
+{
 // The "About" box: the program's icon, name and version, and its build number in the top right corner.
 // It has no buttons; Esc or the close box ends it.
 class CAboutDlg : public QDialog
@@ -11,3 +13,4 @@ class CAboutDlg : public QDialog
 public:
     explicit CAboutDlg(QWidget* parent);
 };
+} // namespace quorvane

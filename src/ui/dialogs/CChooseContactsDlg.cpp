@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int PRESENT_ROLE = Qt::UserRole;
@@ -35,8 +37,8 @@ QComboBox* MakeBox(const QString& name, QWidget* parent)
 }
 } // namespace
 
-CChooseContactsDlg::CChooseContactsDlg(quorvane::IUserInteraction& user,
-                                       std::vector<quorvane::Attendee>& attendees, QWidget* parent)
+CChooseContactsDlg::CChooseContactsDlg(IUserInteraction& user, std::vector<Attendee>& attendees,
+                                       QWidget* parent)
     : QDialog(parent), m_user(user), m_attendees(attendees),
       m_prompt(new QLabel(QStringLiteral("Enter Contacts Name:"), this)),
       m_name(MakeBox(QStringLiteral("name"), this)), m_find(new QPushButton(QStringLiteral("&Find"), this)),
@@ -77,7 +79,7 @@ CChooseContactsDlg::CChooseContactsDlg(quorvane::IUserInteraction& user,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
-    resize(quorvane::DialogUnits(fontMetrics(), 283, 177).expandedTo(minimumSizeHint()));
+    resize(DialogUnits(fontMetrics(), 283, 177).expandedTo(minimumSizeHint()));
 
     connect(add, &QPushButton::clicked, this, &CChooseContactsDlg::Add);
     connect(modify, &QPushButton::clicked, this, &CChooseContactsDlg::Modify);
@@ -112,14 +114,14 @@ CChooseContactsDlg::~CChooseContactsDlg()
 
 void CChooseContactsDlg::ConnectAddressBook()
 {
-    const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
+    const AutomationServices* services = GetAutomationServices();
     if (!services)
         return;
-    const quorvane::CWaitCursor wait(m_user);
-    m_addressBook = quorvane::MakeAddressBook(services->settings);
+    const CWaitCursor wait(m_user);
+    m_addressBook = MakeAddressBook(services->settings);
     if (!m_addressBook)
         return;
-    const quorvane::Result connected = m_addressBook->Connect();
+    const Result connected = m_addressBook->Connect();
     if (connected)
         return;
     // The step's fixed text, and below it which address book and why.
@@ -127,9 +129,9 @@ void CChooseContactsDlg::ConnectAddressBook()
     m_addressBook.reset();
 }
 
-quorvane::ContactLookup CChooseContactsDlg::SearchAddressBook(bool silent)
+ContactLookup CChooseContactsDlg::SearchAddressBook(bool silent)
 {
-    const quorvane::IAddressBook::Picker picker = [this](const std::vector<std::string>& names, bool more)
+    const IAddressBook::Picker picker = [this](const std::vector<std::string>& names, bool more)
     {
         QStringList items;
         for (const std::string& name : names)
@@ -148,7 +150,7 @@ quorvane::ContactLookup CChooseContactsDlg::SearchAddressBook(bool silent)
                                        m_user, picker);
 }
 
-void CChooseContactsDlg::ShowLookup(const quorvane::ContactLookup& lookup)
+void CChooseContactsDlg::ShowLookup(const ContactLookup& lookup)
 {
     if (!lookup.names.empty())
     {
@@ -174,13 +176,13 @@ void CChooseContactsDlg::ShowLookup(const quorvane::ContactLookup& lookup)
 
 void CChooseContactsDlg::ReportUnreadableFiles()
 {
-    const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
+    const AutomationServices* services = GetAutomationServices();
     auto* frame = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr);
     if (!services || !frame)
         return;
-    const std::string folder = quorvane::ContactsFolder(services->settings);
+    const std::string folder = ContactsFolder(services->settings);
     QStringList texts;
-    for (const quorvane::Failure& failure : quorvane::CVCardIndex::ForFolder(folder)->TakeUnreadable())
+    for (const Failure& failure : CVCardIndex::ForFolder(folder)->TakeUnreadable())
         texts.append(QString::fromStdString(failure.text + " " + failure.reason));
     if (!texts.isEmpty())
         frame->statusBar()->showMessage(texts.join(QLatin1Char(' ')));
@@ -188,11 +190,11 @@ void CChooseContactsDlg::ReportUnreadableFiles()
 
 void CChooseContactsDlg::Find()
 {
-    quorvane::ContactLookup lookup = [this]
+    ContactLookup lookup = [this]
     {
-        const quorvane::CWaitCursor wait(m_user);
-        return quorvane::SearchOutlookContacts(m_automation ? m_automation->GetContacts() : nullptr,
-                                               m_name->currentText().toStdString(), false);
+        const CWaitCursor wait(m_user);
+        return SearchOutlookContacts(m_automation ? m_automation->GetContacts() : nullptr,
+                                     m_name->currentText().toStdString(), false);
     }();
     ShowLookup(lookup);
     if (!lookup.found)
@@ -202,8 +204,8 @@ void CChooseContactsDlg::Find()
     }
     ReportUnreadableFiles();
     if (!lookup.found && !lookup.told)
-        m_user.ShowMessage("No match was found", "Notice", quorvane::MessageIcon::Warning,
-                           quorvane::IUserInteraction::Buttons::Ok);
+        m_user.ShowMessage("No match was found", "Notice", MessageIcon::Warning,
+                           IUserInteraction::Buttons::Ok);
 }
 
 void CChooseContactsDlg::Fill()
@@ -211,7 +213,7 @@ void CChooseContactsDlg::Fill()
     m_name->clearEditText();
     m_contact->clearEditText();
     m_list->clear();
-    for (const quorvane::Attendee& attendee : m_attendees)
+    for (const Attendee& attendee : m_attendees)
     {
         if (!attendee.name.empty())
             InsertRow(QString::fromStdString(attendee.name), QString::fromStdString(attendee.contactBy),
@@ -238,8 +240,7 @@ QTreeWidgetItem* CChooseContactsDlg::SelectedRow() const
 
 void CChooseContactsDlg::Tell(const char* text, const char* caption)
 {
-    m_user.ShowMessage(text, caption, quorvane::MessageIcon::Information,
-                       quorvane::IUserInteraction::Buttons::Ok);
+    m_user.ShowMessage(text, caption, MessageIcon::Information, IUserInteraction::Buttons::Ok);
 }
 
 void CChooseContactsDlg::Add()
@@ -296,11 +297,11 @@ void CChooseContactsDlg::ShowRow(QTreeWidgetItem* row)
     m_name->setEditText(row->text(0));
     m_contact->clear();
     // The lists offer what the look-ups find for the row's name; the boxes show the row.
-    quorvane::ContactLookup lookup = [this]
+    ContactLookup lookup = [this]
     {
-        const quorvane::CWaitCursor wait(m_user);
-        return quorvane::SearchOutlookContacts(m_automation ? m_automation->GetContacts() : nullptr,
-                                               m_name->currentText().toStdString(), true);
+        const CWaitCursor wait(m_user);
+        return SearchOutlookContacts(m_automation ? m_automation->GetContacts() : nullptr,
+                                     m_name->currentText().toStdString(), true);
     }();
     if (!lookup.found)
         lookup = SearchAddressBook(true);
@@ -321,3 +322,4 @@ void CChooseContactsDlg::accept()
     }
     QDialog::accept();
 }
+} // namespace quorvane

@@ -9,12 +9,6 @@
 #include <string>
 #include <vector>
 
-class CAttendeeList;
-class COutlookAutomation;
-namespace quorvane
-{
-class IUserInteraction;
-} // namespace quorvane
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -22,9 +16,12 @@ class QTreeWidgetItem;
 
 namespace quorvane
 {
+class CAttendeeList;
+class COutlookAutomation;
+class IUserInteraction;
+
 class IAddressBook;
 struct ContactLookup;
-} // namespace quorvane
 
 // "Choose Contacts": edits a meeting's attendees, each a name, a "Contact By" text and a present mark. It
 // works on the caller's list: OK replaces it by the rows in name order, Cancel leaves them alone. A typed
@@ -35,8 +32,7 @@ class CChooseContactsDlg : public QDialog
     Q_OBJECT
 
 public:
-    CChooseContactsDlg(quorvane::IUserInteraction& user, std::vector<quorvane::Attendee>& attendees,
-                       QWidget* parent);
+    CChooseContactsDlg(IUserInteraction& user, std::vector<Attendee>& attendees, QWidget* parent);
     ~CChooseContactsDlg() override;
 
     // Whether Add, Modify or Delete changed the rows.
@@ -57,14 +53,14 @@ private:
     void Find();
     // Names in the main window's status bar the contacts files that could not be read, each once.
     void ReportUnreadableFiles();
-    void ShowLookup(const quorvane::ContactLookup& lookup);
-    quorvane::ContactLookup SearchAddressBook(bool silent);
+    void ShowLookup(const ContactLookup& lookup);
+    ContactLookup SearchAddressBook(bool silent);
 
-    quorvane::IUserInteraction& m_user;
-    std::vector<quorvane::Attendee>& m_attendees;
+    IUserInteraction& m_user;
+    std::vector<Attendee>& m_attendees;
     bool m_modified = false;
     COutlookAutomation* m_automation = nullptr;
-    std::unique_ptr<quorvane::IAddressBook> m_addressBook;
+    std::unique_ptr<IAddressBook> m_addressBook;
 
     QLabel* m_prompt;
     QComboBox* m_name;
@@ -72,3 +68,4 @@ private:
     QComboBox* m_contact;
     CAttendeeList* m_list;
 };
+} // namespace quorvane

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quorvane
+{
 namespace
 {
 QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
@@ -22,8 +24,7 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
 }
 } // namespace
 
-CEditListsDlg::CEditListsDlg(const quorvane::PickLists& lists, quorvane::IUserInteraction& user,
-                             QWidget* parent)
+CEditListsDlg::CEditListsDlg(const PickLists& lists, IUserInteraction& user, QWidget* parent)
     : QDialog(parent), m_user(user), m_lists(lists), m_choice(new QComboBox(this)),
       m_items(new QListWidget(this))
 {
@@ -66,7 +67,7 @@ CEditListsDlg::CEditListsDlg(const quorvane::PickLists& lists, quorvane::IUserIn
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
-    resize(quorvane::DialogUnits(fontMetrics(), 157, 186).expandedTo(minimumSizeHint()));
+    resize(DialogUnits(fontMetrics(), 157, 186).expandedTo(minimumSizeHint()));
 
     connect(add, &QPushButton::clicked, this, &CEditListsDlg::OnNew);
     connect(edit, &QPushButton::clicked, this, &CEditListsDlg::OnEdit);
@@ -123,8 +124,8 @@ std::optional<int> CEditListsDlg::SelectedRow(const char* caption)
     const QList<QListWidgetItem*> selected = m_items->selectedItems();
     if (!selected.isEmpty())
         return m_items->row(selected.constFirst());
-    m_user.ShowMessage("Select an item in the list first", caption, quorvane::MessageIcon::Information,
-                       quorvane::IUserInteraction::Buttons::Ok);
+    m_user.ShowMessage("Select an item in the list first", caption, MessageIcon::Information,
+                       IUserInteraction::Buttons::Ok);
     return std::nullopt;
 }
 
@@ -185,3 +186,4 @@ void CEditListsDlg::OnMove(int step)
     }
     WriteBack();
 }
+} // namespace quorvane

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QListWidget;
+
 namespace quorvane
 {
 class IUserInteraction;
-} // namespace quorvane
-class QComboBox;
-class QListWidget;
 
 // "Edit Lists": the meeting titles, meeting locations, agenda titles and action titles, one list at a
 // time, with New, Edit, Delete, Up and Down. It edits copies of the lists; the shown list box is always
@@ -24,10 +24,10 @@ class CEditListsDlg : public QDialog
     Q_OBJECT
 
 public:
-    CEditListsDlg(const quorvane::PickLists& lists, quorvane::IUserInteraction& user, QWidget* parent);
+    CEditListsDlg(const PickLists& lists, IUserInteraction& user, QWidget* parent);
 
     // The working lists, all five; the stock texts pass through unchanged.
-    const quorvane::PickLists& Lists() const { return m_lists; }
+    const PickLists& Lists() const { return m_lists; }
 
 private:
     std::vector<std::string>& ListAt(int index);
@@ -41,9 +41,10 @@ private:
     void OnDelete();
     void OnMove(int step);
 
-    quorvane::IUserInteraction& m_user;
-    quorvane::PickLists m_lists;
+    IUserInteraction& m_user;
+    PickLists m_lists;
     std::vector<std::string>* m_shown = nullptr;
     QComboBox* m_choice;
     QListWidget* m_items;
 };
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quorvane
+{
 CEditTextDlg::CEditTextDlg(Mode mode, const QString& text, QWidget* parent)
     : QDialog(parent), m_text(new QLineEdit(text, this))
 {
@@ -27,7 +29,7 @@ CEditTextDlg::CEditTextDlg(Mode mode, const QString& text, QWidget* parent)
     layout->addWidget(m_text);
     layout->addStretch();
     layout->addWidget(buttons);
-    resize(quorvane::DialogUnits(fontMetrics(), 128, 65).expandedTo(minimumSizeHint()));
+    resize(DialogUnits(fontMetrics(), 128, 65).expandedTo(minimumSizeHint()));
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CEditTextDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CEditTextDlg::reject);
@@ -37,3 +39,4 @@ QString CEditTextDlg::Text() const
 {
     return m_text->text();
 }
+} // namespace quorvane

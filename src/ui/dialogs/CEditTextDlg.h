@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace quorvane
+{
 // The one-line text of a pick list entry: "New" starts empty, "Edit" starts with the entry's text.
 class CEditTextDlg : public QDialog
 {
@@ -23,3 +25,4 @@ public:
 private:
     QLineEdit* m_text;
 };
+} // namespace quorvane

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quorvane
+{
 namespace
 {
 template <class Widget> Widget* Named(Widget* widget, const char* name)
@@ -19,8 +21,8 @@ template <class Widget> Widget* Named(Widget* widget, const char* name)
 }
 } // namespace
 
-CNewMeetingDlg::CNewMeetingDlg(const quorvane::NewMeetingAnswers& initial, quorvane::ISettingsStore& settings,
-                               quorvane::IUserInteraction& user, QWidget* parent)
+CNewMeetingDlg::CNewMeetingDlg(const NewMeetingAnswers& initial, ISettingsStore& settings,
+                               IUserInteraction& user, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_user(user), m_initial(initial), m_answers(initial),
       m_useTemplate(Named(new QCheckBox(QStringLiteral("Base the meeting on the following template:"), this),
                           "useTemplate")),
@@ -47,14 +49,14 @@ CNewMeetingDlg::CNewMeetingDlg(const quorvane::NewMeetingAnswers& initial, quorv
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
 
     // The paths, their Browse buttons and "Override Template" stand indented under their check boxes.
-    const int indent = quorvane::DialogUnits(fontMetrics(), 13, 0).width();
+    const int indent = DialogUnits(fontMetrics(), 13, 0).width();
     auto* grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, indent);
     grid->setColumnStretch(1, 1);
     grid->addWidget(m_useTemplate, 0, 0, 1, 3);
     grid->addWidget(m_templatePath, 1, 1, 1, 2);
     grid->addWidget(m_browseTemplate, 2, 2);
-    grid->setRowMinimumHeight(3, quorvane::DialogUnits(fontMetrics(), 0, 8).height());
+    grid->setRowMinimumHeight(3, DialogUnits(fontMetrics(), 0, 8).height());
     grid->addWidget(m_useRollOver, 4, 0, 1, 3);
     grid->addWidget(m_rollOverPath, 5, 1, 1, 2);
     grid->addWidget(m_override, 6, 1);
@@ -63,20 +65,16 @@ CNewMeetingDlg::CNewMeetingDlg(const quorvane::NewMeetingAnswers& initial, quorv
     layout->addLayout(grid);
     layout->addStretch();
     layout->addWidget(buttons);
-    resize(quorvane::DialogUnits(fontMetrics(), 221, 138).expandedTo(minimumSizeHint()));
+    resize(DialogUnits(fontMetrics(), 221, 138).expandedTo(minimumSizeHint()));
 
     connect(m_useTemplate, &QCheckBox::toggled, this, &CNewMeetingDlg::UpdateEnabling);
     connect(m_useRollOver, &QCheckBox::toggled, this, &CNewMeetingDlg::UpdateEnabling);
     connect(m_browseTemplate, &QPushButton::clicked, this,
-            [this] {
-                Browse(m_templatePath,
-                       quorvane::NewMeetingAnswers::TemplateBrowseRequest(m_initial.templatePath));
-            });
+            [this]
+            { Browse(m_templatePath, NewMeetingAnswers::TemplateBrowseRequest(m_initial.templatePath)); });
     connect(m_browseRollOver, &QPushButton::clicked, this,
-            [this] {
-                Browse(m_rollOverPath,
-                       quorvane::NewMeetingAnswers::RollOverBrowseRequest(m_initial.rollOverPath));
-            });
+            [this]
+            { Browse(m_rollOverPath, NewMeetingAnswers::RollOverBrowseRequest(m_initial.rollOverPath)); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CNewMeetingDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CNewMeetingDlg::reject);
     UpdateEnabling();
@@ -93,7 +91,7 @@ void CNewMeetingDlg::UpdateEnabling()
     m_override->setEnabled(useRollOver);
 }
 
-void CNewMeetingDlg::Browse(QLineEdit* field, const quorvane::FileDialogRequest& request)
+void CNewMeetingDlg::Browse(QLineEdit* field, const FileDialogRequest& request)
 {
     if (const std::optional<std::string> path = m_user.AskFileName(request))
         field->setText(QString::fromStdString(*path));
@@ -101,13 +99,13 @@ void CNewMeetingDlg::Browse(QLineEdit* field, const quorvane::FileDialogRequest&
 
 void CNewMeetingDlg::accept()
 {
-    quorvane::NewMeetingAnswers answers;
+    NewMeetingAnswers answers;
     answers.templatePath = m_templatePath->text().toStdString();
     answers.rollOverPath = m_rollOverPath->text().toStdString();
     answers.useTemplate = m_useTemplate->isChecked();
     answers.useRollOver = m_useRollOver->isChecked();
     answers.overrideTemplate = m_override->isChecked();
-    const quorvane::Result confirmed = answers.Confirm(m_settings);
+    const Result confirmed = answers.Confirm(m_settings);
     if (!confirmed)
     {
         m_user.ShowFailure(confirmed.GetFailure());
@@ -116,3 +114,4 @@ void CNewMeetingDlg::accept()
     m_answers = answers;
     QDialog::accept();
 }
+} // namespace quorvane

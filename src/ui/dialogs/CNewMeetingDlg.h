@@ -4,15 +4,15 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
 namespace quorvane
 {
 struct FileDialogRequest;
 class ISettingsStore;
 class IUserInteraction;
-} // namespace quorvane
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 // "New Meeting": whether the new meeting starts from a template and whether it rolls the unfinished
 // action items over from an earlier meeting, with the two paths and their Browse buttons. OK stores the
@@ -22,23 +22,22 @@ class CNewMeetingDlg : public QDialog
     Q_OBJECT
 
 public:
-    CNewMeetingDlg(const quorvane::NewMeetingAnswers& initial, quorvane::ISettingsStore& settings,
-                   quorvane::IUserInteraction& user, QWidget* parent);
+    CNewMeetingDlg(const NewMeetingAnswers& initial, ISettingsStore& settings, IUserInteraction& user,
+                   QWidget* parent);
 
     // What the controls said when OK closed the dialog.
-    const quorvane::NewMeetingAnswers& Answers() const { return m_answers; }
+    const NewMeetingAnswers& Answers() const { return m_answers; }
 
     void accept() override;
 
 private:
     void UpdateEnabling();
-    void Browse(QLineEdit* field, const quorvane::FileDialogRequest& request);
+    void Browse(QLineEdit* field, const FileDialogRequest& request);
 
-    quorvane::ISettingsStore& m_settings;
-    quorvane::IUserInteraction& m_user;
-    const quorvane::NewMeetingAnswers
-        m_initial; // the Browse dialogs start at the paths the dialog opened with
-    quorvane::NewMeetingAnswers m_answers;
+    ISettingsStore& m_settings;
+    IUserInteraction& m_user;
+    const NewMeetingAnswers m_initial; // the Browse dialogs start at the paths the dialog opened with
+    NewMeetingAnswers m_answers;
     QCheckBox* m_useTemplate;
     QLineEdit* m_templatePath;
     QPushButton* m_browseTemplate;
@@ -47,3 +46,4 @@ private:
     QCheckBox* m_override;
     QPushButton* m_browseRollOver;
 };
+} // namespace quorvane

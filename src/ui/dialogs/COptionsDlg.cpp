@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quorvane
+{
 namespace
 {
 QString Note(COptionsDlg::Purpose purpose, bool offered)
@@ -102,3 +104,4 @@ void COptionsDlg::UpdateButtons()
 {
     m_remove->setEnabled(m_list->currentItem() != nullptr);
 }
+} // namespace quorvane

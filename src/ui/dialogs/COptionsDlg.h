@@ -6,6 +6,8 @@
 class QListWidget;
 class QPushButton;
 
+namespace quorvane
+{
 // Tools > Options: the folders whose meeting files make up the minutes library. The same list is the
 // question asked the first time the user looks at the library.
 class COptionsDlg : public QDialog
@@ -33,3 +35,4 @@ private:
     QListWidget* m_list;
     QPushButton* m_remove;
 };
+} // namespace quorvane

@@ -12,52 +12,52 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
-QMessageBox::Icon ToQt(quorvane::MessageIcon icon)
+QMessageBox::Icon ToQt(MessageIcon icon)
 {
     switch (icon)
     {
-    case quorvane::MessageIcon::Information:
+    case MessageIcon::Information:
         return QMessageBox::Information;
-    case quorvane::MessageIcon::Warning:
+    case MessageIcon::Warning:
         return QMessageBox::Warning;
-    case quorvane::MessageIcon::Error:
+    case MessageIcon::Error:
         return QMessageBox::Critical;
-    case quorvane::MessageIcon::Question:
+    case MessageIcon::Question:
         return QMessageBox::Question;
-    case quorvane::MessageIcon::None:
+    case MessageIcon::None:
         break;
     }
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons ToQt(quorvane::IUserInteraction::Buttons buttons)
+QMessageBox::StandardButtons ToQt(IUserInteraction::Buttons buttons)
 {
     switch (buttons)
     {
-    case quorvane::IUserInteraction::Buttons::YesNo:
+    case IUserInteraction::Buttons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
-    case quorvane::IUserInteraction::Buttons::YesNoCancel:
+    case IUserInteraction::Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case quorvane::IUserInteraction::Buttons::Ok:
+    case IUserInteraction::Buttons::Ok:
         break;
     }
     return QMessageBox::Ok;
 }
 } // namespace
 
-CQtUserInteraction::CQtUserInteraction(quorvane::ISettingsStore& settings) : m_settings(settings) {}
+CQtUserInteraction::CQtUserInteraction(ISettingsStore& settings) : m_settings(settings) {}
 
 QWidget* CQtUserInteraction::Owner()
 {
     return QApplication::activeWindow();
 }
 
-quorvane::IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text,
-                                                                   const std::string& caption,
-                                                                   quorvane::MessageIcon icon,
-                                                                   Buttons buttons)
+IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::string& text, const std::string& caption,
+                                                         MessageIcon icon, Buttons buttons)
 {
     QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text), ToQt(buttons),
                     Owner());
@@ -77,9 +77,8 @@ quorvane::IUserInteraction::Answer CQtUserInteraction::ShowMessage(const std::st
     }
 }
 
-std::size_t CQtUserInteraction::Choose(const std::string& text, const std::string& caption,
-                                       quorvane::MessageIcon icon, const std::vector<std::string>& buttons,
-                                       std::size_t defaultButton)
+std::size_t CQtUserInteraction::Choose(const std::string& text, const std::string& caption, MessageIcon icon,
+                                       const std::vector<std::string>& buttons, std::size_t defaultButton)
 {
     QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, Owner());
@@ -99,14 +98,14 @@ std::size_t CQtUserInteraction::Choose(const std::string& text, const std::strin
     return chosen == added.end() ? added.size() - 1 : static_cast<std::size_t>(chosen - added.begin());
 }
 
-std::optional<std::string> CQtUserInteraction::AskFileName(const quorvane::FileDialogRequest& request)
+std::optional<std::string> CQtUserInteraction::AskFileName(const FileDialogRequest& request)
 {
-    const bool save = request.kind == quorvane::FileDialogRequest::Kind::Save;
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
     QFileDialog dialog(Owner(), save ? QStringLiteral("Save As") : QStringLiteral("Open"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    dialog.setNameFilters(quorvane::QtNameFilters(request.filter));
+    dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (!request.initialName.empty())
         dialog.selectFile(QString::fromStdString(request.initialName));
@@ -115,8 +114,7 @@ std::optional<std::string> CQtUserInteraction::AskFileName(const quorvane::FileD
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-std::optional<quorvane::NewMeetingAnswers>
-CQtUserInteraction::AskNewMeeting(const quorvane::NewMeetingAnswers& initial)
+std::optional<NewMeetingAnswers> CQtUserInteraction::AskNewMeeting(const NewMeetingAnswers& initial)
 {
     CNewMeetingDlg dialog(initial, m_settings, *this, Owner());
     if (dialog.exec() != QDialog::Accepted)
@@ -124,7 +122,7 @@ CQtUserInteraction::AskNewMeeting(const quorvane::NewMeetingAnswers& initial)
     return dialog.Answers();
 }
 
-std::optional<quorvane::PickLists> CQtUserInteraction::EditLists(const quorvane::PickLists& lists)
+std::optional<PickLists> CQtUserInteraction::EditLists(const PickLists& lists)
 {
     CEditListsDlg dialog(lists, *this, Owner());
     if (dialog.exec() != QDialog::Accepted)
@@ -132,7 +130,7 @@ std::optional<quorvane::PickLists> CQtUserInteraction::EditLists(const quorvane:
     return dialog.Lists();
 }
 
-std::optional<quorvane::ExportFont> CQtUserInteraction::ChooseExportFont(const quorvane::ExportFont& font)
+std::optional<ExportFont> CQtUserInteraction::ChooseExportFont(const ExportFont& font)
 {
     CRtfFontDlg dialog(font, Owner());
     if (dialog.exec() != QDialog::Accepted)
@@ -149,3 +147,4 @@ void CQtUserInteraction::EndWaitCursor()
 {
     QApplication::restoreOverrideCursor();
 }
+} // namespace quorvane

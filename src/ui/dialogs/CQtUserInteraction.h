@@ -2,33 +2,33 @@
 
 #include "document/IUserInteraction.h"
 
+class QWidget;
+
 namespace quorvane
 {
 class ISettingsStore;
-} // namespace quorvane
-class QWidget;
 
 // The user in front of the screen: modal message boxes, file dialogs and the program's dialogs over the
 // active window, and the wait cursor. The New Meeting dialog's OK stores the last template in settings.
-class CQtUserInteraction : public quorvane::IUserInteraction
+class CQtUserInteraction : public IUserInteraction
 {
 public:
-    explicit CQtUserInteraction(quorvane::ISettingsStore& settings);
+    explicit CQtUserInteraction(ISettingsStore& settings);
 
-    Answer ShowMessage(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
+    Answer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                        Buttons buttons) override;
-    std::size_t Choose(const std::string& text, const std::string& caption, quorvane::MessageIcon icon,
+    std::size_t Choose(const std::string& text, const std::string& caption, MessageIcon icon,
                        const std::vector<std::string>& buttons, std::size_t defaultButton) override;
-    std::optional<std::string> AskFileName(const quorvane::FileDialogRequest& request) override;
-    std::optional<quorvane::NewMeetingAnswers>
-    AskNewMeeting(const quorvane::NewMeetingAnswers& initial) override;
-    std::optional<quorvane::PickLists> EditLists(const quorvane::PickLists& lists) override;
-    std::optional<quorvane::ExportFont> ChooseExportFont(const quorvane::ExportFont& font) override;
+    std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+    std::optional<NewMeetingAnswers> AskNewMeeting(const NewMeetingAnswers& initial) override;
+    std::optional<PickLists> EditLists(const PickLists& lists) override;
+    std::optional<ExportFont> ChooseExportFont(const ExportFont& font) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
 private:
     static QWidget* Owner();
 
-    quorvane::ISettingsStore& m_settings;
+    ISettingsStore& m_settings;
 };
+} // namespace quorvane

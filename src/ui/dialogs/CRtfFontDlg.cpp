@@ -11,13 +11,15 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 // The character set a face gets when the user picks it: the system's default.
 constexpr std::int32_t DEFAULT_CHARSET = 1;
 } // namespace
 
-CRtfFontDlg::CRtfFontDlg(const quorvane::ExportFont& font, QWidget* parent)
+CRtfFontDlg::CRtfFontDlg(const ExportFont& font, QWidget* parent)
     : QDialog(parent), m_font(font), m_faces(new QListWidget(this))
 {
     setObjectName(QStringLiteral("rtfFont"));
@@ -35,7 +37,7 @@ CRtfFontDlg::CRtfFontDlg(const quorvane::ExportFont& font, QWidget* parent)
     layout->addWidget(label);
     layout->addWidget(m_faces, 1);
     layout->addWidget(buttons);
-    resize(quorvane::DialogUnits(fontMetrics(), 209, 127).expandedTo(minimumSizeHint()));
+    resize(DialogUnits(fontMetrics(), 209, 127).expandedTo(minimumSizeHint()));
 
     const QString current = QString::fromStdString(font.faceName);
     for (const QString& face : InstalledFaces())
@@ -83,3 +85,4 @@ void CRtfFontDlg::accept()
     }
     QDialog::accept();
 }
+} // namespace quorvane

@@ -6,6 +6,8 @@
 
 class QListWidget;
 
+namespace quorvane
+{
 // "Font Selection": the face of the export font, chosen from the font families installed. The face the
 // font has is selected when it is still installed, whatever its case.
 class CRtfFontDlg : public QDialog
@@ -13,11 +15,11 @@ class CRtfFontDlg : public QDialog
     Q_OBJECT
 
 public:
-    CRtfFontDlg(const quorvane::ExportFont& font, QWidget* parent);
+    CRtfFontDlg(const ExportFont& font, QWidget* parent);
 
     // After OK: the chosen face with the default character set; the font as it was when nothing is
     // selected.
-    const quorvane::ExportFont& Font() const { return m_font; }
+    const ExportFont& Font() const { return m_font; }
 
     void accept() override;
 
@@ -25,6 +27,7 @@ public:
     static QStringList InstalledFaces();
 
 private:
-    quorvane::ExportFont m_font;
+    ExportFont m_font;
     QListWidget* m_faces;
 };
+} // namespace quorvane

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+namespace quorvane
+{
 CSendingProgress::CSendingProgress(std::function<QWidget*()> owner, int delayMilliseconds)
     : m_owner(std::move(owner)), m_delay(delayMilliseconds)
 {
@@ -24,7 +26,7 @@ bool CSendingProgress::Continue(double seconds)
             std::make_unique<QProgressDialog>(QStringLiteral("Sending the request to the mail server..."),
                                               QStringLiteral("Cancel"), 0, 0, m_owner ? m_owner() : nullptr);
         m_dialog->setObjectName(QStringLiteral("sendingProgress"));
-        m_dialog->setWindowTitle(QString::fromLatin1(quorvane::APP_TITLE));
+        m_dialog->setWindowTitle(QString::fromLatin1(APP_TITLE));
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);
         m_dialog->show();
@@ -37,3 +39,4 @@ void CSendingProgress::End()
 {
     m_dialog.reset();
 }
+} // namespace quorvane

@@ -9,10 +9,12 @@
 
 class QWidget;
 
+namespace quorvane
+{
 // While a request goes to the mail program: the window keeps being drawn, and after a moment a progress
 // window with Cancel, modal to the main window, lets the user give up. Until it shows, what the user does
 // waits, so no second command starts in the middle of the first.
-class CSendingProgress : public quorvane::ISendingProgress
+class CSendingProgress : public ISendingProgress
 {
 public:
     // owner: the window the progress belongs to (asked when it is shown; may be none).
@@ -30,3 +32,4 @@ private:
     int m_delay;
     std::unique_ptr<QProgressDialog> m_dialog;
 };
+} // namespace quorvane

@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 // The editor's layout stops working short of 8,388,607 pixels, and the window freezes: a discussion that
@@ -21,7 +23,7 @@ constexpr double TALLEST_DISCUSSION = 4'000'000;
 constexpr double NARROW_EDITOR = 400;
 
 // A new discussion: one empty paragraph in the export font at 10 points.
-std::string EmptyDiscussion(const quorvane::ExportFont& font)
+std::string EmptyDiscussion(const ExportFont& font)
 {
     std::string face = EscapeRtfText(font.faceName);
     std::erase(face, ';'); // ends the face in the font table
@@ -36,7 +38,7 @@ CDiscussionDoc::CDiscussionDoc(CVexdalDoc& minutesDoc, QObject* parent)
     connect(m_content.get(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
 }
 
-quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
+Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
 {
     // Read straight from the item's bytes: a copy of a large discussion could take the memory the editor
     // needs, and running out must leave the item as it was.
@@ -48,9 +50,8 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
             bytes.empty() ? EmptyDiscussion(m_minutesDoc.GetExportFont()) : std::string();
         const std::string& shown = bytes.empty() ? empty : bytes;
         auto content = std::make_unique<QTextDocument>();
-        read = quorvane::CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())),
-                                          *content);
-        tooTall = read && quorvane::EstimatedHeight(*content, NARROW_EDITOR) > TALLEST_DISCUSSION;
+        read = CRtfReader::Read(QByteArrayView(shown.data(), static_cast<qsizetype>(shown.size())), *content);
+        tooTall = read && EstimatedHeight(*content, NARROW_EDITOR) > TALLEST_DISCUSSION;
         if (tooTall)
             content->clear();
         read = read && !tooTall;
@@ -71,12 +72,11 @@ quorvane::Result CDiscussionDoc::LoadDiscussion(const std::string& bytes)
     m_content->clear();
     m_content->setModified(false);
     if (tooTall)
-        return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
-                                      "The discussion is too long to be shown. It is kept as it is.",
-                                      "Notice");
-    return quorvane::Result::Fail(quorvane::FailureKind::CannotOpen,
-                                  "The discussion is too large to be shown. It is kept as it is.", "Notice",
-                                  quorvane::MessageIcon::Warning, quorvane::SystemReason(ENOMEM));
+        return Result::Fail(FailureKind::CannotOpen,
+                            "The discussion is too long to be shown. It is kept as it is.", "Notice");
+    return Result::Fail(FailureKind::CannotOpen,
+                        "The discussion is too large to be shown. It is kept as it is.", "Notice",
+                        MessageIcon::Warning, SystemReason(ENOMEM));
 }
 
 bool CDiscussionDoc::IsEmpty() const
@@ -98,16 +98,17 @@ std::optional<std::string> CDiscussionDoc::StoreDiscussion() const
         return std::nullopt;
     if (empty)
         return std::string();
-    const QByteArray rtf = quorvane::CRtfWriter::Write(*m_content);
+    const QByteArray rtf = CRtfWriter::Write(*m_content);
     return rtf.toStdString();
 }
 
-std::optional<quorvane::CommandState> CDiscussionDoc::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CDiscussionDoc::QueryCommand(CommandId id) const
 {
     return m_minutesDoc.QueryCommand(id);
 }
 
-bool CDiscussionDoc::ExecuteCommand(quorvane::CommandId id)
+bool CDiscussionDoc::ExecuteCommand(CommandId id)
 {
     return m_minutesDoc.ExecuteCommand(id);
 }
+} // namespace quorvane

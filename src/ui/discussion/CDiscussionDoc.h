@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 
+namespace quorvane
+{
 class CVexdalDoc;
 
 // The small document behind one discussion editor: the item's discussion as rich text. It reads the stored
 // bytes in and gives back the bytes to store, and passes every command offered to it on to the minutes
 // document, so the File commands given in the editor act on the meeting.
-class CDiscussionDoc : public QObject, public quorvane::ICommandTarget
+class CDiscussionDoc : public QObject, public ICommandTarget
 {
     Q_OBJECT
 
@@ -27,7 +29,7 @@ public:
     // Replaces the content with the discussion; no bytes give an empty discussion in the export font at
     // 10 points. A discussion that cannot be read (memory ran out) leaves the content empty and read-only,
     // and the item keeps its bytes.
-    quorvane::Result LoadDiscussion(const std::string& bytes);
+    Result LoadDiscussion(const std::string& bytes);
     // The content as RTF, no bytes when its text is empty; nothing when the item keeps the bytes the content
     // was loaded from (not edited since, or read-only).
     std::optional<std::string> StoreDiscussion() const;
@@ -41,8 +43,8 @@ signals:
 
 public:
     // ICommandTarget: the minutes document's commands.
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
 private:
     bool IsEmpty() const;
@@ -54,3 +56,4 @@ private:
     quint64 m_edits = 0;
     bool m_readOnly = false;
 };
+} // namespace quorvane

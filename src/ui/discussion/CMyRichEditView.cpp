@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // The clipboard's names for rich text, as word processors and browsers offer it.
@@ -52,7 +54,7 @@ constexpr int PICTURE_READ_LIMIT = 1024;
 
 int WidestPicture()
 {
-    return quorvane::CPrintLayout::TextWidthTwips() * PICTURE_DPI / 1440;
+    return CPrintLayout::TextWidthTwips() * PICTURE_DPI / 1440;
 }
 
 // The size a pasted picture of the given size keeps: scaled down to the widest that prints.
@@ -207,7 +209,7 @@ QTextCharFormat TextFormat(QTextCharFormat format)
     for (const int property :
          {int(QTextFormat::ObjectType), int(QTextFormat::ObjectIndex), int(QTextFormat::ImageName),
           int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight), int(QTextFormat::ImageQuality),
-          quorvane::RichTextProperty::ORIGINAL_GROUP, quorvane::RichTextProperty::PNG_DATA})
+          RichTextProperty::ORIGINAL_GROUP, RichTextProperty::PNG_DATA})
         format.clearProperty(property);
     return format;
 }
@@ -239,7 +241,7 @@ CMyRichEditView::~CMyRichEditView()
 
 void CMyRichEditView::ShowContent()
 {
-    m_doc.Content().setIndentWidth(BULLET_INDENT / quorvane::TWIPS_PER_PIXEL);
+    m_doc.Content().setIndentWidth(BULLET_INDENT / TWIPS_PER_PIXEL);
     setDocument(&m_doc.Content());
 }
 
@@ -275,88 +277,88 @@ void CMyRichEditView::SetActive(bool active)
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-std::optional<quorvane::CommandState> CMyRichEditView::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CMyRichEditView::QueryCommand(CommandId id) const
 {
     const QTextCharFormat chars = currentCharFormat();
     const Qt::Alignment align = alignment() & Qt::AlignHorizontal_Mask;
     switch (id)
     {
-    case quorvane::CommandId::FormatBold:
-        return quorvane::CommandState{true, chars.fontWeight() >= QFont::Bold};
-    case quorvane::CommandId::FormatItalic:
-        return quorvane::CommandState{true, chars.fontItalic()};
-    case quorvane::CommandId::FormatUnderline:
-        return quorvane::CommandState{true, chars.fontUnderline()};
-    case quorvane::CommandId::AlignLeft:
-        return quorvane::CommandState{true, align == Qt::AlignLeft};
-    case quorvane::CommandId::AlignCenter:
-        return quorvane::CommandState{true, align == Qt::AlignHCenter};
-    case quorvane::CommandId::AlignRight:
-        return quorvane::CommandState{true, align == Qt::AlignRight};
-    case quorvane::CommandId::FormatColor:
-    case quorvane::CommandId::FormatFont:
-        return quorvane::CommandState{!isReadOnly()};
-    case quorvane::CommandId::EditCut:
-        return quorvane::CommandState{!isReadOnly() && textCursor().hasSelection()};
-    case quorvane::CommandId::EditCopy:
-        return quorvane::CommandState{textCursor().hasSelection()};
-    case quorvane::CommandId::EditPaste:
-    case quorvane::CommandId::EditPasteSpecial:
-        return quorvane::CommandState{canPaste()};
-    case quorvane::CommandId::EditUndo:
-        return quorvane::CommandState{document()->isUndoAvailable()};
+    case CommandId::FormatBold:
+        return CommandState{true, chars.fontWeight() >= QFont::Bold};
+    case CommandId::FormatItalic:
+        return CommandState{true, chars.fontItalic()};
+    case CommandId::FormatUnderline:
+        return CommandState{true, chars.fontUnderline()};
+    case CommandId::AlignLeft:
+        return CommandState{true, align == Qt::AlignLeft};
+    case CommandId::AlignCenter:
+        return CommandState{true, align == Qt::AlignHCenter};
+    case CommandId::AlignRight:
+        return CommandState{true, align == Qt::AlignRight};
+    case CommandId::FormatColor:
+    case CommandId::FormatFont:
+        return CommandState{!isReadOnly()};
+    case CommandId::EditCut:
+        return CommandState{!isReadOnly() && textCursor().hasSelection()};
+    case CommandId::EditCopy:
+        return CommandState{textCursor().hasSelection()};
+    case CommandId::EditPaste:
+    case CommandId::EditPasteSpecial:
+        return CommandState{canPaste()};
+    case CommandId::EditUndo:
+        return CommandState{document()->isUndoAvailable()};
     // The editor is no pane of the window: the pane commands do not apply while it is active.
-    case quorvane::CommandId::NextPane:
-    case quorvane::CommandId::PrevPane:
-    case quorvane::CommandId::WindowSplit:
-        return quorvane::CommandState{false};
+    case CommandId::NextPane:
+    case CommandId::PrevPane:
+    case CommandId::WindowSplit:
+        return CommandState{false};
     default:
         return std::nullopt;
     }
 }
 
-bool CMyRichEditView::ExecuteCommand(quorvane::CommandId id)
+bool CMyRichEditView::ExecuteCommand(CommandId id)
 {
     switch (id)
     {
-    case quorvane::CommandId::FormatBold:
-    case quorvane::CommandId::FormatItalic:
-    case quorvane::CommandId::FormatUnderline:
+    case CommandId::FormatBold:
+    case CommandId::FormatItalic:
+    case CommandId::FormatUnderline:
         ToggleCharFormat(id);
         break;
-    case quorvane::CommandId::FormatColor:
+    case CommandId::FormatColor:
         ChooseColor();
         break;
-    case quorvane::CommandId::FormatFont:
+    case CommandId::FormatFont:
         ChooseFont();
         break;
-    case quorvane::CommandId::AlignLeft:
+    case CommandId::AlignLeft:
         setAlignment(Qt::AlignLeft);
         break;
-    case quorvane::CommandId::AlignCenter:
+    case CommandId::AlignCenter:
         setAlignment(Qt::AlignHCenter);
         break;
-    case quorvane::CommandId::AlignRight:
+    case CommandId::AlignRight:
         setAlignment(Qt::AlignRight);
         break;
-    case quorvane::CommandId::EditCut:
+    case CommandId::EditCut:
         cut();
         break;
-    case quorvane::CommandId::EditCopy:
+    case CommandId::EditCopy:
         copy();
         break;
-    case quorvane::CommandId::EditPaste:
+    case CommandId::EditPaste:
         paste();
         break;
-    case quorvane::CommandId::EditPasteSpecial:
+    case CommandId::EditPasteSpecial:
         PasteSpecial();
         break;
-    case quorvane::CommandId::EditUndo:
+    case CommandId::EditUndo:
         undo();
         break;
-    case quorvane::CommandId::NextPane:
-    case quorvane::CommandId::PrevPane:
-    case quorvane::CommandId::WindowSplit:
+    case CommandId::NextPane:
+    case CommandId::PrevPane:
+    case CommandId::WindowSplit:
         break;
     default:
         return false;
@@ -365,13 +367,13 @@ bool CMyRichEditView::ExecuteCommand(quorvane::CommandId id)
     return true;
 }
 
-void CMyRichEditView::ToggleCharFormat(quorvane::CommandId id)
+void CMyRichEditView::ToggleCharFormat(CommandId id)
 {
     const QTextCharFormat current = currentCharFormat();
     QTextCharFormat change;
-    if (id == quorvane::CommandId::FormatBold)
+    if (id == CommandId::FormatBold)
         change.setFontWeight(current.fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
-    else if (id == quorvane::CommandId::FormatItalic)
+    else if (id == CommandId::FormatItalic)
         change.setFontItalic(!current.fontItalic());
     else
         change.setFontUnderline(!current.fontUnderline());
@@ -429,13 +431,12 @@ void CMyRichEditView::insertFromMimeData(const QMimeData* source)
         if (!picture.isNull())
             InsertImage(picture);
         else
-            emit failed(quorvane::Failure{quorvane::FailureKind::CannotOpen,
-                                          "The picture cannot be pasted" +
-                                              (why.isEmpty() ? std::string() : ": " + why.toStdString()) +
-                                              ".",
-                                          "Notice",
-                                          quorvane::MessageIcon::Warning,
-                                          {}});
+            emit failed(Failure{FailureKind::CannotOpen,
+                                "The picture cannot be pasted" +
+                                    (why.isEmpty() ? std::string() : ": " + why.toStdString()) + ".",
+                                "Notice",
+                                MessageIcon::Warning,
+                                {}});
         return;
     }
     if (source->hasText())
@@ -459,14 +460,14 @@ QMimeData* CMyRichEditView::createMimeDataFromSelection() const
     QTextDocument selection;
     QTextCursor(&selection).insertFragment(textCursor().selection());
     CopyImages(*document(), selection, false);
-    mime->setData(QString::fromLatin1(RTF_FORMATS[0]), quorvane::CRtfWriter::Write(selection));
+    mime->setData(QString::fromLatin1(RTF_FORMATS[0]), CRtfWriter::Write(selection));
     return mime;
 }
 
 void CMyRichEditView::InsertRtf(const QByteArray& rtf)
 {
     QTextDocument pasted;
-    if (!quorvane::CRtfReader::Read(rtf, pasted))
+    if (!CRtfReader::Read(rtf, pasted))
         return;
     InsertDocument(pasted);
 }
@@ -502,7 +503,7 @@ void CMyRichEditView::InsertImage(const QImage& image)
     // A picture as wide as the printed text is shown as wide as it prints.
     if (image.width() >= WidestPicture())
     {
-        const double width = quorvane::CPrintLayout::TextWidthTwips() / quorvane::TWIPS_PER_PIXEL;
+        const double width = CPrintLayout::TextWidthTwips() / TWIPS_PER_PIXEL;
         format.setWidth(width);
         format.setHeight(width * image.height() / image.width());
     }
@@ -593,3 +594,4 @@ void CMyRichEditView::PasteSpecial()
     takes[static_cast<std::size_t>(kinds.indexOf(kind))](only);
     insertFromMimeData(&only);
 }
+} // namespace quorvane

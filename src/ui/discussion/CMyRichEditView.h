@@ -5,14 +5,17 @@
 
 #include <QTextEdit>
 
-class CDiscussionDoc;
 class QTextDocument;
+
+namespace quorvane
+{
+class CDiscussionDoc;
 
 // The discussion editor of an item's slip, over its discussion document. While it has the keyboard focus
 // it is the window's active view and carries out the formatting and editing commands on its selection;
 // its colour and font dialogs taking the focus keep it active. Rich text pasted from other programs (RTF,
 // HTML) keeps its formatting, and pasted images become pictures.
-class CMyRichEditView : public QTextEdit, public quorvane::ICommandTarget
+class CMyRichEditView : public QTextEdit, public ICommandTarget
 {
     Q_OBJECT
 
@@ -27,14 +30,14 @@ public:
     bool IsActiveView() const { return m_active; }
 
     // ICommandTarget: formatting, Cut, Copy, Paste, Paste Special and Undo.
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
 signals:
     // The editor became or stopped being the active view, or what its commands show changed.
     void commandStatesChanged();
     // Something the user asked for could not be done; failure says why.
-    void failed(const quorvane::Failure& failure);
+    void failed(const Failure& failure);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -46,7 +49,7 @@ private:
     void ShowContent();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void SetActive(bool active);
-    void ToggleCharFormat(quorvane::CommandId id);
+    void ToggleCharFormat(CommandId id);
     void ChooseColor();
     void ChooseFont();
     void PasteSpecial();
@@ -64,3 +67,4 @@ private:
         false; // set just before the colour or font dialog opens, cleared when it takes the focus
     mutable int m_pastedImages = 0; // numbers the names of pasted pictures
 };
+} // namespace quorvane

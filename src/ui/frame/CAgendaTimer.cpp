@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace quorvane
+{
 namespace
 {
 // "12:30", or "1:05:30" from an hour on.
@@ -58,7 +60,7 @@ template <class Visit> void Walk(const std::vector<const CAgendaItem*>& tops, Vi
     };
     for (std::size_t row = 0; row < tops.size(); ++row)
     {
-        quorvane::WalkItemTree(
+        WalkItemTree(
             *tops[row], reach(*tops[row], 0, row),
             [&reach](std::size_t depth, const CAgendaItem& sub, std::size_t index)
             { return reach(sub, depth, index); },
@@ -122,10 +124,10 @@ CAgendaTimer::~CAgendaTimer()
     m_doc.RemoveView(this);
 }
 
-void CAgendaTimer::RememberIn(quorvane::ISettingsStore& settings)
+void CAgendaTimer::RememberIn(ISettingsStore& settings)
 {
     m_settings = &settings;
-    m_shown = settings.Read(quorvane::Settings::AGENDA_TIMER_SHOWN) != 0;
+    m_shown = settings.Read(Settings::AGENDA_TIMER_SHOWN) != 0;
     Refresh();
 }
 
@@ -290,32 +292,33 @@ void CAgendaTimer::Refresh()
         if (spent > planned)
             text += QStringLiteral(" (over by %1)").arg(Duration(spent - planned));
     }
-    const quorvane::DateTime& end = m_meeting->GetEnd();
+    const DateTime& end = m_meeting->GetEnd();
     const QTime endTime(end.hour, end.minute);
     if (endTime.isValid())
     {
-        const QString ends = QLocale().toString(endTime, quorvane::TimeOfDayFormat());
+        const QString ends = QLocale().toString(endTime, TimeOfDayFormat());
         text += text.isEmpty() ? QStringLiteral("Meeting ends %1").arg(ends)
                                : QStringLiteral(" \u00B7 meeting ends %1").arg(ends);
     }
     m_display->setText(text);
-    quorvane::ShowAsWarning(*m_display, IsOver());
+    ShowAsWarning(*m_display, IsOver());
 }
 
-std::optional<quorvane::CommandState> CAgendaTimer::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CAgendaTimer::QueryCommand(CommandId id) const
 {
-    if (id != quorvane::CommandId::AgendaTimer)
+    if (id != CommandId::AgendaTimer)
         return std::nullopt;
-    return quorvane::CommandState{m_doc.GetMeeting() != nullptr, m_shown};
+    return CommandState{m_doc.GetMeeting() != nullptr, m_shown};
 }
 
-bool CAgendaTimer::ExecuteCommand(quorvane::CommandId id)
+bool CAgendaTimer::ExecuteCommand(CommandId id)
 {
-    if (id != quorvane::CommandId::AgendaTimer)
+    if (id != CommandId::AgendaTimer)
         return false;
     m_shown = !m_shown;
     if (m_settings != nullptr)
-        m_settings->Write(quorvane::Settings::AGENDA_TIMER_SHOWN, m_shown ? 1 : 0);
+        m_settings->Write(Settings::AGENDA_TIMER_SHOWN, m_shown ? 1 : 0);
     Refresh();
     return true;
 }
+} // namespace quorvane

@@ -15,16 +15,16 @@
 #include <utility>
 #include <vector>
 
-class CAgendaItem;
-class CMeeting;
-class CVexdalDoc;
 class QLabel;
 class QStatusBar;
 class QTimer;
+
 namespace quorvane
 {
+class CAgendaItem;
+class CMeeting;
+class CVexdalDoc;
 class ISettingsStore;
-}
 
 // How long the meeting has spent on each agenda item, against the minutes planned for it. Time counts for
 // the agenda item selected (an action counts for its agenda item) from the moment it is selected, and is
@@ -32,7 +32,7 @@ class ISettingsStore;
 // or cut and pasted back) keeps its time and that of its sub-items, though the move makes a new copy. View >
 // Agenda Timer shows the selected item's time, its plan and the meeting's end in the status bar, in the
 // warning colour once it runs over.
-class CAgendaTimer : public QObject, public quorvane::IMinutesView, public quorvane::ICommandTarget
+class CAgendaTimer : public QObject, public IMinutesView, public ICommandTarget
 {
     Q_OBJECT
 
@@ -45,7 +45,7 @@ public:
     ~CAgendaTimer() override;
 
     // Shows the timer if it was on when the program last ran, and keeps its on/off there from now on.
-    void RememberIn(quorvane::ISettingsStore& settings);
+    void RememberIn(ISettingsStore& settings);
     // A clock that only ever moves forward (tests drive their own); an empty one restores the steady clock.
     void SetClock(Source source);
     std::chrono::milliseconds Spent(const CAgendaItem* item) const;
@@ -57,8 +57,8 @@ public:
     void Refresh();
 
     void OnUpdate(int hint, CMinutesItem* item) override;
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
 private:
     using Elapsed = std::chrono::steady_clock::duration;
@@ -88,7 +88,7 @@ private:
     void TakeBackCutTimes(const CAgendaItem& pasted);
 
     CVexdalDoc& m_doc;
-    quorvane::ISettingsStore* m_settings = nullptr; // not owning
+    ISettingsStore* m_settings = nullptr; // not owning
     QLabel* m_display;
     QTimer* m_tick;
     Source m_clock;
@@ -101,3 +101,4 @@ private:
     std::unordered_map<const CAgendaItem*, Place> m_places;
     std::optional<CutTimes> m_cut;
 };
+} // namespace quorvane

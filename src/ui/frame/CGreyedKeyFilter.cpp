@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace quorvane
+{
 CGreyedKeyFilter::CGreyedKeyFilter(QWidget& window, std::function<void()> refreshStates, QObject* parent)
     : QObject(parent), m_window(window), m_refreshStates(std::move(refreshStates))
 {
@@ -51,3 +53,4 @@ bool CGreyedKeyFilter::eventFilter(QObject* watched, QEvent* event)
         action->trigger();
     return true;
 }
+} // namespace quorvane

@@ -8,6 +8,8 @@ class QAction;
 class QKeyEvent;
 class QWidget;
 
+namespace quorvane
+{
 // Keeps the keys of a greyed command from doing anything in the window. Qt hands a key whose shortcut is
 // disabled on to the focused widget as an ordinary key press, and a text field types Alt+P as "p". A key
 // the focused widget claims for itself (Ctrl+C in a text field) is left to it.
@@ -30,3 +32,4 @@ private:
     QWidget& m_window;
     std::function<void()> m_refreshStates;
 };
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+namespace quorvane
+{
 namespace
 {
 constexpr std::array<const char*, 3> TEXTS = {"CAP", "NUM", "SCRL"};
@@ -34,7 +36,7 @@ CLockKeyIndicators::~CLockKeyIndicators()
 
 void CLockKeyIndicators::Refresh()
 {
-    const std::optional<quorvane::LockLights> lights = quorvane::LockKeyLights();
+    const std::optional<LockLights> lights = LockKeyLights();
     for (std::size_t i = 0; i < m_panes.size(); ++i)
     {
         m_panes[i]->setVisible(lights.has_value());
@@ -55,3 +57,4 @@ bool CLockKeyIndicators::eventFilter(QObject*, QEvent* event)
     }
     return false;
 }
+} // namespace quorvane

@@ -7,6 +7,8 @@
 class QLabel;
 class QStatusBar;
 
+namespace quorvane
+{
 // The CAP, NUM and SCRL panes at the right of the status bar: dark while the lock is on, grey while off.
 // The states come from the window system (LockKeyLights); where it cannot tell them, the panes are hidden
 // rather than showing states that may be wrong.
@@ -26,3 +28,4 @@ protected:
 private:
     std::array<QLabel*, 3> m_panes{};
 };
+} // namespace quorvane

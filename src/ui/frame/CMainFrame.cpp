@@ -52,44 +52,45 @@
 #include <array>
 #include <cerrno>
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* READY = "Ready";
 // In the lists of menu items and toolbar buttons, a separator. Escape has no item or button of its own.
-constexpr quorvane::CommandId SEPARATOR = quorvane::CommandId::Escape;
+constexpr CommandId SEPARATOR = CommandId::Escape;
 
 // The toolbar, left to right.
-constexpr std::array TOOLBAR = {quorvane::CommandId::FileNew,
-                                quorvane::CommandId::FileOpen,
-                                quorvane::CommandId::FileSave,
+constexpr std::array TOOLBAR = {CommandId::FileNew,
+                                CommandId::FileOpen,
+                                CommandId::FileSave,
                                 SEPARATOR,
-                                quorvane::CommandId::FilePrint,
-                                quorvane::CommandId::FilePrintPreview,
+                                CommandId::FilePrint,
+                                CommandId::FilePrintPreview,
                                 SEPARATOR,
-                                quorvane::CommandId::EditCut,
-                                quorvane::CommandId::EditCopy,
-                                quorvane::CommandId::EditPaste,
-                                quorvane::CommandId::EditUndo,
+                                CommandId::EditCut,
+                                CommandId::EditCopy,
+                                CommandId::EditPaste,
+                                CommandId::EditUndo,
                                 SEPARATOR,
-                                quorvane::CommandId::AddAgenda,
-                                quorvane::CommandId::AddSubItem,
-                                quorvane::CommandId::AddAction,
+                                CommandId::AddAgenda,
+                                CommandId::AddSubItem,
+                                CommandId::AddAction,
                                 SEPARATOR,
-                                quorvane::CommandId::FormatBold,
-                                quorvane::CommandId::FormatItalic,
-                                quorvane::CommandId::FormatUnderline,
+                                CommandId::FormatBold,
+                                CommandId::FormatItalic,
+                                CommandId::FormatUnderline,
                                 SEPARATOR,
-                                quorvane::CommandId::FormatFont,
-                                quorvane::CommandId::FormatColor,
+                                CommandId::FormatFont,
+                                CommandId::FormatColor,
                                 SEPARATOR,
-                                quorvane::CommandId::AlignLeft,
-                                quorvane::CommandId::AlignCenter,
-                                quorvane::CommandId::AlignRight};
+                                CommandId::AlignLeft,
+                                CommandId::AlignCenter,
+                                CommandId::AlignRight};
 
-quorvane::CommandId RecentFileId(std::size_t index)
+CommandId RecentFileId(std::size_t index)
 {
-    return static_cast<quorvane::CommandId>(static_cast<int>(quorvane::CommandId::RecentFile1) +
-                                            static_cast<int>(index));
+    return static_cast<CommandId>(static_cast<int>(CommandId::RecentFile1) + static_cast<int>(index));
 }
 
 // The paths of a drag that carries only local files; empty for anything else.
@@ -108,13 +109,13 @@ QStringList LocalFiles(const QMimeData* data)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user,
-                       quorvane::ICommandTarget& application, quorvane::CAutoSave& autoSave)
+CMainFrame::CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application,
+                       CAutoSave& autoSave)
     : m_doc(doc), m_user(user), m_application(application), m_autoSave(autoSave),
       m_autoSaveTimer(new QTimer(this)), m_readAheadTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(quorvane::ThemeIcon(quorvane::APP_ID));
+    setWindowIcon(ThemeIcon(APP_ID));
 
     m_autoSaveTimer->setObjectName(QStringLiteral("autoSaveTimer"));
     m_autoSaveTimer->setInterval(AUTO_SAVE_MS);
@@ -178,7 +179,7 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateActions()
 {
-    for (const quorvane::CommandInfo& command : quorvane::Commands())
+    for (const CommandInfo& command : Commands())
     {
         QString text = QString::fromLatin1(command.text);
         const QString tip = QString::fromLatin1(command.tip);
@@ -202,9 +203,9 @@ void CMainFrame::CreateActions()
         if (!tip.isEmpty())
             action->setToolTip(tip);
         if (command.icon[0] != '\0')
-            action->setIcon(quorvane::ThemeIcon(command.icon));
-        action->setCheckable(quorvane::IsCheckable(command.id));
-        const quorvane::CommandId id = command.id;
+            action->setIcon(ThemeIcon(command.icon));
+        action->setCheckable(IsCheckable(command.id));
+        const CommandId id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(action); // its keys work whether or not a menu shows it
         m_actions.emplace(id, action);
@@ -213,9 +214,9 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenus()
 {
-    const auto add = [this](QMenu* menu, std::initializer_list<quorvane::CommandId> ids)
+    const auto add = [this](QMenu* menu, std::initializer_list<CommandId> ids)
     {
-        for (quorvane::CommandId id : ids)
+        for (CommandId id : ids)
         {
             if (id == SEPARATOR)
                 menu->addSeparator();
@@ -224,7 +225,7 @@ void CMainFrame::CreateMenus()
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     };
-    using Id = quorvane::CommandId;
+    using Id = CommandId;
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     add(m_fileMenu, {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs, SEPARATOR, Id::ExportRtf,
                      Id::ExportPdf, Id::ExportOdt, Id::ExportHtml, Id::ExportMarkdown, SEPARATOR,
@@ -263,7 +264,7 @@ void CMainFrame::FillRecentFiles()
         path.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this);
         action->setStatusTip(QStringLiteral("Open this document"));
-        const quorvane::CommandId id = RecentFileId(i);
+        const CommandId id = RecentFileId(i);
         action->setData(static_cast<int>(id));
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_recentActions.push_back(action);
@@ -278,7 +279,7 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     m_toolBar->setIconSize(QSize(size, size));
-    for (quorvane::CommandId id : TOOLBAR)
+    for (CommandId id : TOOLBAR)
     {
         if (id == SEPARATOR)
             m_toolBar->addSeparator();
@@ -308,7 +309,7 @@ void CMainFrame::ShowStatusMessage(const QString& text)
     statusBar()->showMessage(text.isEmpty() ? QString::fromLatin1(READY) : text);
 }
 
-QAction* CMainFrame::Action(quorvane::CommandId id) const
+QAction* CMainFrame::Action(CommandId id) const
 {
     const auto found = m_actions.find(id);
     if (found != m_actions.end())
@@ -323,30 +324,30 @@ QAction* CMainFrame::Action(quorvane::CommandId id) const
 
 // ---- Command route ------------------------------------------------------------------------------------
 
-std::optional<quorvane::CommandState> CMainFrame::QueryRoute(quorvane::CommandId id) const
+std::optional<CommandState> CMainFrame::QueryRoute(CommandId id) const
 {
     CPaneView* active = m_slipActive ? m_slip : m_overview;
-    const std::array<const quorvane::ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
-    for (const quorvane::ICommandTarget* target : route)
+    const std::array<const ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
+    for (const ICommandTarget* target : route)
     {
         if (target == nullptr)
             continue;
-        if (std::optional<quorvane::CommandState> state = target->QueryCommand(id))
+        if (std::optional<CommandState> state = target->QueryCommand(id))
             return state;
     }
     return std::nullopt;
 }
 
-bool CMainFrame::RunCommand(quorvane::CommandId id)
+bool CMainFrame::RunCommand(CommandId id)
 {
     // A key whose command is greyed does nothing; the state is asked now, not when it was last drawn.
-    const std::optional<quorvane::CommandState> state = QueryRoute(id);
+    const std::optional<CommandState> state = QueryRoute(id);
     if (!state || !state->enabled)
         return false;
     CPaneView* active = m_slipActive ? m_slip : m_overview;
-    const std::array<quorvane::ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
+    const std::array<ICommandTarget*, 4> route = {active, &m_doc, this, &m_application};
     ++m_commandDepth;
-    for (quorvane::ICommandTarget* target : route)
+    for (ICommandTarget* target : route)
     {
         if (target != nullptr && target->ExecuteCommand(id))
             break;
@@ -361,7 +362,7 @@ void CMainFrame::UpdateCommandStates()
     m_statesPending = false;
     for (const auto& [id, action] : m_actions)
     {
-        const std::optional<quorvane::CommandState> state = QueryRoute(id);
+        const std::optional<CommandState> state = QueryRoute(id);
         action->setEnabled(state && state->enabled);
         if (action->isCheckable())
             action->setChecked(state && state->checked);
@@ -370,8 +371,7 @@ void CMainFrame::UpdateCommandStates()
     {
         if (!action->data().isValid())
             continue;
-        const std::optional<quorvane::CommandState> state =
-            QueryRoute(static_cast<quorvane::CommandId>(action->data().toInt()));
+        const std::optional<CommandState> state = QueryRoute(static_cast<CommandId>(action->data().toInt()));
         action->setEnabled(state && state->enabled);
     }
 }
@@ -384,43 +384,43 @@ void CMainFrame::ScheduleCommandStates()
     QTimer::singleShot(0, this, &CMainFrame::UpdateCommandStates);
 }
 
-std::optional<quorvane::CommandState> CMainFrame::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CMainFrame::QueryCommand(CommandId id) const
 {
-    if (std::optional<quorvane::CommandState> state = m_agendaTimer->QueryCommand(id))
+    if (std::optional<CommandState> state = m_agendaTimer->QueryCommand(id))
         return state;
     switch (id)
     {
-    case quorvane::CommandId::ViewToolbar:
-        return quorvane::CommandState{true, !m_toolBar->isHidden()};
-    case quorvane::CommandId::ViewStatusBar:
-        return quorvane::CommandState{true, !statusBar()->isHidden()};
-    case quorvane::CommandId::WindowSplit:
-    case quorvane::CommandId::NextPane:
-    case quorvane::CommandId::PrevPane:
-    case quorvane::CommandId::Help:
-        return quorvane::CommandState{};
+    case CommandId::ViewToolbar:
+        return CommandState{true, !m_toolBar->isHidden()};
+    case CommandId::ViewStatusBar:
+        return CommandState{true, !statusBar()->isHidden()};
+    case CommandId::WindowSplit:
+    case CommandId::NextPane:
+    case CommandId::PrevPane:
+    case CommandId::Help:
+        return CommandState{};
     default:
         return m_library != nullptr ? m_library->QueryCommand(id) : std::nullopt;
     }
 }
 
-bool CMainFrame::ExecuteCommand(quorvane::CommandId id)
+bool CMainFrame::ExecuteCommand(CommandId id)
 {
     if (m_agendaTimer->ExecuteCommand(id))
         return true;
     switch (id)
     {
-    case quorvane::CommandId::ViewToolbar:
+    case CommandId::ViewToolbar:
         m_toolBar->setHidden(!m_toolBar->isHidden());
         return true;
-    case quorvane::CommandId::ViewStatusBar:
+    case CommandId::ViewStatusBar:
         statusBar()->setHidden(!statusBar()->isHidden());
         return true;
-    case quorvane::CommandId::WindowSplit:
+    case CommandId::WindowSplit:
         m_splitMove->Start();
         return true;
-    case quorvane::CommandId::NextPane:
-    case quorvane::CommandId::PrevPane:
+    case CommandId::NextPane:
+    case CommandId::PrevPane:
         // With two panes the next and the previous pane are both the other one.
         if (m_slipActive || m_slip == nullptr)
         {
@@ -433,7 +433,7 @@ bool CMainFrame::ExecuteCommand(quorvane::CommandId id)
             m_slip->TakeFocus();
         }
         return true;
-    case quorvane::CommandId::Help:
+    case CommandId::Help:
         OpenHelp();
         return true;
     default:
@@ -457,19 +457,19 @@ CPaneView* CMainFrame::CreateSlip(SlipKind kind)
     return slip;
 }
 
-void CMainFrame::AttachDocument(quorvane::ISettingsStore& settings)
+void CMainFrame::AttachDocument(ISettingsStore& settings)
 {
     m_attached = true;
     m_doc.UpdateAllViews(HINT_RELOAD);
     const int total = m_splitter->width() - m_splitter->handleWidth();
-    int width = settings.Read(quorvane::Settings::OVERVIEW_PANE_WIDTH);
+    int width = settings.Read(Settings::OVERVIEW_PANE_WIDTH);
     if (width <= 0)
         width = std::clamp(m_overview->LabelsWidth(), OVERVIEW_WIDTH, std::max(OVERVIEW_WIDTH, total / 3));
     width = std::clamp(width, 2, std::max(2, total - 2));
     m_splitter->setSizes({width, std::max(2, total - width)});
     // The width the user gives the outline is the one it starts with next time.
     const auto remember = [this, &settings]
-    { settings.Write(quorvane::Settings::OVERVIEW_PANE_WIDTH, m_splitter->sizes().value(0)); };
+    { settings.Write(Settings::OVERVIEW_PANE_WIDTH, m_splitter->sizes().value(0)); };
     connect(m_splitter, &QSplitter::splitterMoved, this, remember);
     connect(m_splitMove, &CSplitterKeyboardMove::moved, this, remember);
     m_agendaTimer->RememberIn(settings);
@@ -512,7 +512,7 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     QString name = QString::fromStdString(title);
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); // a literal "[*]" in a file name
     // "weekly.met* — Quorvane": the desktop's usual order, the mark shown while there are changes.
-    setWindowTitle(name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(quorvane::APP_TITLE));
+    setWindowTitle(name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(APP_TITLE));
     setWindowModified(modified);
     // Saved, opened afresh or given up: the automatic save holds nothing the file lacks.
     if (m_attached && !modified)
@@ -520,30 +520,28 @@ void CMainFrame::UpdateTitle(const std::string& title, bool modified)
     ScheduleCommandStates();
 }
 
-quorvane::Result CMainFrame::ExportPdf(const std::string& rtf, const std::string& title,
-                                       const std::string& path)
+Result CMainFrame::ExportPdf(const std::string& rtf, const std::string& title, const std::string& path)
 {
-    const quorvane::CWaitCursor wait(m_user);
-    return quorvane::WriteMinutesPdf(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                                     QString::fromStdString(title), path);
+    const CWaitCursor wait(m_user);
+    return WriteMinutesPdf(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                           QString::fromStdString(title), path);
 }
 
-quorvane::Result CMainFrame::ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
-                                           const std::string& title, const std::string& path)
+Result CMainFrame::ExportMinutes(const std::string& rtf, MinutesFormat format, const std::string& title,
+                                 const std::string& path)
 {
-    const quorvane::CWaitCursor wait(m_user);
-    return quorvane::CMinutesFormats::Write(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                                            format, QString::fromStdString(title), path);
+    const CWaitCursor wait(m_user);
+    return CMinutesFormats::Write(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), format,
+                                  QString::fromStdString(title), path);
 }
 
 void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
 {
     QTextDocument document;
-    if (!quorvane::CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
+    if (!CRtfReader::Read(QByteArrayView(rtf.data(), static_cast<qsizetype>(rtf.size())), document))
     {
-        m_user.ShowMessage(
-            "The minutes could not be prepared for printing.\n" + quorvane::SystemReason(ENOMEM),
-            quorvane::APP_TITLE, quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+        m_user.ShowMessage("The minutes could not be prepared for printing.\n" + SystemReason(ENOMEM),
+                           APP_TITLE, MessageIcon::Warning, IUserInteraction::Buttons::Ok);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -555,15 +553,15 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
     const auto print = [this, &document](QPrinter* target, QWidget* owner, bool isJob)
     {
         // Laying the whole text out comes first and cannot show how far it is.
-        const quorvane::CPrintLayout layout = [&]
+        const CPrintLayout layout = [&]
         {
-            const quorvane::CWaitCursor wait(m_user);
-            return quorvane::CPrintLayout(document, *target);
+            const CWaitCursor wait(m_user);
+            return CPrintLayout(document, *target);
         }();
         QProgressDialog progress(QStringLiteral("Preparing the pages..."), QStringLiteral("Cancel"), 0,
                                  layout.PageCount(), owner);
         progress.setObjectName(QStringLiteral("printProgress"));
-        progress.setWindowTitle(QString::fromLatin1(quorvane::APP_TITLE));
+        progress.setWindowTitle(QString::fromLatin1(APP_TITLE));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(m_printProgressDelay);
         const bool printed = layout.Print(*target,
@@ -576,8 +574,8 @@ void CMainFrame::PrintMinutes(const std::string& rtf, bool preview)
             return;
         target->abort();
         if (!progress.wasCanceled())
-            m_user.ShowMessage("The minutes could not be printed.", quorvane::APP_TITLE,
-                               quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+            m_user.ShowMessage("The minutes could not be printed.", APP_TITLE, MessageIcon::Warning,
+                               IUserInteraction::Buttons::Ok);
     };
     if (preview)
     {
@@ -655,8 +653,8 @@ void CMainFrame::OpenHelp()
     if (!QFile::exists(page))
         QFile::copy(QStringLiteral(":/help/index.html"), page);
     if (!m_helpFolder->isValid() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        m_user.ShowMessage("The help page could not be opened.", quorvane::APP_TITLE,
-                           quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+        m_user.ShowMessage("The help page could not be opened.", APP_TITLE, MessageIcon::Warning,
+                           IUserInteraction::Buttons::Ok);
 }
 
 void CMainFrame::AcceptFileDrops()
@@ -696,3 +694,4 @@ void CMainFrame::OpenDroppedFiles(const QStringList& paths)
     for (const QString& path : paths)
         m_doc.OpenMeetingFile(path.toStdString());
 }
+} // namespace quorvane

@@ -10,6 +10,15 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMenu;
+class QSplitter;
+class QTemporaryDir;
+class QTimer;
+class QToolBar;
+
+namespace quorvane
+{
 class CAgendaTimer;
 class CLibraryWindows;
 class CLockKeyIndicators;
@@ -17,25 +26,15 @@ class COverviewTree;
 class CPaneView;
 class CSplitterKeyboardMove;
 class CVexdalDoc;
-namespace quorvane
-{
 class CAutoSave;
 class ISettingsStore;
 class IUserInteraction;
-} // namespace quorvane
-class QAction;
-class QMenu;
-class QSplitter;
-
-class QTemporaryDir;
-class QTimer;
-class QToolBar;
 
 // The program's one window: menu, toolbar, status bar and the two panes side by side, the outline on the
 // left and the slip of the current item on the right. Every command of the menu, the keys and the toolbar
 // is offered to the active pane, then to the document, then to the window itself, then to the application;
 // the first that handles it decides whether it is enabled and carries it out.
-class CMainFrame : public QMainWindow, public quorvane::IMainFrame, public quorvane::ICommandTarget
+class CMainFrame : public QMainWindow, public IMainFrame, public ICommandTarget
 {
     Q_OBJECT
 
@@ -46,14 +45,13 @@ public:
     static constexpr int READ_AHEAD_WAIT_MS = 50;
     static constexpr int OVERVIEW_WIDTH = 150;
 
-    CMainFrame(CVexdalDoc& doc, quorvane::IUserInteraction& user, quorvane::ICommandTarget& application,
-               quorvane::CAutoSave& autoSave);
+    CMainFrame(CVexdalDoc& doc, IUserInteraction& user, ICommandTarget& application, CAutoSave& autoSave);
     ~CMainFrame() override;
 
     // Once the window is shown: every view loads the meeting and the overview gets the width the user
     // last gave it (kept in settings), or on the first start one that fits its labels, up to a third of
     // the window, never less than OVERVIEW_WIDTH.
-    void AttachDocument(quorvane::ISettingsStore& settings);
+    void AttachDocument(ISettingsStore& settings);
     // The pane whose view gets the commands first: the slip (true) or the overview (false).
     void ActivatePane(bool slip);
     bool IsSlipActive() const { return m_slipActive; }
@@ -73,23 +71,22 @@ public:
     void PrintMinutes(const std::string& rtf, bool preview) override;
     // How long printing runs before it shows its progress; tests take it down to nothing.
     void SetPrintProgressDelay(int milliseconds) { m_printProgressDelay = milliseconds; }
-    quorvane::Result ExportPdf(const std::string& rtf, const std::string& title,
-                               const std::string& path) override;
-    quorvane::Result ExportMinutes(const std::string& rtf, quorvane::MinutesFormat format,
-                                   const std::string& title, const std::string& path) override;
+    Result ExportPdf(const std::string& rtf, const std::string& title, const std::string& path) override;
+    Result ExportMinutes(const std::string& rtf, MinutesFormat format, const std::string& title,
+                         const std::string& path) override;
 
     // ICommandTarget: the commands of the window itself.
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
     // The route: what the first target that handles the command says, nothing when none does.
-    std::optional<quorvane::CommandState> QueryRoute(quorvane::CommandId id) const;
+    std::optional<CommandState> QueryRoute(CommandId id) const;
     // Carries the command out through the route when it is enabled; false when it was not.
-    bool RunCommand(quorvane::CommandId id);
+    bool RunCommand(CommandId id);
     // Brings every action's enabled and checked state up to date at once.
     void UpdateCommandStates();
 
-    QAction* Action(quorvane::CommandId id) const;
+    QAction* Action(CommandId id) const;
     COverviewTree* Overview() const { return m_overview; }
     CPaneView* Slip() const { return m_slip; }
     QSplitter* Splitter() const { return m_splitter; }
@@ -116,9 +113,9 @@ private:
     CPaneView* CreateSlip(SlipKind kind);
 
     CVexdalDoc& m_doc;
-    quorvane::IUserInteraction& m_user;
-    quorvane::ICommandTarget& m_application;
-    quorvane::CAutoSave& m_autoSave;
+    IUserInteraction& m_user;
+    ICommandTarget& m_application;
+    CAutoSave& m_autoSave;
     QTimer* m_autoSaveTimer;
     QTimer* m_readAheadTimer;
 
@@ -128,7 +125,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_exitSeparator = nullptr;
-    std::map<quorvane::CommandId, QAction*> m_actions;
+    std::map<CommandId, QAction*> m_actions;
     std::vector<QAction*> m_recentActions;
     CLockKeyIndicators* m_lockKeys = nullptr;
     CAgendaTimer* m_agendaTimer = nullptr;
@@ -142,3 +139,4 @@ private:
     int m_commandDepth = 0;
     int m_printProgressDelay = 500; // milliseconds of printing before its progress shows
 };
+} // namespace quorvane

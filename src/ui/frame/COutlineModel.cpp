@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace quorvane
+{
 COutlineModel::COutlineModel(const std::array<QIcon, 6>& pictures, QObject* parent)
     : QAbstractItemModel(parent), m_pictures(pictures)
 {
@@ -201,7 +203,7 @@ QVariant COutlineModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ToolTipRole:
         if (shown.image == CMeeting::OVERDUE_PICTURE && shown.item != nullptr && shown.item->IsActionItem())
-            return quorvane::OverdueReason(static_cast<const CActionItem*>(shown.item)->GetDue());
+            return OverdueReason(static_cast<const CActionItem*>(shown.item)->GetDue());
         return {};
     case Qt::BackgroundRole:
         return node == m_marked ? QVariant(m_markBackground) : QVariant();
@@ -222,3 +224,4 @@ Qt::ItemFlags COutlineModel::flags(const QModelIndex& index) const
         flags |= Qt::ItemNeverHasChildren;
     return flags;
 }
+} // namespace quorvane

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class CMinutesItem;
 
 // The overview's outline as a model for the tree view: one row per node, each node a label, a picture and
@@ -84,3 +86,4 @@ private:
     QBrush m_markBackground;
     QBrush m_markForeground;
 };
+} // namespace quorvane

@@ -25,30 +25,30 @@
 #include <algorithm>
 #include <utility>
 
+namespace quorvane
+{
 namespace
 {
 constexpr const char* DRAG_PROMPT = "To nest the dropped Agenda Item, hold down the SHIFT key";
 
 // The outline's handles are node numbers, one up so that none is null.
-int NodeNumber(quorvane::IOutlineBuilder::Node node)
+int NodeNumber(IOutlineBuilder::Node node)
 {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(node)) - 1;
 }
 
-quorvane::IOutlineBuilder::Node Handle(int node)
+IOutlineBuilder::Node Handle(int node)
 {
-    return reinterpret_cast<quorvane::IOutlineBuilder::Node>(static_cast<std::intptr_t>(node) + 1);
+    return reinterpret_cast<IOutlineBuilder::Node>(static_cast<std::intptr_t>(node) + 1);
 }
 } // namespace
 
-COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUserInteraction& user,
-                             QWidget* parent)
+COverviewTree::COverviewTree(CVexdalDoc& doc, CMainFrame& frame, IUserInteraction& user, QWidget* parent)
     : CPaneView(doc, parent), m_frame(frame), m_user(user), m_tree(new QTreeView(this)),
-      m_model(
-          new COutlineModel({quorvane::ThemeIcon("text-x-generic"), quorvane::ThemeIcon("quorvane-agenda"),
-                             quorvane::ThemeIcon("quorvane-subitem"), quorvane::ThemeIcon("quorvane-action"),
-                             quorvane::ThemeIcon("quorvane-done"), quorvane::ThemeIcon("quorvane-overdue")},
-                            this))
+      m_model(new COutlineModel({ThemeIcon("text-x-generic"), ThemeIcon("quorvane-agenda"),
+                                 ThemeIcon("quorvane-subitem"), ThemeIcon("quorvane-action"),
+                                 ThemeIcon("quorvane-done"), ThemeIcon("quorvane-overdue")},
+                                this))
 {
     setObjectName(QStringLiteral("overview"));
     m_tree->setObjectName(QStringLiteral("outline"));
@@ -99,8 +99,8 @@ void COverviewTree::Clear()
     m_expansions.clear();
 }
 
-quorvane::IOutlineBuilder::Node COverviewTree::AddNode(Node parent, const std::string& label, int image,
-                                                       CMinutesItem* item)
+IOutlineBuilder::Node COverviewTree::AddNode(Node parent, const std::string& label, int image,
+                                             CMinutesItem* item)
 {
     return Handle(m_model->AddNode(NodeNumber(parent), label, image, item));
 }
@@ -188,16 +188,16 @@ void COverviewTree::RefreshNode(const QModelIndex& index)
     const CMinutesItem* item = m_model->ItemOf(node);
     if (item == nullptr)
         return;
-    const int image = item->IsActionItem() ? CMeeting::ActionPicture(*static_cast<const CActionItem*>(item),
-                                                                     quorvane::Clock::Now())
-                                           : m_model->ImageOf(node);
+    const int image = item->IsActionItem()
+                          ? CMeeting::ActionPicture(*static_cast<const CActionItem*>(item), Clock::Now())
+                          : m_model->ImageOf(node);
     m_model->SetLabel(node, item->GetTitle(), image);
     ScheduleFit();
 }
 
 void COverviewTree::RefreshOverdue()
 {
-    const quorvane::DateTime today = quorvane::Clock::Now();
+    const DateTime today = Clock::Now();
     for (int node = 0; node < m_model->NodeCount(); ++node)
     {
         const CMinutesItem* item = m_model->ItemOf(node);
@@ -267,28 +267,28 @@ void COverviewTree::OpenSelected()
 
 // ---- Commands ----------------------------------------------------------------------------------------
 
-std::optional<quorvane::CommandState> COverviewTree::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> COverviewTree::QueryCommand(CommandId id) const
 {
     const CMinutesItem* item = SelectedItem();
     switch (id)
     {
-    case quorvane::CommandId::EditCopy:
-    case quorvane::CommandId::EditCut:
-        return quorvane::CommandState{item != nullptr && !item->IsMeeting()};
-    case quorvane::CommandId::EditPaste:
-        return quorvane::CommandState{item != nullptr && Document().HasHeldItem()};
-    case quorvane::CommandId::Promote:
-        return quorvane::CommandState{item != nullptr && item->GetPrevSibling() != nullptr};
-    case quorvane::CommandId::Demote:
-        return quorvane::CommandState{item != nullptr && item->GetNextSibling() != nullptr};
+    case CommandId::EditCopy:
+    case CommandId::EditCut:
+        return CommandState{item != nullptr && !item->IsMeeting()};
+    case CommandId::EditPaste:
+        return CommandState{item != nullptr && Document().HasHeldItem()};
+    case CommandId::Promote:
+        return CommandState{item != nullptr && item->GetPrevSibling() != nullptr};
+    case CommandId::Demote:
+        return CommandState{item != nullptr && item->GetNextSibling() != nullptr};
     default:
         return std::nullopt;
     }
 }
 
-bool COverviewTree::ExecuteCommand(quorvane::CommandId id)
+bool COverviewTree::ExecuteCommand(CommandId id)
 {
-    const std::optional<quorvane::CommandState> state = QueryCommand(id);
+    const std::optional<CommandState> state = QueryCommand(id);
     if (!state)
         return false;
     CMinutesItem* item = SelectedItem();
@@ -296,20 +296,20 @@ bool COverviewTree::ExecuteCommand(quorvane::CommandId id)
         return true;
     switch (id)
     {
-    case quorvane::CommandId::EditCopy:
-        Document().EditItem(quorvane::ITEM_COPY, item, false, false);
+    case CommandId::EditCopy:
+        Document().EditItem(ITEM_COPY, item, false, false);
         break;
-    case quorvane::CommandId::EditCut:
-        Document().EditItem(quorvane::ITEM_CUT, item, true, false);
+    case CommandId::EditCut:
+        Document().EditItem(ITEM_CUT, item, true, false);
         break;
-    case quorvane::CommandId::EditPaste:
-        Document().EditItem(quorvane::ITEM_PASTE, item, false, true);
+    case CommandId::EditPaste:
+        Document().EditItem(ITEM_PASTE, item, false, true);
         break;
-    case quorvane::CommandId::Promote:
-        Document().EditItem(quorvane::ITEM_MOVE_UP, item, false, false);
+    case CommandId::Promote:
+        Document().EditItem(ITEM_MOVE_UP, item, false, false);
         break;
-    case quorvane::CommandId::Demote:
-        Document().EditItem(quorvane::ITEM_MOVE_DOWN, item, false, false);
+    case CommandId::Demote:
+        Document().EditItem(ITEM_MOVE_DOWN, item, false, false);
         break;
     default:
         break;
@@ -348,7 +348,7 @@ bool COverviewTree::eventFilter(QObject* watched, QEvent* event)
             if (enter)
                 OpenSelected();
             else if (CMinutesItem* item = SelectedItem())
-                Document().EditItem(quorvane::ITEM_CUT, item, true, false);
+                Document().EditItem(ITEM_CUT, item, true, false);
         }
         return true;
     }
@@ -500,8 +500,8 @@ void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, 
     {
         if (up == dragged)
         {
-            m_user.ShowMessage("Cannot move a parent onto its child.", "Notice",
-                               quorvane::MessageIcon::Warning, quorvane::IUserInteraction::Buttons::Ok);
+            m_user.ShowMessage("Cannot move a parent onto its child.", "Notice", MessageIcon::Warning,
+                               IUserInteraction::Buttons::Ok);
             return;
         }
     }
@@ -512,3 +512,4 @@ void COverviewTree::EndDrag(const QPoint& pos, Qt::KeyboardModifiers modifiers, 
     Document().DropItem(dragged, target, nest);
     setUpdatesEnabled(true);
 }
+} // namespace quorvane

@@ -9,30 +9,30 @@
 #include <utility>
 #include <vector>
 
-class CMainFrame;
-class COutlineModel;
-namespace quorvane
-{
-class IUserInteraction;
-} // namespace quorvane
 class QLabel;
 class QModelIndex;
 class QTreeView;
 
+namespace quorvane
+{
+class CMainFrame;
+class COutlineModel;
+class IUserInteraction;
+
 // The left pane: the meeting as an outline. Choosing a node makes its item the current one; the edit
 // commands, Enter, Delete and dragging a node onto another rearrange items through the document. The
 // outline never changes items itself, except for remembering which agenda items the user expanded.
-class COverviewTree : public CPaneView, private quorvane::IOutlineBuilder
+class COverviewTree : public CPaneView, private IOutlineBuilder
 {
     Q_OBJECT
 
 public:
-    COverviewTree(CVexdalDoc& doc, CMainFrame& frame, quorvane::IUserInteraction& user, QWidget* parent);
+    COverviewTree(CVexdalDoc& doc, CMainFrame& frame, IUserInteraction& user, QWidget* parent);
     ~COverviewTree() override;
 
     void OnUpdate(int hint, CMinutesItem* item) override;
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
     void TakeFocus() override;
 
     QTreeView* Tree() const { return m_tree; }
@@ -73,7 +73,7 @@ private:
     void MarkDropTarget(const QModelIndex& index);
 
     CMainFrame& m_frame;
-    quorvane::IUserInteraction& m_user;
+    IUserInteraction& m_user;
     QTreeView* m_tree;
     COutlineModel* m_model;
     bool m_busy = false;
@@ -89,3 +89,4 @@ private:
     CMinutesItem* m_draggedItem = nullptr;
     QLabel* m_dragImage = nullptr;
 };
+} // namespace quorvane

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 CSplitterKeyboardMove::CSplitterKeyboardMove(QSplitter& splitter, QObject* parent)
     : QObject(parent), m_splitter(splitter)
 {
@@ -98,3 +100,4 @@ bool CSplitterKeyboardMove::eventFilter(QObject*, QEvent* event)
         return false;
     }
 }
+} // namespace quorvane

@@ -5,6 +5,8 @@
 
 class QSplitter;
 
+namespace quorvane
+{
 // Moving the divider between the panes from the keyboard (the Split command): the arrow keys or the
 // pointer move it, Enter or a click keeps the new place, Esc puts it back.
 class CSplitterKeyboardMove : public QObject
@@ -34,3 +36,4 @@ private:
     bool m_moving = false;
     bool m_trackedBefore = false;
 };
+} // namespace quorvane

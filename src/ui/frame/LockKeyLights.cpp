@@ -6,10 +6,11 @@
 #ifdef QUORVANE_HAS_XKB
 // Xlib defines macros such as KeyPress and None, so it comes after every Qt header.
 #include <X11/XKBlib.h>
-#endif
 
 namespace quorvane
 {
+#endif
+
 std::optional<LockLights> LockKeyLights()
 {
 #ifdef QUORVANE_HAS_XKB

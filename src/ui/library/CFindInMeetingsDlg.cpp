@@ -15,6 +15,8 @@
 
 #include <utility>
 
+namespace quorvane
+{
 CFindInMeetingsDlg::CFindInMeetingsDlg(Search search, QWidget* parent)
     : QDialog(parent), m_search(std::move(search)), m_words(new QLineEdit(this)),
       m_results(new QTreeWidget(this)), m_note(new QLabel(this))
@@ -83,16 +85,16 @@ void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& c
         m_note->clear();
         return;
     }
-    const quorvane::ResultOf<std::vector<quorvane::SearchHit>> hits = m_search(words.toStdString());
+    const ResultOf<std::vector<SearchHit>> hits = m_search(words.toStdString());
     if (!hits)
     {
         m_note->setText(QString::fromStdString(hits.GetFailure().Message()));
         return;
     }
     QTreeWidgetItem* chosen = nullptr;
-    for (const quorvane::SearchHit& hit : hits.Value())
+    for (const SearchHit& hit : hits.Value())
     {
-        const quorvane::DateTime& start = hit.meetingStart;
+        const DateTime& start = hit.meetingStart;
         const QString held =
             QLocale().toString(QDate(start.year, start.month, start.day), QLocale::ShortFormat);
         const QString path = QString::fromStdString(hit.meetingPath);
@@ -119,3 +121,4 @@ void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& c
         m_results->scrollToItem(chosen);
     }
 }
+} // namespace quorvane

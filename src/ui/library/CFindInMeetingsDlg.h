@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 
+namespace quorvane
+{
 // Edit > Find in Meetings: the words to find, and the items of the library that hold them, best first,
 // as meeting, item and a piece of the text with the words in bold. A double-click asks for the item in its
 // meeting.
@@ -23,7 +25,7 @@ class CFindInMeetingsDlg : public QDialog
     Q_OBJECT
 
 public:
-    using Search = std::function<quorvane::ResultOf<std::vector<quorvane::SearchHit>>(const std::string&)>;
+    using Search = std::function<ResultOf<std::vector<SearchHit>>(const std::string&)>;
     enum Column
     {
         COLUMN_MEETING,
@@ -59,3 +61,4 @@ private:
     QTreeWidget* m_results;
     QLabel* m_note;
 };
+} // namespace quorvane

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace quorvane
+{
 CLibraryIndexer::CLibraryIndexer(std::string indexPath, QObject* parent)
     : QObject(parent), m_indexPath(std::move(indexPath))
 {
@@ -31,8 +33,8 @@ void CLibraryIndexer::Start(std::vector<std::string> folders)
     m_thread = std::thread(
         [this, folders = std::move(folders)]
         {
-            quorvane::CMinutesLibrary library(m_indexPath);
-            const auto progress = [this](const quorvane::RefreshProgress& at)
+            CMinutesLibrary library(m_indexPath);
+            const auto progress = [this](const RefreshProgress& at)
             {
                 QMetaObject::invokeMethod(
                     this,
@@ -41,8 +43,8 @@ void CLibraryIndexer::Start(std::vector<std::string> folders)
                     Qt::QueuedConnection);
                 return !m_stop.load();
             };
-            const quorvane::ResultOf<quorvane::RefreshReport> report = library.Refresh(folders, progress);
-            quorvane::RefreshReport done = report ? report.Value() : quorvane::RefreshReport{};
+            const ResultOf<RefreshReport> report = library.Refresh(folders, progress);
+            RefreshReport done = report ? report.Value() : RefreshReport{};
             const QString failure =
                 report ? QString() : QString::fromStdString(report.GetFailure().Message());
             // Posted to the window's thread: the receiver's pending calls go with it when it is destroyed.
@@ -52,7 +54,7 @@ void CLibraryIndexer::Start(std::vector<std::string> folders)
         });
 }
 
-void CLibraryIndexer::OnDone(const quorvane::RefreshReport& report, const QString& failure)
+void CLibraryIndexer::OnDone(const RefreshReport& report, const QString& failure)
 {
     m_thread.join();
     emit finished(report, failure);
@@ -63,3 +65,4 @@ void CLibraryIndexer::OnDone(const quorvane::RefreshReport& report, const QStrin
         Start(std::move(folders));
     }
 }
+} // namespace quorvane

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace quorvane
+{
 // Refreshes the minutes library on a thread of its own, so the window never waits for the files. A refresh
 // asked for while one runs follows it, with the folders last given.
 class CLibraryIndexer : public QObject
@@ -28,14 +30,15 @@ public:
 signals:
     void progress(int done, int total);
     // failure is empty when the refresh went through.
-    void finished(const quorvane::RefreshReport& report, const QString& failure);
+    void finished(const RefreshReport& report, const QString& failure);
 
 private:
     void Start(std::vector<std::string> folders);
-    void OnDone(const quorvane::RefreshReport& report, const QString& failure);
+    void OnDone(const RefreshReport& report, const QString& failure);
 
     std::string m_indexPath;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
     std::optional<std::vector<std::string>> m_next;
 };
+} // namespace quorvane

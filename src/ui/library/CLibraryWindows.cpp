@@ -22,16 +22,18 @@
 #include <filesystem>
 #include <set>
 
+namespace quorvane
+{
 namespace
 {
 // Enough sub-folders to watch for any folder of minutes; a bigger tree is still scanned at every refresh.
 constexpr int MOST_WATCHED_FOLDERS = 2000;
 } // namespace
 
-CLibraryWindows::CLibraryWindows(QMainWindow& frame, CVexdalDoc& doc, quorvane::ISettingsStore& settings)
+CLibraryWindows::CLibraryWindows(QMainWindow& frame, CVexdalDoc& doc, ISettingsStore& settings)
     : QObject(&frame), m_frame(frame), m_doc(doc), m_settings(settings),
-      m_reader(quorvane::CMinutesLibrary::DefaultIndexPath()),
-      m_indexer(new CLibraryIndexer(quorvane::CMinutesLibrary::DefaultIndexPath(), this)),
+      m_reader(CMinutesLibrary::DefaultIndexPath()),
+      m_indexer(new CLibraryIndexer(CMinutesLibrary::DefaultIndexPath(), this)),
       m_watcher(new QFileSystemWatcher(this)), m_settle(new QTimer(this)), m_status(new QLabel(&frame)),
       m_progress(new QProgressBar(&frame))
 {
@@ -60,7 +62,7 @@ void CLibraryWindows::Start()
 std::vector<std::string> CLibraryWindows::Folders() const
 {
     std::vector<std::string> folders;
-    const QString chosen = QString::fromStdString(m_settings.Read(quorvane::Settings::LIBRARY_FOLDERS));
+    const QString chosen = QString::fromStdString(m_settings.Read(Settings::LIBRARY_FOLDERS));
     for (const QString& folder : chosen.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         folders.push_back(folder.toStdString());
     if (!folders.empty())
@@ -85,13 +87,12 @@ QStringList CLibraryWindows::FolderList() const
 
 void CLibraryWindows::AskForFoldersOnce()
 {
-    if (m_settings.Read(quorvane::Settings::LIBRARY_FOLDERS_IF_ANSWERED) !=
-        quorvane::Settings::LIBRARY_FOLDERS_UNANSWERED)
+    if (m_settings.Read(Settings::LIBRARY_FOLDERS_IF_ANSWERED) != Settings::LIBRARY_FOLDERS_UNANSWERED)
         return;
     COptionsDlg dialog(FolderList(), COptionsDlg::Purpose::FIRST_USE, &m_frame);
     // The empty text is the answer "the recent files' folders".
     const bool chosen = dialog.exec() == QDialog::Accepted;
-    m_settings.Write(quorvane::Settings::LIBRARY_FOLDERS,
+    m_settings.Write(Settings::LIBRARY_FOLDERS,
                      chosen ? dialog.Folders().join(QLatin1Char('\n')).toStdString() : std::string());
 }
 
@@ -113,7 +114,7 @@ void CLibraryWindows::OnProgress(int done, int total)
     m_progress->show();
 }
 
-void CLibraryWindows::OnFinished(const quorvane::RefreshReport& report, const QString& failure)
+void CLibraryWindows::OnFinished(const RefreshReport& report, const QString& failure)
 {
     m_progress->hide();
     m_noteDetails.clear();
@@ -127,7 +128,7 @@ void CLibraryWindows::OnFinished(const quorvane::RefreshReport& report, const QS
         m_note = report.skipped.size() == 1
                      ? QStringLiteral("1 file of the library was skipped.")
                      : QStringLiteral("%1 files of the library were skipped.").arg(report.skipped.size());
-        for (const quorvane::RefreshReport::Skipped& skipped : report.skipped)
+        for (const RefreshReport::Skipped& skipped : report.skipped)
             m_noteDetails +=
                 QStringLiteral("%1: %2\n")
                     .arg(QString::fromStdString(skipped.path), QString::fromStdString(skipped.reason));
@@ -173,7 +174,7 @@ void CLibraryWindows::OpenItem(const QString& path, int position)
         return;
     if (CMeeting* meeting = m_doc.GetMeeting())
     {
-        const std::vector<const CMinutesItem*> order = quorvane::OutlineOrder(*meeting);
+        const std::vector<const CMinutesItem*> order = OutlineOrder(*meeting);
         if (position >= 0 && static_cast<std::size_t>(position) < order.size())
             m_doc.SelectItem(const_cast<CMinutesItem*>(order[static_cast<std::size_t>(position)]), true);
     }
@@ -181,30 +182,30 @@ void CLibraryWindows::OpenItem(const QString& path, int position)
     m_frame.activateWindow();
 }
 
-std::optional<quorvane::CommandState> CLibraryWindows::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CLibraryWindows::QueryCommand(CommandId id) const
 {
     switch (id)
     {
-    case quorvane::CommandId::OpenActions:
-    case quorvane::CommandId::FindInMeetings:
-    case quorvane::CommandId::Options:
-        return quorvane::CommandState{};
+    case CommandId::OpenActions:
+    case CommandId::FindInMeetings:
+    case CommandId::Options:
+        return CommandState{};
     default:
         return std::nullopt;
     }
 }
 
-bool CLibraryWindows::ExecuteCommand(quorvane::CommandId id)
+bool CLibraryWindows::ExecuteCommand(CommandId id)
 {
     switch (id)
     {
-    case quorvane::CommandId::OpenActions:
+    case CommandId::OpenActions:
         ShowActions();
         return true;
-    case quorvane::CommandId::FindInMeetings:
+    case CommandId::FindInMeetings:
         ShowFind();
         return true;
-    case quorvane::CommandId::Options:
+    case CommandId::Options:
         EditOptions();
         return true;
     default:
@@ -229,9 +230,8 @@ void CLibraryWindows::ShowActions()
 
 void CLibraryWindows::ReloadActions()
 {
-    const quorvane::ResultOf<std::vector<quorvane::OpenAction>> actions =
-        m_reader.OpenActions(quorvane::Clock::Now());
-    m_actions->SetActions(actions ? actions.Value() : std::vector<quorvane::OpenAction>{});
+    const ResultOf<std::vector<OpenAction>> actions = m_reader.OpenActions(Clock::Now());
+    m_actions->SetActions(actions ? actions.Value() : std::vector<OpenAction>{});
     if (!actions)
         m_actions->SetNote(QString::fromStdString(actions.GetFailure().Message()));
     else if (m_indexer->IsRunning())
@@ -257,13 +257,13 @@ void CLibraryWindows::ShowFind()
 
 void CLibraryWindows::EditOptions()
 {
-    const bool asDefault = m_settings.Read(quorvane::Settings::LIBRARY_FOLDERS).empty();
+    const bool asDefault = m_settings.Read(Settings::LIBRARY_FOLDERS).empty();
     COptionsDlg dialog(
         FolderList(),
         asDefault ? COptionsDlg::Purpose::DEFAULT_FOLDERS : COptionsDlg::Purpose::CHOSEN_FOLDERS, &m_frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_settings.Write(quorvane::Settings::LIBRARY_FOLDERS,
-                     dialog.Folders().join(QLatin1Char('\n')).toStdString());
+    m_settings.Write(Settings::LIBRARY_FOLDERS, dialog.Folders().join(QLatin1Char('\n')).toStdString());
     Refresh();
 }
+} // namespace quorvane

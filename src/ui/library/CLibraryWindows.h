@@ -10,25 +10,25 @@
 #include <string>
 #include <vector>
 
-class CFindInMeetingsDlg;
 class QMainWindow;
-class CLibraryIndexer;
-class COpenActionsDlg;
-class CVexdalDoc;
 class QFileSystemWatcher;
 class QLabel;
 class QProgressBar;
 class QTimer;
+
 namespace quorvane
 {
+class CFindInMeetingsDlg;
+class CLibraryIndexer;
+class COpenActionsDlg;
+class CVexdalDoc;
 class ISettingsStore;
-}
 
 // The minutes library in the window: the folders' setting (Tools > Options), the index kept up to date in
 // the background (a full scan at start, then whenever a folder changes), its progress in the status bar,
 // and the two windows over it, Open Actions and Find in Meetings, whose double-clicks open a meeting at an
 // item.
-class CLibraryWindows : public QObject, public quorvane::ICommandTarget
+class CLibraryWindows : public QObject, public ICommandTarget
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ public:
     // A folder's changes are gathered this long before the library is refreshed.
     static constexpr int SETTLE_MS = 1000;
 
-    CLibraryWindows(QMainWindow& frame, CVexdalDoc& doc, quorvane::ISettingsStore& settings);
+    CLibraryWindows(QMainWindow& frame, CVexdalDoc& doc, ISettingsStore& settings);
     ~CLibraryWindows() override;
 
     // The first scan, once the window is up; it never holds the window.
@@ -52,8 +52,8 @@ public:
     // that place of its outline.
     void OpenItem(const QString& path, int position);
 
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
     // How long a folder's changes are gathered; tests take it down to nothing.
     void SetSettleDelay(int milliseconds);
@@ -68,13 +68,13 @@ private:
     void EditOptions();
     QStringList FolderList() const;
     void OnProgress(int done, int total);
-    void OnFinished(const quorvane::RefreshReport& report, const QString& failure);
+    void OnFinished(const RefreshReport& report, const QString& failure);
     void Watch();
 
     QMainWindow& m_frame;
     CVexdalDoc& m_doc;
-    quorvane::ISettingsStore& m_settings;
-    quorvane::CMinutesLibrary m_reader; // the window's own connection, for its queries
+    ISettingsStore& m_settings;
+    CMinutesLibrary m_reader; // the window's own connection, for its queries
     CLibraryIndexer* m_indexer;
     QFileSystemWatcher* m_watcher;
     QTimer* m_settle;
@@ -85,3 +85,4 @@ private:
     QString m_note;
     QString m_noteDetails;
 };
+} // namespace quorvane

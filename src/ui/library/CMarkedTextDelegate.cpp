@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+namespace quorvane
+{
 QString CMarkedTextDelegate::Html(const std::string& snippet)
 {
     QString html;
@@ -15,8 +17,7 @@ QString CMarkedTextDelegate::Html(const std::string& snippet)
     // Each piece between marks is escaped on its own, so nothing of the meeting's text becomes markup.
     while (from <= snippet.size())
     {
-        const std::size_t mark =
-            snippet.find(marked ? quorvane::SearchHit::MARK_END : quorvane::SearchHit::MARK_BEGIN, from);
+        const std::size_t mark = snippet.find(marked ? SearchHit::MARK_END : SearchHit::MARK_BEGIN, from);
         const std::size_t end = mark == std::string::npos ? snippet.size() : mark;
         html += QString::fromStdString(snippet.substr(from, end - from)).toHtmlEscaped();
         if (mark == std::string::npos)
@@ -66,3 +67,4 @@ QSize CMarkedTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     document.setDocumentMargin(2);
     return QSize(static_cast<int>(document.idealWidth()), static_cast<int>(document.size().height()));
 }
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace quorvane
+{
 // Draws a cell's text as rich text, so the words a search found show in bold.
 class CMarkedTextDelegate : public QStyledItemDelegate
 {
@@ -17,3 +19,4 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+} // namespace quorvane

@@ -20,9 +20,11 @@
 
 #include <set>
 
+namespace quorvane
+{
 namespace
 {
-QDate DateOf(const quorvane::DateTime& date)
+QDate DateOf(const DateTime& date)
 {
     return QDate(date.year, date.month, date.day);
 }
@@ -102,12 +104,12 @@ COpenActionsDlg::COpenActionsDlg(QWidget* parent)
     resize(760, 420);
 }
 
-void COpenActionsDlg::SetActions(const std::vector<quorvane::OpenAction>& actions)
+void COpenActionsDlg::SetActions(const std::vector<OpenAction>& actions)
 {
     const QString chosen = m_assignee->currentIndex() > 0 ? m_assignee->currentText() : QString();
     m_model->removeRows(0, m_model->rowCount());
     std::set<QString> names;
-    for (const quorvane::OpenAction& action : actions)
+    for (const OpenAction& action : actions)
     {
         const QString assignees = QString::fromStdString(action.assignees);
         for (const QString& name : COpenActionsFilter::Names(assignees))
@@ -115,26 +117,25 @@ void COpenActionsDlg::SetActions(const std::vector<quorvane::OpenAction>& action
         QStandardItem* title = Cell(QString::fromStdString(action.title));
         title->setData(QString::fromStdString(action.meetingPath), PATH_ROLE);
         title->setData(action.itemPosition, POSITION_ROLE);
-        const quorvane::DateTime& start = action.meetingStart;
+        const DateTime& start = action.meetingStart;
         const QDateTime held(DateOf(start), QTime(start.hour, start.minute));
         const QLocale locale;
         QList<QStandardItem*> row{
             title,
             Cell(assignees),
-            Cell(locale.toString(DateOf(action.due), quorvane::ShortDateFormat()), DateOf(action.due)),
+            Cell(locale.toString(DateOf(action.due), ShortDateFormat()), DateOf(action.due)),
             Cell(QString::fromStdString(action.meetingTitle)),
-            Cell(locale.toString(held, quorvane::ShortDateFormat() + u' ' + quorvane::TimeOfDayFormat()),
-                 held),
+            Cell(locale.toString(held, ShortDateFormat() + u' ' + TimeOfDayFormat()), held),
             Cell(QString::number(action.rolledOver), action.rolledOver),
         };
         row[COLUMN_MEETING]->setToolTip(QString::fromStdString(action.meetingPath));
         if (action.overdue)
         {
             // The same words and colour as the outline's mark.
-            const QString why = quorvane::OverdueReason(action.due);
+            const QString why = OverdueReason(action.due);
             for (QStandardItem* cell : row)
             {
-                cell->setForeground(quorvane::WarningColor());
+                cell->setForeground(WarningColor());
                 cell->setToolTip(why);
             }
             title->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
@@ -156,3 +157,4 @@ void COpenActionsDlg::SetNote(const QString& note, const QString& details)
     m_note->setText(note);
     m_note->setToolTip(details);
 }
+} // namespace quorvane

@@ -6,12 +6,15 @@
 
 #include <vector>
 
-class COpenActionsFilter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStandardItemModel;
 class QTableView;
+
+namespace quorvane
+{
+class COpenActionsFilter;
 
 // Tools > Open Actions: every unfinished action of the library, filtered by assignee and text, sorted by
 // any column; overdue rows stand out and say why. A double-click asks for the action in its meeting.
@@ -39,7 +42,7 @@ public:
     explicit COpenActionsDlg(QWidget* parent);
 
     // Fills the table anew, keeping the filters and the sort the user chose.
-    void SetActions(const std::vector<quorvane::OpenAction>& actions);
+    void SetActions(const std::vector<OpenAction>& actions);
     // A line under the table: how the library stands (indexing, skipped files, a failure).
     void SetNote(const QString& note, const QString& details = {});
 
@@ -58,3 +61,4 @@ private:
     QLineEdit* m_text;
     QLabel* m_note;
 };
+} // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include "ui/library/COpenActionsDlg.h"
 
+namespace quorvane
+{
 void COpenActionsFilter::SetAssignee(const QString& assignee)
 {
     m_assignee = assignee;
@@ -38,3 +40,4 @@ bool COpenActionsFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sour
             return true;
     return false;
 }
+} // namespace quorvane

@@ -3,6 +3,8 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 
+namespace quorvane
+{
 // The register's rows that match the chosen assignee (empty: everyone) and hold the text in the action's
 // title, its assignees or its meeting's title.
 class COpenActionsFilter : public QSortFilterProxyModel
@@ -25,3 +27,4 @@ private:
     QString m_assignee;
     QString m_text;
 };
+} // namespace quorvane

@@ -25,23 +25,22 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int ATTENDEE_ROLE = Qt::UserRole; // the row's attendee, by its place in the meeting's list
 } // namespace
 
-CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
-    : CDiscussionSlip(doc, user, &quorvane::PickLists::actionTitles, parent),
-      m_agendaLabel(quorvane::MakeSlipLabel("Agenda:", this)),
-      m_agendaTitle(quorvane::MakeSlipLabel("AGEND", this)),
-      m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
-      m_assignedLabel(quorvane::MakeSlipLabel("Assigned:", this)), m_assignee(new CMultiColumnComboBox(this)),
-      m_dueLabel(quorvane::MakeSlipLabel("Due:", this)),
-      m_due(quorvane::MakeDatePicker(QStringLiteral("due"), this)),
-      m_late(quorvane::MakeSlipLabel("Overdue", this)),
+CActionSlip::CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+    : CDiscussionSlip(doc, user, &PickLists::actionTitles, parent),
+      m_agendaLabel(MakeSlipLabel("Agenda:", this)), m_agendaTitle(MakeSlipLabel("AGEND", this)),
+      m_titleLabel(MakeSlipLabel("Title:", this)), m_assignedLabel(MakeSlipLabel("Assigned:", this)),
+      m_assignee(new CMultiColumnComboBox(this)), m_dueLabel(MakeSlipLabel("Due:", this)),
+      m_due(MakeDatePicker(QStringLiteral("due"), this)), m_late(MakeSlipLabel("Overdue", this)),
       m_completed(new QCheckBox(QStringLiteral("Completed"), this)),
       m_assignTask(new QPushButton(QStringLiteral("Assign Task"), this)),
-      m_discussionLabel(quorvane::MakeSlipLabel("Action Item Discussion:", this))
+      m_discussionLabel(MakeSlipLabel("Action Item Discussion:", this))
 {
     setObjectName(QStringLiteral("actionSlip"));
     m_agendaTitle->setObjectName(QStringLiteral("agendaTitle"));
@@ -50,7 +49,7 @@ CActionSlip::CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWid
     m_completed->setObjectName(QStringLiteral("completed"));
     m_late->setObjectName(QStringLiteral("late"));
     m_late->hide();
-    quorvane::ShowAsWarning(*m_late, true);
+    ShowAsWarning(*m_late, true);
     m_assignTask->setObjectName(QStringLiteral("assignTask"));
     const COutlookAutomation* automation = GetOutlookAutomation();
     CTextLimit::Apply(*m_assignee->GetEditCtrl());
@@ -95,7 +94,7 @@ void CActionSlip::Load()
     m_assignee->GetEditCtrl()->setText(QString::fromStdString(item->GetAssignee()));
     Title().setEditText(QString::fromStdString(item->GetTitle()));
     m_completed->setChecked(item->IsCompleted());
-    const quorvane::DateTime& due = item->GetDue();
+    const DateTime& due = item->GetDue();
     {
         // Loading is no edit of the date.
         const QSignalBlocker quiet(m_due);
@@ -116,10 +115,9 @@ void CActionSlip::CommitDue()
 void CActionSlip::ShowLate()
 {
     const CActionItem* item = CurrentAction();
-    const bool late =
-        item != nullptr && m_loaded && m_loaded->item == item && item->IsOverdue(quorvane::Clock::Now());
-    const QString reason = late ? quorvane::OverdueReason(item->GetDue()) : QString();
-    quorvane::ShowAsWarning(*m_due, late);
+    const bool late = item != nullptr && m_loaded && m_loaded->item == item && item->IsOverdue(Clock::Now());
+    const QString reason = late ? OverdueReason(item->GetDue()) : QString();
+    ShowAsWarning(*m_due, late);
     m_due->setToolTip(reason);
     m_late->setToolTip(reason);
     if (late == !m_late->isHidden())
@@ -132,7 +130,7 @@ void CActionSlip::FillAssignees(const std::string& assignee)
 {
     QTreeWidget* list = m_assignee->GetListCtrl();
     list->clear();
-    const std::vector<quorvane::Attendee> attendees = Document().GetMeeting()->GetAttendees();
+    const std::vector<Attendee> attendees = Document().GetMeeting()->GetAttendees();
     for (std::size_t i = 0; i < attendees.size(); ++i)
     {
         auto* row = new QTreeWidgetItem(list);
@@ -170,20 +168,18 @@ bool CActionSlip::WriteInto(CActionItem& target)
     else if (&target != loaded.item)
         target.SetDiscussion(stored);
     // Only the date: the time of day stays as it was.
-    quorvane::DateTime due = target.GetDue();
-    quorvane::SetDatePart(due,
-                          m_due->date() != loaded.shownDue ? quorvane::DatePart(m_due->date()) : loaded.due);
+    DateTime due = target.GetDue();
+    SetDatePart(due, m_due->date() != loaded.shownDue ? DatePart(m_due->date()) : loaded.due);
     target.SetDue(due);
-    quorvane::DateTime loadedDate = due;
-    quorvane::SetDatePart(loadedDate, loaded.due);
+    DateTime loadedDate = due;
+    SetDatePart(loadedDate, loaded.due);
     return changed || due != loadedDate;
 }
 
 void CActionSlip::AssignTask()
 {
-    if (User().ShowMessage("Email Task Assignment?", "Please Confirm", quorvane::MessageIcon::Question,
-                           quorvane::IUserInteraction::Buttons::YesNo) !=
-        quorvane::IUserInteraction::Answer::Yes)
+    if (User().ShowMessage("Email Task Assignment?", "Please Confirm", MessageIcon::Question,
+                           IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
         return;
     COutlookAutomation* automation = GetOutlookAutomation();
     const CMeeting* meeting = Document().GetMeeting();
@@ -194,8 +190,8 @@ void CActionSlip::AssignTask()
     CActionItem task(nullptr);
     if (WriteInto(task))
         Document().SetModifiedFlag();
-    const std::vector<quorvane::Attendee> attendees = meeting->GetAttendees();
-    std::vector<quorvane::Attendee> assignees;
+    const std::vector<Attendee> attendees = meeting->GetAttendees();
+    std::vector<Attendee> assignees;
     const QTreeWidget* list = m_assignee->GetListCtrl();
     for (int i = 0; i < list->topLevelItemCount(); ++i)
     {
@@ -231,12 +227,12 @@ void CActionSlip::Layout()
     m_agendaTitle->setGeometry(inputLeft, 5, std::max(0, right - inputLeft), ra0);
 
     const int yt = 5 + ra0 + 4;
-    const int rt = quorvane::RowHeight(t + 8, Title());
+    const int rt = RowHeight(t + 8, Title());
     m_titleLabel->setGeometry(5, yt, labelWidth, rt);
     Title().setGeometry(inputLeft, yt, std::max(0, right - inputLeft), rt);
 
     const int ya = yt + rt + 4;
-    const int ra = quorvane::RowHeight(t + 4, *m_due);
+    const int ra = RowHeight(t + 4, *m_due);
     m_assignedLabel->setGeometry(5, ya, labelWidth, ra);
     m_assignee->setGeometry(inputLeft, ya, std::max(0, twoThirds - 8 - inputLeft), ra);
     m_assignee->GetListCtrl()->setColumnWidth(0, std::max(0, m_assignee->width() - 2));
@@ -248,7 +244,7 @@ void CActionSlip::Layout()
     m_late->setGeometry(right - lateWidth + 6, ya, std::max(0, lateWidth - 6), ra);
 
     const int yb = ya + ra + 4;
-    const int rb = quorvane::RowHeight(t + 8, *m_completed);
+    const int rb = RowHeight(t + 8, *m_completed);
     m_discussionLabel->setGeometry(5, yb, metrics.horizontalAdvance(m_discussionLabel->text()) + 4, rb);
     const int half = metrics.horizontalAdvance(m_assignTask->text()) / 2;
     const int buttonWidth = std::max(2 * half + 20, m_assignTask->sizeHint().width());
@@ -259,3 +255,4 @@ void CActionSlip::Layout()
     const int editorTop = yb + rb;
     Editor().setGeometry(5, editorTop, std::max(0, width() - 10), std::max(0, height() - editorTop - 5));
 }
+} // namespace quorvane

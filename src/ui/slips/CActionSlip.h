@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 
-class CActionItem;
-class CMultiColumnComboBox;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+
+namespace quorvane
+{
+class CActionItem;
+class CMultiColumnComboBox;
 
 // The slip of an action item: the title of its agenda item, and the action's title, assignees, due date,
 // completed mark and discussion. The assignees are ticked in a list of the meeting's attendees. It loads
@@ -25,7 +28,7 @@ class CActionSlip : public CDiscussionSlip
     Q_OBJECT
 
 public:
-    CActionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent);
+    CActionSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
 
 protected:
     CMinutesItem* CurrentItem() const override;
@@ -66,8 +69,9 @@ private:
         std::string title;
         std::string assignee;
         bool completed;
-        quorvane::DateTime due;
+        DateTime due;
         QDate shownDue; // what the picker showed of it: a date it cannot show stays unless changed
     };
     std::optional<Loaded> m_loaded;
 };
+} // namespace quorvane

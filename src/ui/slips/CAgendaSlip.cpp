@@ -17,20 +17,20 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int MAX_PLANNED_MINUTES = 999;
 } // namespace
 
-CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
-    : CDiscussionSlip(doc, user, &quorvane::PickLists::agendaTitles, parent),
-      m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
-      m_speakerLabel(quorvane::MakeSlipLabel("Speaker:", this)), m_speaker(new QComboBox(this)),
-      m_plannedLabel(quorvane::MakeSlipLabel("Planned:", this)), m_planned(new QSpinBox(this)),
-      m_descriptionLabel(quorvane::MakeSlipLabel("Agenda Description:", this)),
+CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+    : CDiscussionSlip(doc, user, &PickLists::agendaTitles, parent),
+      m_titleLabel(MakeSlipLabel("Title:", this)), m_speakerLabel(MakeSlipLabel("Speaker:", this)),
+      m_speaker(new QComboBox(this)), m_plannedLabel(MakeSlipLabel("Planned:", this)),
+      m_planned(new QSpinBox(this)), m_descriptionLabel(MakeSlipLabel("Agenda Description:", this)),
       m_pageBreak(new QCheckBox(QStringLiteral("Page Break Before"), this)),
-      m_description(new QPlainTextEdit(this)),
-      m_discussionLabel(quorvane::MakeSlipLabel("Agenda Discussion:", this))
+      m_description(new QPlainTextEdit(this)), m_discussionLabel(MakeSlipLabel("Agenda Discussion:", this))
 {
     setObjectName(QStringLiteral("agendaSlip"));
     m_speaker->setObjectName(QStringLiteral("speaker"));
@@ -74,7 +74,7 @@ void CAgendaSlip::Load()
     if (item == nullptr)
         return;
     QStringList names;
-    for (const quorvane::Attendee& attendee : Document().GetMeeting()->GetAttendees())
+    for (const Attendee& attendee : Document().GetMeeting()->GetAttendees())
         names.append(QString::fromStdString(attendee.name));
     names.sort(Qt::CaseInsensitive);
     m_speaker->clear();
@@ -149,13 +149,13 @@ void CAgendaSlip::Layout()
     const int labelWidth = metrics.horizontalAdvance(QStringLiteral("Duration:")) + 4;
     const int inputLeft = labelWidth + 9;
 
-    const int rt = quorvane::RowHeight(d + 4, Title());
+    const int rt = RowHeight(d + 4, Title());
     m_titleLabel->setGeometry(5, 5, labelWidth, rt);
     Title().setGeometry(inputLeft, 5, right - inputLeft, rt);
 
     // The speaker, and at the end of the row the minutes planned.
     const int ys = 5 + rt + 4;
-    const int rs = quorvane::RowHeight(t + 8, *m_speaker);
+    const int rs = RowHeight(t + 8, *m_speaker);
     const int plannedWidth = m_planned->sizeHint().width();
     const int plannedLabelWidth = metrics.horizontalAdvance(m_plannedLabel->text()) + 4;
     const int plannedLeft = right - plannedWidth;
@@ -167,7 +167,7 @@ void CAgendaSlip::Layout()
     m_planned->setGeometry(plannedLeft, ys, plannedWidth, rs);
 
     const int yd = ys + rs + 4;
-    const int rd = quorvane::RowHeight(t + 4, *m_pageBreak);
+    const int rd = RowHeight(t + 4, *m_pageBreak);
     m_descriptionLabel->setGeometry(5, yd, metrics.horizontalAdvance(m_descriptionLabel->text()) + 12, rd);
     const int pageBreakWidth = m_pageBreak->sizeHint().width();
     m_pageBreak->setGeometry(right - pageBreakWidth, yd, pageBreakWidth, rd);
@@ -180,3 +180,4 @@ void CAgendaSlip::Layout()
     const int editorTop = yl + rl;
     Editor().setGeometry(5, editorTop, right - 5, std::max(0, height() - editorTop - 5));
 }
+} // namespace quorvane

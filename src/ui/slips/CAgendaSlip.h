@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 
-class CAgendaItem;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
+
+namespace quorvane
+{
+class CAgendaItem;
 
 // The slip of an agenda item or a sub-item: title, speaker, planned minutes, description, page break and the
 // discussion.
@@ -24,7 +27,7 @@ class CAgendaSlip : public CDiscussionSlip
     Q_OBJECT
 
 public:
-    CAgendaSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent);
+    CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
 
 protected:
     CMinutesItem* CurrentItem() const override;
@@ -59,3 +62,4 @@ private:
     };
     std::optional<Loaded> m_loaded;
 };
+} // namespace quorvane

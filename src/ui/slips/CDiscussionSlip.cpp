@@ -12,8 +12,10 @@
 #include <functional>
 #include <string_view>
 
-CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user,
-                                 std::vector<std::string> quorvane::PickLists::*titles, QWidget* parent)
+namespace quorvane
+{
+CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, IUserInteraction& user,
+                                 std::vector<std::string> PickLists::*titles, QWidget* parent)
     : CSlip(doc, parent), m_user(user), m_titles(titles), m_discussion(new CDiscussionDoc(doc, this)),
       m_editor(new CMyRichEditView(*m_discussion, this)), m_titleField(new CPickListComboBox(this))
 {
@@ -23,7 +25,7 @@ CDiscussionSlip::CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& us
     connect(m_titleField, &CPickListComboBox::aboutToShowPopup, this, &CDiscussionSlip::RefillTitles);
     connect(m_editor, &CMyRichEditView::commandStatesChanged, this, &CPaneView::commandStatesChanged);
     connect(m_editor, &CMyRichEditView::failed, this,
-            [this](const quorvane::Failure& failure) { m_user.ShowFailure(failure); });
+            [this](const Failure& failure) { m_user.ShowFailure(failure); });
 }
 
 CDiscussionSlip::~CDiscussionSlip()
@@ -65,16 +67,16 @@ void CDiscussionSlip::TakeFocus()
     m_titleField->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<quorvane::CommandState> CDiscussionSlip::QueryCommand(quorvane::CommandId id) const
+std::optional<CommandState> CDiscussionSlip::QueryCommand(CommandId id) const
 {
     if (!m_editor->IsActiveView())
         return CSlip::QueryCommand(id);
-    if (std::optional<quorvane::CommandState> state = m_editor->QueryCommand(id))
+    if (std::optional<CommandState> state = m_editor->QueryCommand(id))
         return state;
     return m_discussion->QueryCommand(id);
 }
 
-bool CDiscussionSlip::ExecuteCommand(quorvane::CommandId id)
+bool CDiscussionSlip::ExecuteCommand(CommandId id)
 {
     if (!m_editor->IsActiveView())
         return CSlip::ExecuteCommand(id);
@@ -93,7 +95,7 @@ void CDiscussionSlip::LoadDiscussion(const std::string& bytes)
         return;
     }
     m_stored.reset();
-    const quorvane::Result loaded = m_discussion->LoadDiscussion(bytes);
+    const Result loaded = m_discussion->LoadDiscussion(bytes);
     m_editor->setReadOnly(m_discussion->IsReadOnly());
     m_editor->moveCursor(QTextCursor::Start);
     if (!loaded)
@@ -139,3 +141,4 @@ bool CDiscussionSlip::eventFilter(QObject* watched, QEvent* event)
         CommitItem();
     return CSlip::eventFilter(watched, event);
 }
+} // namespace quorvane

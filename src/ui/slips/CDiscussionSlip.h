@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace quorvane
+{
 class CDiscussionDoc;
 class CMinutesItem;
 class CMyRichEditView;
 class CPickListComboBox;
-namespace quorvane
-{
 class IUserInteraction;
-} // namespace quorvane
 
 // A slip of an item with a discussion: the agenda item's and the action item's. It owns the discussion
 // editor and its document, and a title field whose list offers a pick list. While the editor is the active
@@ -25,14 +24,14 @@ class CDiscussionSlip : public CSlip
     Q_OBJECT
 
 public:
-    CDiscussionSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user,
-                    std::vector<std::string> quorvane::PickLists::*titles, QWidget* parent);
+    CDiscussionSlip(CVexdalDoc& doc, IUserInteraction& user, std::vector<std::string> PickLists::*titles,
+                    QWidget* parent);
     ~CDiscussionSlip() override;
 
     void OnUpdate(int hint, CMinutesItem* item) override;
     void TakeFocus() override;
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
 protected:
     // The item the slip edits now (the meeting's current one of its kind); null when there is none.
@@ -52,13 +51,13 @@ protected:
 
     CPickListComboBox& Title() const { return *m_titleField; }
     CMyRichEditView& Editor() const { return *m_editor; }
-    quorvane::IUserInteraction& User() const { return m_user; }
+    IUserInteraction& User() const { return m_user; }
 
 private:
     void RefillTitles();
 
-    quorvane::IUserInteraction& m_user;
-    std::vector<std::string> quorvane::PickLists::*m_titles;
+    IUserInteraction& m_user;
+    std::vector<std::string> PickLists::*m_titles;
     CDiscussionDoc* m_discussion;
     CMyRichEditView* m_editor;
     CPickListComboBox* m_titleField;
@@ -73,3 +72,4 @@ private:
     std::optional<Stored> m_stored;
     const CMinutesItem* m_shownItem = nullptr; // the item of the last reload; not owning
 };
+} // namespace quorvane

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace quorvane
+{
 namespace
 {
 constexpr int PRESENT_ROLE = Qt::UserRole; // a row's present mark as it was loaded
@@ -29,13 +31,12 @@ QTimeEdit* MakeTimePicker(const QString& name, QWidget* parent)
 {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(name);
-    picker->setDisplayFormat(quorvane::TimeOfDayFormat());
+    picker->setDisplayFormat(TimeOfDayFormat());
     return picker;
 }
 
 // Hour and minute from the picker when the user changed it, else the loaded ones; seconds are dropped.
-void SetTime(quorvane::DateTime& target, const QTime& shown, const QTime& picked,
-             const quorvane::DateTime& loaded)
+void SetTime(DateTime& target, const QTime& shown, const QTime& picked, const DateTime& loaded)
 {
     target.hour = picked != shown ? static_cast<std::uint16_t>(picked.hour()) : loaded.hour;
     target.minute = picked != shown ? static_cast<std::uint16_t>(picked.minute()) : loaded.minute;
@@ -43,21 +44,20 @@ void SetTime(quorvane::DateTime& target, const QTime& shown, const QTime& picked
     target.millisecond = 0;
 }
 
-bool SameMoment(const quorvane::DateTime& a, const quorvane::DateTime& b)
+bool SameMoment(const DateTime& a, const DateTime& b)
 {
     return a.year == b.year && a.month == b.month && a.dayOfWeek == b.dayOfWeek && a.day == b.day &&
            a.hour == b.hour && a.minute == b.minute;
 }
 } // namespace
 
-CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent)
-    : CSlip(doc, parent), m_user(user), m_titleLabel(quorvane::MakeSlipLabel("Title:", this)),
-      m_title(new CPickListComboBox(this)), m_dateLabel(quorvane::MakeSlipLabel("Date:", this)),
-      m_date(quorvane::MakeDatePicker(QStringLiteral("date"), this)),
+CMeetingSlip::CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent)
+    : CSlip(doc, parent), m_user(user), m_titleLabel(MakeSlipLabel("Title:", this)),
+      m_title(new CPickListComboBox(this)), m_dateLabel(MakeSlipLabel("Date:", this)),
+      m_date(MakeDatePicker(QStringLiteral("date"), this)),
       m_start(MakeTimePicker(QStringLiteral("startTime"), this)),
-      m_end(MakeTimePicker(QStringLiteral("endTime"), this)),
-      m_placeLabel(quorvane::MakeSlipLabel("Where:", this)), m_place(new CPickListComboBox(this)),
-      m_attendeesLabel(quorvane::MakeSlipLabel("Attendees:", this)),
+      m_end(MakeTimePicker(QStringLiteral("endTime"), this)), m_placeLabel(MakeSlipLabel("Where:", this)),
+      m_place(new CPickListComboBox(this)), m_attendeesLabel(MakeSlipLabel("Attendees:", this)),
       m_modifyAttendees(new QPushButton(QStringLiteral("Modify Attendees"), this)),
       m_inviteAttendees(new QPushButton(QStringLiteral("Invite Attendees"), this)),
       m_attendees(new CAttendeeList(this))
@@ -111,7 +111,7 @@ void CMeetingSlip::Load()
     m_place->setEditText(QString::fromStdString(loaded.location));
 
     m_attendees->clear();
-    for (const quorvane::Attendee& attendee : meeting->GetAttendees())
+    for (const Attendee& attendee : meeting->GetAttendees())
     {
         if (!attendee.name.empty())
             AddAttendee(attendee.name, attendee.contactBy, attendee.present == 1);
@@ -138,17 +138,16 @@ void CMeetingSlip::WriteBack()
         return;
     const Loaded& loaded = *m_loaded;
     const std::string title = m_title->currentText().toStdString();
-    quorvane::DateTime start = meeting->GetStart();
-    quorvane::DateTime end = meeting->GetEnd();
-    const quorvane::DateTime date =
-        m_date->date() != m_shownDate ? quorvane::DatePart(m_date->date()) : loaded.start;
-    quorvane::SetDatePart(start, date);
-    quorvane::SetDatePart(end, date);
+    DateTime start = meeting->GetStart();
+    DateTime end = meeting->GetEnd();
+    const DateTime date = m_date->date() != m_shownDate ? DatePart(m_date->date()) : loaded.start;
+    SetDatePart(start, date);
+    SetDatePart(end, date);
     SetTime(start, m_shownStart, m_start->time(), loaded.start);
     SetTime(end, m_shownEnd, m_end->time(), loaded.end);
     const std::string location = m_place->currentText().toStdString();
 
-    std::vector<quorvane::Attendee> attendees;
+    std::vector<Attendee> attendees;
     bool marksChanged = false;
     for (int i = 0; i < m_attendees->topLevelItemCount(); ++i)
     {
@@ -177,7 +176,7 @@ void CMeetingSlip::RefillPickList(CPickListComboBox& field)
 {
     const QString title = m_title->currentText();
     const QString place = m_place->currentText();
-    const quorvane::PickLists lists = Document().GetPickLists();
+    const PickLists lists = Document().GetPickLists();
     const std::vector<std::string>& entries =
         &field == m_title ? lists.meetingTitles : lists.meetingLocations;
     field.clear();
@@ -195,7 +194,7 @@ void CMeetingSlip::ModifyAttendees()
     CMeeting* meeting = Document().GetMeeting();
     if (meeting == nullptr)
         return;
-    std::vector<quorvane::Attendee> attendees = meeting->GetAttendees();
+    std::vector<Attendee> attendees = meeting->GetAttendees();
     CChooseContactsDlg chooser(m_user, attendees, this);
     if (chooser.exec() != QDialog::Accepted)
         return;
@@ -210,16 +209,15 @@ void CMeetingSlip::ModifyAttendees()
 
 void CMeetingSlip::InviteAttendees()
 {
-    if (m_user.ShowMessage("Email Meeting Request?", "Please Confirm", quorvane::MessageIcon::Question,
-                           quorvane::IUserInteraction::Buttons::YesNo) !=
-        quorvane::IUserInteraction::Answer::Yes)
+    if (m_user.ShowMessage("Email Meeting Request?", "Please Confirm", MessageIcon::Question,
+                           IUserInteraction::Buttons::YesNo) != IUserInteraction::Answer::Yes)
         return;
     WriteBack();
     COutlookAutomation* automation = GetOutlookAutomation();
-    const quorvane::AutomationServices* services = quorvane::GetAutomationServices();
+    const AutomationServices* services = GetAutomationServices();
     if (automation && services && Document().GetMeeting())
-        quorvane::InviteWithAgenda(*automation, *Document().GetMeeting(), Document().GetPathName(),
-                                   services->settings, services->tempFolder, m_user);
+        InviteWithAgenda(*automation, *Document().GetMeeting(), Document().GetPathName(), services->settings,
+                         services->tempFolder, m_user);
 }
 
 // ---- Events, layout -----------------------------------------------------------------------------------
@@ -254,25 +252,25 @@ void CMeetingSlip::Layout()
     const int inputLeft = whereWidth + 13;
     const int third = (width() - whereWidth - 10) / 3;
 
-    const int r1 = quorvane::RowHeight(textHeight + 4, *m_title);
+    const int r1 = RowHeight(textHeight + 4, *m_title);
     m_titleLabel->setGeometry(5, 5, labelWidth, r1);
     m_title->setGeometry(inputLeft, 5, right - inputLeft, r1);
 
     const int y2 = 5 + r1 + 7;
-    const int r2 = quorvane::RowHeight(textHeight + 8, *m_date);
+    const int r2 = RowHeight(textHeight + 8, *m_date);
     m_dateLabel->setGeometry(5, y2, labelWidth, r2);
     m_date->setGeometry(inputLeft, y2, third, r2);
     m_start->setGeometry(inputLeft + third + 4, y2, third - 4, r2);
     m_end->setGeometry(inputLeft + 2 * third + 4, y2, right - (inputLeft + 2 * third + 4), r2);
 
     const int y3 = y2 + r2 + 4;
-    const int r3 = quorvane::RowHeight(textHeight + 8, *m_place);
+    const int r3 = RowHeight(textHeight + 8, *m_place);
     m_placeLabel->setGeometry(5, y3, labelWidth, r3);
     m_place->setGeometry(inputLeft, y3, right - inputLeft, r3);
     m_place->lineEdit()->deselect();
 
     const int y4 = y3 + r3 + 4;
-    const int r4 = quorvane::RowHeight(textHeight + 6, *m_modifyAttendees);
+    const int r4 = RowHeight(textHeight + 6, *m_modifyAttendees);
     const int attendeesWidth = metrics.horizontalAdvance(QStringLiteral("Attendees:"));
     m_attendeesLabel->setGeometry(5, y4, attendeesWidth, r4);
     m_modifyAttendees->setGeometry(attendeesWidth + 13, y4,
@@ -283,3 +281,4 @@ void CMeetingSlip::Layout()
     const int listTop = y4 + r4 + 2;
     m_attendees->setGeometry(5, listTop, std::max(0, right - 5), std::max(0, height() - listTop - 5));
 }
+} // namespace quorvane

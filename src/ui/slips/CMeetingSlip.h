@@ -9,16 +9,16 @@
 #include <optional>
 #include <string>
 
-class CAttendeeList;
-class CPickListComboBox;
-namespace quorvane
-{
-class IUserInteraction;
-} // namespace quorvane
 class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
+
+namespace quorvane
+{
+class CAttendeeList;
+class CPickListComboBox;
+class IUserInteraction;
 
 // The slip of the meeting itself: title, date, start and end time, place and the attendees with their
 // "Contact By" and present marks. It loads the meeting at every reload, writes its fields back at every
@@ -29,7 +29,7 @@ class CMeetingSlip : public CSlip
     Q_OBJECT
 
 public:
-    CMeetingSlip(CVexdalDoc& doc, quorvane::IUserInteraction& user, QWidget* parent);
+    CMeetingSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* parent);
 
     void OnUpdate(int hint, CMinutesItem* item) override;
     void TakeFocus() override;
@@ -47,7 +47,7 @@ private:
     void AddAttendee(const std::string& name, const std::string& contact, bool present);
     void Layout();
 
-    quorvane::IUserInteraction& m_user;
+    IUserInteraction& m_user;
     QLabel* m_titleLabel;
     CPickListComboBox* m_title;
     QLabel* m_dateLabel;
@@ -66,8 +66,8 @@ private:
     struct Loaded
     {
         std::string title;
-        quorvane::DateTime start;
-        quorvane::DateTime end;
+        DateTime start;
+        DateTime end;
         std::string location;
     };
     std::optional<Loaded> m_loaded;
@@ -75,3 +75,4 @@ private:
     QTime m_shownStart;
     QTime m_shownEnd;
 };
+} // namespace quorvane

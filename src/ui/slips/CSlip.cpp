@@ -6,40 +6,42 @@
 
 #include <algorithm>
 
-std::optional<quorvane::CommandState> CSlip::QueryCommand(quorvane::CommandId id) const
+namespace quorvane
+{
+std::optional<CommandState> CSlip::QueryCommand(CommandId id) const
 {
     switch (id)
     {
-    case quorvane::CommandId::EditCut:
-    case quorvane::CommandId::EditCopy:
-    case quorvane::CommandId::EditPaste:
-    case quorvane::CommandId::EditUndo:
-        return quorvane::CommandState{};
-    case quorvane::CommandId::EditPasteSpecial:
-        return quorvane::CommandState{false};
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
+    case CommandId::EditUndo:
+        return CommandState{};
+    case CommandId::EditPasteSpecial:
+        return CommandState{false};
     default:
         return std::nullopt;
     }
 }
 
-bool CSlip::ExecuteCommand(quorvane::CommandId id)
+bool CSlip::ExecuteCommand(CommandId id)
 {
     const char* slot = nullptr;
     switch (id)
     {
-    case quorvane::CommandId::EditCut:
+    case CommandId::EditCut:
         slot = "cut";
         break;
-    case quorvane::CommandId::EditCopy:
+    case CommandId::EditCopy:
         slot = "copy";
         break;
-    case quorvane::CommandId::EditPaste:
+    case CommandId::EditPaste:
         slot = "paste";
         break;
-    case quorvane::CommandId::EditUndo:
+    case CommandId::EditUndo:
         slot = "undo";
         break;
-    case quorvane::CommandId::EditPasteSpecial:
+    case CommandId::EditPasteSpecial:
         return true;
     default:
         return false;
@@ -80,3 +82,4 @@ bool CSlip::focusNextPrevChild(bool next)
     }
     return CPaneView::focusNextPrevChild(next);
 }
+} // namespace quorvane

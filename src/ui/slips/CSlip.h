@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace quorvane
+{
 // The editing form of the current item in the right pane. A slip is made for one selection and destroyed
 // at the next; it holds nothing of its item beyond its controls. Cut, Copy, Paste and Undo act on the
 // control that has the keyboard focus.
@@ -14,8 +16,8 @@ class CSlip : public CPaneView
 public:
     using CPaneView::CPaneView;
 
-    std::optional<quorvane::CommandState> QueryCommand(quorvane::CommandId id) const override;
-    bool ExecuteCommand(quorvane::CommandId id) override;
+    std::optional<CommandState> QueryCommand(CommandId id) const override;
+    bool ExecuteCommand(CommandId id) override;
 
 protected:
     // The controls in the order Tab and Shift+Tab visit them. Qt's focus chain loses an order set while
@@ -26,3 +28,4 @@ protected:
 private:
     std::vector<QWidget*> m_tabOrder;
 };
+} // namespace quorvane
