@@ -1,37 +1,29 @@
 #include "library/OutlineOrder.h"
 
 #include "model/CMeeting.h"
+#include "model/WalkItemTree.h"
 
 namespace quorvane
 {
 std::vector<const CMinutesItem*> OutlineOrder(const CMeeting& meeting)
 {
     std::vector<const CMinutesItem*> order{&meeting};
-    // An explicit stack, so no depth of nesting exhausts the call stack.
-    struct Frame
-    {
-        const CAgendaItem* item;
-        std::size_t nextSub;
-    };
-    std::vector<Frame> stack;
     for (const auto& top : meeting.GetAgendaItems())
     {
         order.push_back(top.get());
-        stack.push_back({top.get(), 0});
-        while (!stack.empty())
-        {
-            Frame& frame = stack.back();
-            if (frame.nextSub < frame.item->GetSubItems().size())
+        // An item's actions follow all of its sub-items.
+        WalkItemTree(
+            *top, 0,
+            [&order](int, const CAgendaItem& sub, std::size_t)
             {
-                const CAgendaItem* sub = frame.item->GetSubItems()[frame.nextSub++].get();
-                order.push_back(sub);
-                stack.push_back({sub, 0});
-                continue;
-            }
-            for (const auto& action : frame.item->GetActionItems())
-                order.push_back(action.get());
-            stack.pop_back();
-        }
+                order.push_back(&sub);
+                return 0;
+            },
+            [&order](const CAgendaItem& item, int, const int*)
+            {
+                for (const auto& action : item.GetActionItems())
+                    order.push_back(action.get());
+            });
     }
     return order;
 }
