@@ -617,6 +617,12 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
             }
 
             ReadAhead reader(toRead, progress);
+            // A first build waits on the disk at every commit and checkpoint for over a third of its time.
+            // The index is a cache, and one that a crash of the system leaves damaged is made anew, so the
+            // first build leaves the writing to the system and syncs once, at its end.
+            const bool firstBuild = known.empty() && skipped.empty() && !toRead.empty();
+            if (firstBuild)
+                m_db->Exec("PRAGMA synchronous = OFF");
             m_db->Exec("BEGIN IMMEDIATE");
             try
             {
@@ -652,8 +658,12 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
             {
                 if (sqlite3_get_autocommit(db) == 0)
                     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (firstBuild)
+                    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
                 throw;
             }
+            if (firstBuild)
+                m_db->Exec("PRAGMA synchronous = NORMAL; PRAGMA wal_checkpoint(PASSIVE)");
 
             CSqlStatement count(db, "SELECT count(*) FROM meetings");
             count.Step();
