@@ -617,15 +617,15 @@ ResultOf<RefreshReport> CMinutesLibrary::Refresh(const std::vector<std::string>&
             }
 
             ReadAhead reader(toRead, progress);
-            // A first build waits on the disk at every commit and checkpoint for over a third of its time.
-            // The index is a cache, and one that a crash of the system leaves damaged is made anew, so the
-            // first build leaves the writing to the system and syncs once, at its end.
+            // A first build waited on the disk at every commit and checkpoint, a sixth to a third of its
+            // time. The index is a cache, and one that a crash of the system leaves damaged is made anew, so
+            // the first build leaves the writing to the system and syncs once, at its end.
             const bool firstBuild = known.empty() && skipped.empty() && !toRead.empty();
             if (firstBuild)
                 m_db->Exec("PRAGMA synchronous = OFF");
-            m_db->Exec("BEGIN IMMEDIATE");
             try
             {
+                m_db->Exec("BEGIN IMMEDIATE");
                 for (const std::string& path : gone)
                     writer.Drop(path);
                 report.dropped = gone.size();
