@@ -51,7 +51,8 @@ public:
 
     // The items whose titles, speakers, descriptions, discussions, attendees or assignees hold all the
     // words, best match first.
-    ResultOf<std::vector<SearchHit>> Search(const std::string& words, std::size_t limit = 200);
+    ResultOf<std::vector<SearchHit>> Search(const std::string& words,
+                                            std::size_t limit = SearchHit::MOST_SHOWN);
 
 private:
     // Opens the index, making it anew when it is missing, damaged or of another layout.

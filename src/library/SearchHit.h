@@ -2,6 +2,7 @@
 
 #include "model/DateTime.h"
 
+#include <cstddef>
 #include <string>
 
 namespace quorvane
@@ -12,6 +13,8 @@ struct SearchHit
     // Around the words found in the snippet.
     static constexpr char MARK_BEGIN = '\x01';
     static constexpr char MARK_END = '\x02';
+    // The most hits a search shows: the best of them.
+    static constexpr std::size_t MOST_SHOWN = 200;
 
     std::string meetingTitle;
     DateTime meetingStart;

@@ -1,10 +1,14 @@
 #include "ProgramOutput.h"
 #include "library/LibraryFixture.h"
+#include "library/SearchHit.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace quorvane
 {
@@ -86,5 +90,19 @@ TEST_F(ConvertLibraryTest, SearchesRankedWithTheWordsMarkedAndNamesSkippedFiles)
     EXPECT_THAT(empty.error, HasSubstr("Type the words to find."));
     EXPECT_EQ(Convert({"search", Folder()}).exitCode, 5);
 }
+TEST_F(ConvertLibraryTest, PrintsTheBestHitsAndSaysWhenMoreItemsHoldTheWords)
+{
+    std::vector<Action> actions;
+    for (std::size_t i = 0; i < SearchHit::MOST_SHOWN; ++i)
+        actions.push_back({"Mend the heating " + std::to_string(i), "Bo;", Day(2026, 2, 1)});
+    Write("2026/week3.met", {.title = "Third", .start = Day(2026, 1, 19), .actions = actions});
+
+    const ProgramOutput found = Convert({"search", Folder(), "heating"});
+    ASSERT_EQ(found.exitCode, 0) << found.error;
+    EXPECT_EQ(std::count(found.output.begin(), found.output.end(), '\n'), 3 * SearchHit::MOST_SHOWN);
+    EXPECT_THAT(found.error, HasSubstr("More than 200 items hold these words; the 200 that match best are "
+                                       "printed.\n"));
+}
+
 } // namespace
 } // namespace quorvane

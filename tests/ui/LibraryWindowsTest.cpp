@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace quorvane
 {
 using testing::HasSubstr;
@@ -160,6 +162,32 @@ TEST_F(LibraryWindowsTest, FindInMeetingsShowsRankedItemsWithTheWordsMarkedAndOp
     EXPECT_EQ(Doc().GetPathName(), second);
     ASSERT_NE(Doc().GetCurrentItem(), nullptr);
     EXPECT_EQ(Doc().GetCurrentItem()->GetTitle(), "Book room");
+}
+
+// The dialog shows the best hits only, and says so when more items hold the words than it shows.
+TEST(FindInMeetingsDlgTest, SaysWhenMoreItemsHoldTheWordsThanAreShown)
+{
+    const struct
+    {
+        std::size_t held;
+        const char* note;
+    } cases[] = {
+        {SearchHit::MOST_SHOWN, "200 items found."},
+        {SearchHit::MOST_SHOWN + 1,
+         "More than 200 items hold these words; the 200 that match best are shown."},
+        {5000, "More than 200 items hold these words; the 200 that match best are shown."},
+    };
+    for (const auto& c : cases)
+    {
+        CFindInMeetingsDlg dialog(
+            [&c](const std::string&, std::size_t limit)
+            { return ResultOf<std::vector<SearchHit>>(std::vector<SearchHit>(std::min(c.held, limit))); },
+            nullptr);
+        dialog.Words()->setText("budget");
+        dialog.Find();
+        EXPECT_EQ(dialog.Results()->topLevelItemCount(), static_cast<int>(SearchHit::MOST_SHOWN)) << c.held;
+        EXPECT_EQ(dialog.Note()->text(), c.note) << c.held;
+    }
 }
 
 TEST_F(LibraryWindowsTest, FindInMeetingsLooksAgainWhenTheLibraryChangesAndKeepsTheChosenResult)

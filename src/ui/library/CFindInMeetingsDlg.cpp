@@ -85,14 +85,19 @@ void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& c
         m_note->clear();
         return;
     }
-    const ResultOf<std::vector<SearchHit>> hits = m_search(words.toStdString());
+    // One hit more than is shown tells whether there are more.
+    ResultOf<std::vector<SearchHit>> hits = m_search(words.toStdString(), SearchHit::MOST_SHOWN + 1);
     if (!hits)
     {
         m_note->setText(QString::fromStdString(hits.GetFailure().Message()));
         return;
     }
+    std::vector<SearchHit> shown = std::move(hits).Value();
+    const bool more = shown.size() > SearchHit::MOST_SHOWN;
+    if (more)
+        shown.resize(SearchHit::MOST_SHOWN);
     QTreeWidgetItem* chosen = nullptr;
-    for (const SearchHit& hit : hits.Value())
+    for (const SearchHit& hit : shown)
     {
         const DateTime& start = hit.meetingStart;
         const QString held =
@@ -107,10 +112,13 @@ void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& c
         if (chosen == nullptr && choose && *choose == Found(path, hit.itemPosition))
             chosen = item;
     }
-    const std::size_t found = hits.Value().size();
-    m_note->setText(found == 0   ? QStringLiteral("No meeting of the library holds these words.")
-                    : found == 1 ? QStringLiteral("1 item found.")
-                                 : QStringLiteral("%1 items found.").arg(found));
+    const std::size_t found = shown.size();
+    m_note->setText(
+        more ? QStringLiteral("More than %1 items hold these words; the %1 that match best are shown.")
+                   .arg(found)
+        : found == 0 ? QStringLiteral("No meeting of the library holds these words.")
+        : found == 1 ? QStringLiteral("1 item found.")
+                     : QStringLiteral("%1 items found.").arg(found));
     m_results->resizeColumnToContents(COLUMN_MEETING);
     m_results->resizeColumnToContents(COLUMN_ITEM);
     if (chosen == nullptr)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,7 +26,9 @@ class CFindInMeetingsDlg : public QDialog
     Q_OBJECT
 
 public:
-    using Search = std::function<ResultOf<std::vector<SearchHit>>(const std::string&)>;
+    // The best hits for the words, at most limit of them.
+    using Search =
+        std::function<ResultOf<std::vector<SearchHit>>(const std::string& words, std::size_t limit)>;
     enum Column
     {
         COLUMN_MEETING,
