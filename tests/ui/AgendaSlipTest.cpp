@@ -458,6 +458,26 @@ TEST_F(AgendaSlip, FieldsTakeNoMoreThanTheFileHoldsAndSaySoWhenAPasteIsCut)
               QString(shown).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
+// A clipboard that holds nothing, as after a start or once the program that copied has quit: a paste
+// into the text fields leaves them as they were (the toolkit's own paste fails on it).
+TEST_F(AgendaSlip, PastingAnEmptyClipboardChangesNothing)
+{
+    ClickNode(QStringLiteral("A"));
+    auto* description = UiFixture::Find<QPlainTextEdit>("description");
+    QTest::keyClicks(description, QStringLiteral("kept"));
+    FocusEditor();
+    QTest::keyClicks(Editor(), QStringLiteral("also kept"));
+    for (QWidget* field : {static_cast<QWidget*>(description), static_cast<QWidget*>(Editor())})
+    {
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("also kept"));
+}
+
 TEST_F(AgendaSlip, PastedRichTextKeepsItsFormattingAndPictures)
 {
     QImage picture(4, 3, QImage::Format_RGB32);

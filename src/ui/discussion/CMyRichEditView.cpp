@@ -404,13 +404,16 @@ void CMyRichEditView::ChooseFont()
 
 bool CMyRichEditView::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasImage() || OffersPictureFile(*source) || !RtfOf(*source).isEmpty() ||
-           QTextEdit::canInsertFromMimeData(source);
+    return !source->formats().isEmpty() &&
+           (source->hasImage() || OffersPictureFile(*source) || !RtfOf(*source).isEmpty() ||
+            QTextEdit::canInsertFromMimeData(source));
 }
 
 void CMyRichEditView::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly())
+    // A clipboard that holds nothing (after a start, or once the program that copied has quit) pastes
+    // nothing; the toolkit's own paste fails on it and ends the program.
+    if (isReadOnly() || source->formats().isEmpty())
         return;
     // Rich text first: it carries pictures and objects whole, which HTML only names.
     const QByteArray rtf = RtfOf(*source);

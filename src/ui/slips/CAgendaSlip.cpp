@@ -3,6 +3,7 @@
 #include "document/CVexdalDoc.h"
 #include "model/CMeeting.h"
 #include "ui/controls/CPickListComboBox.h"
+#include "ui/controls/CPlainTextField.h"
 #include "ui/controls/CTextLimit.h"
 #include "ui/discussion/CMyRichEditView.h"
 #include "ui/slips/SlipControls.h"
@@ -30,7 +31,7 @@ CAgendaSlip::CAgendaSlip(CVexdalDoc& doc, IUserInteraction& user, QWidget* paren
       m_speaker(new QComboBox(this)), m_plannedLabel(MakeSlipLabel("Planned:", this)),
       m_planned(new QSpinBox(this)), m_descriptionLabel(MakeSlipLabel("Agenda Description:", this)),
       m_pageBreak(new QCheckBox(QStringLiteral("Page Break Before"), this)),
-      m_description(new QPlainTextEdit(this)), m_discussionLabel(MakeSlipLabel("Agenda Discussion:", this))
+      m_description(new CPlainTextField(this)), m_discussionLabel(MakeSlipLabel("Agenda Discussion:", this))
 {
     setObjectName(QStringLiteral("agendaSlip"));
     m_speaker->setObjectName(QStringLiteral("speaker"));
