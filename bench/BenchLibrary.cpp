@@ -226,8 +226,8 @@ void BM_Search(benchmark::State& state)
     CMinutesLibrary index(Shared(state.range(0) != 0).index);
     for (auto _ : state)
     {
-        const ResultOf<std::vector<SearchHit>> hits = index.Search("deadline owner");
-        if (!hits || hits.Value().empty())
+        const ResultOf<SearchHits> hits = index.Search("deadline owner");
+        if (!hits || hits.Value().best.empty())
             state.SkipWithError("nothing found");
     }
 }

@@ -726,13 +726,13 @@ ResultOf<std::vector<OpenAction>> CMinutesLibrary::OpenActions(const DateTime& t
         });
 }
 
-ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& words, std::size_t limit)
+ResultOf<SearchHits> CMinutesLibrary::Search(const std::string& words, std::size_t limit)
 {
     const std::string query = SearchQuery(words);
     if (query.empty())
         return Failure{FailureKind::Invalid, "Type the words to find.", APP_TITLE};
     return Guarded(
-        [&]() -> ResultOf<std::vector<SearchHit>>
+        [&]() -> ResultOf<SearchHits>
         {
             // The query text is a bound parameter; SearchQuery makes every word a plain term.
             // The full-text table ranks the rows itself and hands them out best first, so the snippets
@@ -742,8 +742,10 @@ ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& word
                    snippet(texts, -1, char(1), char(2), char(8230), 16)
             FROM texts JOIN items i ON i.id = texts.rowid JOIN meetings m ON m.id = i.meeting
             WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2)");
-            select.Bind(1, query).Bind(2, static_cast<std::int64_t>(limit));
-            std::vector<SearchHit> hits;
+            // One row more than the limit tells whether there are more.
+            select.Bind(1, query).Bind(2, static_cast<std::int64_t>(limit) + 1);
+            SearchHits found;
+            std::vector<SearchHit>& hits = found.best;
             while (select.Step())
             {
                 SearchHit hit;
@@ -755,7 +757,10 @@ ResultOf<std::vector<SearchHit>> CMinutesLibrary::Search(const std::string& word
                 hit.snippet = select.Text(5);
                 hits.push_back(std::move(hit));
             }
-            return hits;
+            found.more = hits.size() > limit;
+            if (found.more)
+                hits.pop_back();
+            return found;
         });
 }
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 #include "library/OpenAction.h"
 #include "library/RefreshReport.h"
-#include "library/SearchHit.h"
+#include "library/SearchHits.h"
 #include "model/DateTime.h"
 #include "model/Result.h"
 
@@ -50,9 +50,8 @@ public:
     ResultOf<std::vector<OpenAction>> OpenActions(const DateTime& today);
 
     // The items whose titles, speakers, descriptions, discussions, attendees or assignees hold all the
-    // words, best match first.
-    ResultOf<std::vector<SearchHit>> Search(const std::string& words,
-                                            std::size_t limit = SearchHit::MOST_SHOWN);
+    // words, best match first: at most limit of them, and whether more items hold the words.
+    ResultOf<SearchHits> Search(const std::string& words, std::size_t limit = SearchHit::MOST_SHOWN);
 
 private:
     // Opens the index, making it anew when it is missing, damaged or of another layout.

@@ -28,11 +28,11 @@ protected:
 
     std::vector<std::string> Found(const std::string& words)
     {
-        ResultOf<std::vector<SearchHit>> hits = m_library.Search(words);
+        ResultOf<SearchHits> hits = m_library.Search(words);
         EXPECT_TRUE(hits) << (hits ? "" : hits.GetFailure().Message());
         std::vector<std::string> titles;
         if (hits)
-            for (const SearchHit& hit : hits.Value())
+            for (const SearchHit& hit : hits.Value().best)
                 titles.push_back(hit.meetingTitle + "/" + hit.itemTitle);
         return titles;
     }
@@ -57,11 +57,11 @@ TEST_F(MinutesLibraryTest, IndexesTheMeetingsUnderTheFoldersForSearch)
     EXPECT_THAT(Found("Bo"), testing::UnorderedElementsAre("Weekly Meeting/Weekly Meeting", "Board/Board"));
     EXPECT_THAT(Found("heat*"), ElementsAre("Weekly Meeting/Budget"));
 
-    const ResultOf<std::vector<SearchHit>> hits = m_library.Search("heating");
+    const ResultOf<SearchHits> hits = m_library.Search("heating");
     ASSERT_TRUE(hits);
-    EXPECT_THAT(hits.Value()[0].snippet, HasSubstr("the \x01heating\x02 system"));
-    EXPECT_EQ(hits.Value()[0].itemPosition, 1);
-    EXPECT_EQ(hits.Value()[0].meetingStart.day, 5);
+    EXPECT_THAT(hits.Value().best[0].snippet, HasSubstr("the \x01heating\x02 system"));
+    EXPECT_EQ(hits.Value().best[0].itemPosition, 1);
+    EXPECT_EQ(hits.Value().best[0].meetingStart.day, 5);
 }
 
 TEST_F(MinutesLibraryTest, TakesTheUsersWordsAsWordsNotAsQueryOrSql)
@@ -75,7 +75,7 @@ TEST_F(MinutesLibraryTest, TakesTheUsersWordsAsWordsNotAsQueryOrSql)
     EXPECT_THAT(Found("OR"), IsEmpty());
     EXPECT_THAT(Found("heating"), ElementsAre("Weekly Meeting/Budget-2026 \"draft\" O'Neil"));
 
-    const ResultOf<std::vector<SearchHit>> none = m_library.Search("   ");
+    const ResultOf<SearchHits> none = m_library.Search("   ");
     ASSERT_FALSE(none);
     EXPECT_EQ(none.GetFailure().text, "Type the words to find.");
 }
@@ -189,14 +189,14 @@ TEST_F(MinutesLibraryTest, AnItemPositionLeadsBackToTheItemInTheFile)
 {
     const std::string path = Write("a.met", {.actions = {{"Call Bo", "Bo;", Day(2026, 2, 1)}}});
     Refresh();
-    const ResultOf<std::vector<SearchHit>> hits = m_library.Search("call");
+    const ResultOf<SearchHits> hits = m_library.Search("call");
     ASSERT_TRUE(hits);
-    ASSERT_EQ(hits.Value().size(), 1u);
+    ASSERT_EQ(hits.Value().best.size(), 1u);
     CMeeting meeting;
     ASSERT_TRUE(CMeetingFile::Read(path, meeting));
     const std::vector<const CMinutesItem*> order = quorvane::OutlineOrder(meeting);
-    ASSERT_LT(static_cast<std::size_t>(hits.Value()[0].itemPosition), order.size());
-    EXPECT_EQ(order[static_cast<std::size_t>(hits.Value()[0].itemPosition)]->GetTitle(), "Call Bo");
+    ASSERT_LT(static_cast<std::size_t>(hits.Value().best[0].itemPosition), order.size());
+    EXPECT_EQ(order[static_cast<std::size_t>(hits.Value().best[0].itemPosition)]->GetTitle(), "Call Bo");
 }
 } // namespace
 } // namespace quorvane

@@ -180,8 +180,12 @@ TEST(FindInMeetingsDlgTest, SaysWhenMoreItemsHoldTheWordsThanAreShown)
     for (const auto& c : cases)
     {
         CFindInMeetingsDlg dialog(
-            [&c](const std::string&, std::size_t limit)
-            { return ResultOf<std::vector<SearchHit>>(std::vector<SearchHit>(std::min(c.held, limit))); },
+            [&c](const std::string&)
+            {
+                return ResultOf<SearchHits>(
+                    SearchHits{std::vector<SearchHit>(std::min(c.held, SearchHit::MOST_SHOWN)),
+                               c.held > SearchHit::MOST_SHOWN});
+            },
             nullptr);
         dialog.Words()->setText("budget");
         dialog.Find();

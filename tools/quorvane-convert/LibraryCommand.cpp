@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <iostream>
 #include <sstream>
-#include <utility>
 
 namespace quorvane
 {
@@ -152,21 +151,16 @@ Result LibraryCommand::RunSearch(const CommandLine& line)
     CMinutesLibrary library(CMinutesLibrary::IndexPathFor(folders));
     if (Result refreshed = Refresh(library, folders); !refreshed)
         return refreshed;
-    // One hit more than is printed tells whether there are more.
-    ResultOf<std::vector<SearchHit>> hits = library.Search(args.back(), SearchHit::MOST_SHOWN + 1);
+    const ResultOf<SearchHits> hits = library.Search(args.back());
     if (!hits)
         return hits.GetFailure().kind == FailureKind::Invalid
                    ? ConvertFailure(FailureKind::Invalid, hits.GetFailure().text)
                    : hits.Outcome();
-    std::vector<SearchHit> shown = std::move(hits).Value();
-    if (shown.size() > SearchHit::MOST_SHOWN)
-    {
-        shown.resize(SearchHit::MOST_SHOWN);
+    if (hits.Value().more)
         std::cerr << "More than " << SearchHit::MOST_SHOWN << " items hold these words; the "
                   << SearchHit::MOST_SHOWN << " that match best are printed.\n";
-    }
     std::ostringstream out;
-    for (const SearchHit& hit : shown)
+    for (const SearchHit& hit : hits.Value().best)
         out << hit.meetingTitle << " (" << IsoDateTime(hit.meetingStart) << ") - " << hit.itemTitle << '\n'
             << "  " << Marked(hit.snippet) << '\n'
             << "  " << hit.meetingPath << '\n';

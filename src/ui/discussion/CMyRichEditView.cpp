@@ -404,9 +404,8 @@ void CMyRichEditView::ChooseFont()
 
 bool CMyRichEditView::canInsertFromMimeData(const QMimeData* source) const
 {
-    return !source->formats().isEmpty() &&
-           (source->hasImage() || OffersPictureFile(*source) || !RtfOf(*source).isEmpty() ||
-            QTextEdit::canInsertFromMimeData(source));
+    return source->hasImage() || OffersPictureFile(*source) || !RtfOf(*source).isEmpty() ||
+           QTextEdit::canInsertFromMimeData(source);
 }
 
 void CMyRichEditView::insertFromMimeData(const QMimeData* source)

@@ -85,19 +85,14 @@ void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& c
         m_note->clear();
         return;
     }
-    // One hit more than is shown tells whether there are more.
-    ResultOf<std::vector<SearchHit>> hits = m_search(words.toStdString(), SearchHit::MOST_SHOWN + 1);
+    const ResultOf<SearchHits> hits = m_search(words.toStdString());
     if (!hits)
     {
         m_note->setText(QString::fromStdString(hits.GetFailure().Message()));
         return;
     }
-    std::vector<SearchHit> shown = std::move(hits).Value();
-    const bool more = shown.size() > SearchHit::MOST_SHOWN;
-    if (more)
-        shown.resize(SearchHit::MOST_SHOWN);
     QTreeWidgetItem* chosen = nullptr;
-    for (const SearchHit& hit : shown)
+    for (const SearchHit& hit : hits.Value().best)
     {
         const DateTime& start = hit.meetingStart;
         const QString held =
@@ -112,10 +107,11 @@ void CFindInMeetingsDlg::Run(const QString& words, const std::optional<Found>& c
         if (chosen == nullptr && choose && *choose == Found(path, hit.itemPosition))
             chosen = item;
     }
-    const std::size_t found = shown.size();
+    const std::size_t found = hits.Value().best.size();
     m_note->setText(
-        more ? QStringLiteral("More than %1 items hold these words; the %1 that match best are shown.")
-                   .arg(found)
+        hits.Value().more
+            ? QStringLiteral("More than %1 items hold these words; the %1 that match best are shown.")
+                  .arg(found)
         : found == 0 ? QStringLiteral("No meeting of the library holds these words.")
         : found == 1 ? QStringLiteral("1 item found.")
                      : QStringLiteral("%1 items found.").arg(found));

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "library/SearchHit.h"
+#include "library/SearchHits.h"
 #include "model/Result.h"
 
 #include <QDialog>
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,9 +25,7 @@ class CFindInMeetingsDlg : public QDialog
     Q_OBJECT
 
 public:
-    // The best hits for the words, at most limit of them.
-    using Search =
-        std::function<ResultOf<std::vector<SearchHit>>(const std::string& words, std::size_t limit)>;
+    using Search = std::function<ResultOf<SearchHits>(const std::string&)>;
     enum Column
     {
         COLUMN_MEETING,

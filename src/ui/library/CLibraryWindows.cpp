@@ -245,8 +245,7 @@ void CLibraryWindows::ShowFind()
     AskForFoldersOnce();
     if (m_find == nullptr)
     {
-        m_find = new CFindInMeetingsDlg([this](const std::string& words, std::size_t limit)
-                                        { return m_reader.Search(words, limit); },
+        m_find = new CFindInMeetingsDlg([this](const std::string& words) { return m_reader.Search(words); },
                                         &m_frame);
         connect(m_find, &CFindInMeetingsDlg::openRequested, this, &CLibraryWindows::OpenItem);
     }
